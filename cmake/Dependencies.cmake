@@ -1,0 +1,21 @@
+# Third-party packages, all from Debian (scripts/setup installs them). Targets are imported
+# once here so every subsystem links the same names.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+if(NOT OV_UNIT_TESTS_ONLY)
+    pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
+    pkg_check_modules(PANGOCAIRO IMPORTED_TARGET pangocairo)
+    pkg_check_modules(RSVG IMPORTED_TARGET librsvg-2.0)
+    pkg_check_modules(SODIUM IMPORTED_TARGET libsodium)
+    pkg_check_modules(LIBPQ IMPORTED_TARGET libpq)
+endif()
+find_package(benchmark QUIET)
