@@ -1,0 +1,74 @@
+#include "src/app/AppSettings.h"
+
+namespace app {
+
+// Build settings that differ per build are compile definitions; these are their defaults.
+#ifndef OV_CLIENT_ID_ANDROID
+#define OV_CLIENT_ID_ANDROID "android-client-id.apps.dasom.example"
+#endif
+#ifndef OV_CLIENT_ID_IOS
+#define OV_CLIENT_ID_IOS "ios-client-id.apps.dasom.example"
+#endif
+#ifndef OV_MARKET_URL_ANDROID
+#define OV_MARKET_URL_ANDROID "market://details?id=org.dasom.grammar.beginner"
+#endif
+#ifndef OV_MARKET_URL_IOS
+#define OV_MARKET_URL_IOS "https://apps.dasom.example/ios/grammar-beginner"
+#endif
+
+int AppSettings::width = 640;
+int AppSettings::height = 0;
+double AppSettings::ratio = 1.0;
+double AppSettings::rev_ratio = 1.0;
+bool AppSettings::isIOS = false;
+bool AppSettings::isTablet = false;
+std::string AppSettings::sysLanguage = "ko";
+
+const std::vector<std::string>& AppSettings::SUPPORT_LANGUAGES() {
+    static const std::vector<std::string> languages = {"en", "ko", "zh", "es"};
+    return languages;
+}
+
+const std::string& AppSettings::clientID_Android() {
+    static const std::string id = OV_CLIENT_ID_ANDROID;
+    return id;
+}
+
+const std::string& AppSettings::clientID_iOS() {
+    static const std::string id = OV_CLIENT_ID_IOS;
+    return id;
+}
+
+const std::vector<int>& AppSettings::DEF_GAME_CLEAR_COUNT() {
+    static const std::vector<int> counts(10, 0);
+    return counts;
+}
+
+const std::vector<std::vector<int>>& AppSettings::DEF_PROGRESS_STUDY() {
+    static const std::vector<std::vector<int>> progress = {std::vector<int>(8, -1), std::vector<int>(7, -1),
+                                                           std::vector<int>(8, -1), std::vector<int>(8, -1),
+                                                           std::vector<int>(8, -1)};
+    return progress;
+}
+
+const std::vector<std::uint32_t>& AppSettings::BG_SKY_COLOR() {
+    static const std::vector<std::uint32_t> colors = {0x73ACFF, 0x64A5FF, 0x64A5FF, 0x64A5FF, 0x73DDFF,
+                                                      0x73DDFF, 0x73ACFF, 0x73CAFF, 0x6BB1FF, 0x73CAFF};
+    return colors;
+}
+
+std::string AppSettings::MARKET_URL() {
+    return isIOS ? OV_MARKET_URL_IOS : OV_MARKET_URL_ANDROID;
+}
+
+void AppSettings::resetForTests() {
+    width = 640;
+    height = 0;
+    ratio = 1.0;
+    rev_ratio = 1.0;
+    isIOS = false;
+    isTablet = false;
+    sysLanguage = "ko";
+}
+
+} // namespace app

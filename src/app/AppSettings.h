@@ -1,0 +1,43 @@
+// AppSettings: build settings and constants, plus the few values fixed at start-up (the
+// logical stage) or changed at run time (the interface language).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class AppSettings {
+public:
+    // Computed at start from the screen.
+    static int width;
+    static int height;
+    static double ratio;     // device pixels per logical unit
+    static double rev_ratio; // logical units per device pixel
+    static bool isIOS;
+    static bool isTablet;
+    static std::string sysLanguage;
+
+    // Build settings.
+    static constexpr bool testMode = true;
+    static constexpr const char* testLanguage = "ko";
+    static const std::vector<std::string>& SUPPORT_LANGUAGES(); // "en", "ko", "zh", "es"
+    static constexpr int MAX_REPLY_TEXT = 140;
+    static constexpr int LOADING_MILSEC = 1200;
+    static constexpr int BONUS_CHANCE_TURN = 1;
+    static constexpr int OPEN_BOX_COST_BY_GOLD = 200;
+    static constexpr int ITEM_COST_BY_GEM = 500;
+    static constexpr const char* CONV_USER_STR = "유저";
+    static const std::string& clientID_Android();
+    static const std::string& clientID_iOS();
+    static const std::vector<int>& DEF_GAME_CLEAR_COUNT();
+    static const std::vector<std::vector<int>>& DEF_PROGRESS_STUDY();
+    static const std::vector<std::uint32_t>& BG_SKY_COLOR(); // 0xRRGGBB per game stage
+    // The store page of the beginner-level course for the current platform.
+    static std::string MARKET_URL();
+
+    static void resetForTests();
+};
+
+} // namespace app

@@ -1,0 +1,80 @@
+#include "src/utils/ContentMarkup.h"
+
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> splitAt(std::string_view list, char marker) {
+    std::vector<std::string> pieces;
+    std::size_t start = list.find(marker);
+    while (start != std::string_view::npos) {
+        std::size_t next = list.find(marker, start + 1);
+        pieces.emplace_back(list.substr(start + 1, next == std::string_view::npos ? next : next - start - 1));
+        start = next;
+    }
+    return pieces;
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+        text.replace(pos, from.size(), to);
+}
+
+} // namespace
+
+std::vector<std::string> ContentMarkup::splitItems(std::string_view list) {
+    return splitAt(list, '#');
+}
+
+std::vector<std::string> ContentMarkup::splitNotes(std::string_view list) {
+    return splitAt(list, '$');
+}
+
+MarkedExample ContentMarkup::readMark(std::string_view item) {
+    if (!item.empty() && (item.front() == 'O' || item.front() == 'X'))
+        return {std::string(item.substr(1)), item.front() == 'O' ? ExampleMark::Right : ExampleMark::Wrong};
+    return {std::string(item), ExampleMark::None};
+}
+
+std::string ContentMarkup::fontOpenTag(std::uint32_t color) {
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "<font color=\"#%06X\">", color & 0xFFFFFFu);
+    return tag;
+}
+
+std::string ContentMarkup::convertColors(std::string_view text, std::uint32_t keyColor,
+                                         std::uint32_t focusColor) {
+    std::string result(text);
+    replaceAll(result, "<b>", fontOpenTag(keyColor));
+    replaceAll(result, "<r>", fontOpenTag(focusColor));
+    replaceAll(result, "</f>", "</font>");
+    return result;
+}
+
+std::string ContentMarkup::bracesToColor(std::string_view text, std::uint32_t color) {
+    std::string result(text);
+    replaceAll(result, "{", fontOpenTag(color));
+    replaceAll(result, "}", "</font>");
+    return result;
+}
+
+std::string ContentMarkup::blockWithBraces(std::string_view text) {
+    auto open = text.find('{');
+    auto close = text.rfind('}');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+        return {};
+    return std::string(text.substr(open, close - open + 1));
+}
+
+std::string ContentMarkup::blockText(std::string_view text) {
+    std::string block = blockWithBraces(text);
+    std::string result;
+    for (char c : block)
+        if (c != '{' && c != '}')
+            result += c;
+    return result;
+}
+
+} // namespace app

@@ -1,0 +1,41 @@
+// The inline markup shared by every content text: "#" item lists, "$" note lists, "O"/"X"
+// example marks, <b>/<r> ... </f> highlights turned into colour spans, and braces around the
+// expression under test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+enum class ExampleMark { None, Right, Wrong };
+
+struct MarkedExample {
+    std::string text; // without its mark letter
+    ExampleMark mark = ExampleMark::None;
+};
+
+class ContentMarkup {
+public:
+    // Items of a "#" list; text before the first "#" belongs to no item. A line break that ends
+    // an item stays in it.
+    static std::vector<std::string> splitItems(std::string_view list);
+    // Notes of a "$" list, the same rule with "$".
+    static std::vector<std::string> splitNotes(std::string_view list);
+    // A leading "O" or "X" marks the example right or wrong and is removed.
+    static MarkedExample readMark(std::string_view item);
+    // <b> -> a span of keyColor, <r> -> a span of focusColor, </f> -> end of span. A span left
+    // open runs to the end of the text. Colours are 0xRRGGBB.
+    static std::string convertColors(std::string_view text, std::uint32_t keyColor, std::uint32_t focusColor);
+    // "{...}" -> colour span (the game's highlight of the expression under test).
+    static std::string bracesToColor(std::string_view text, std::uint32_t color);
+    // The block from the first "{" to the last "}", braces kept; empty when there is none.
+    static std::string blockWithBraces(std::string_view text);
+    // The same without its braces.
+    static std::string blockText(std::string_view text);
+    static std::string fontOpenTag(std::uint32_t color);
+};
+
+} // namespace app
