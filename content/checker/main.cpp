@@ -1,0 +1,79 @@
+// ov-grammar-content-check: assembles the authored lesson sources into the package's json folder,
+// or checks an assembled json folder and lists every problem with file, lesson, chapter and index.
+#include "content/checker/ContentPackage.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: ov-grammar-content-check --assemble SRC_DIR OUT_DIR\n"
+                 "       ov-grammar-content-check check [--partial] [--package DIR] JSON_DIR\n"
+                 "  --partial   lessons absent from every file are noted, not reported\n"
+                 "  --package   folder holding conversation/LessonL/ChapterC (default: JSON_DIR/..)\n");
+    return 2;
+}
+
+int check(int argc, char** argv) {
+    content::CheckOptions options;
+    std::filesystem::path jsonDir;
+    bool packageGiven = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--partial") {
+            options.allowMissingLessons = true;
+        } else if (arg == "--package" && i + 1 < argc) {
+            options.packageDir = argv[++i];
+            packageGiven = true;
+        } else if (jsonDir.empty()) {
+            jsonDir = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (jsonDir.empty()) {
+        return usage();
+    }
+    if (!packageGiven) {
+        auto folder = std::filesystem::absolute(jsonDir).lexically_normal();
+        if (!folder.has_filename()) {
+            folder = folder.parent_path(); // a trailing "/"
+        }
+        options.packageDir = folder.parent_path();
+    }
+    const auto report = content::checkPackage(jsonDir, options);
+    for (const auto& note : report.notes) {
+        std::printf("note: %s\n", note.c_str());
+    }
+    for (const auto& problem : report.problems) {
+        std::printf("%s\n", content::formatProblem(problem).c_str());
+    }
+    if (!report.problems.empty()) {
+        std::printf("%zu problems\n", report.problems.size());
+        return 1;
+    }
+    std::printf("content ok\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "--assemble") {
+        if (argc != 4) {
+            return usage();
+        }
+        if (auto done = content::assemblePackage(argv[2], argv[3]); !done) {
+            std::fprintf(stderr, "content assembly failed: %s\n", done.error().message.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (argc >= 2 && std::string_view(argv[1]) == "check") {
+        return check(argc, argv);
+    }
+    return usage();
+}
