@@ -1,0 +1,109 @@
+#include "engine/core/MainLoop.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+
+namespace engine {
+
+MainLoop::MainLoop(Clock& clock, UiTaskQueue& tasks)
+    : _clock(clock)
+    , _tasks(tasks) {}
+
+MainLoop::CallbackId MainLoop::addFrameCallback(FrameCallback callback) {
+    CallbackId id = _nextId++;
+    _callbacks.push_back({id, std::move(callback)});
+    return id;
+}
+
+void MainLoop::removeFrameCallback(CallbackId id) {
+    // Cleared rather than erased so that a callback may remove itself or another while running.
+    for (auto& entry : _callbacks)
+        if (entry.id == id)
+            entry.callback = nullptr;
+}
+
+void MainLoop::step() {
+    Seconds now = _clock.now();
+    Seconds delta = _started ? now - _lastFrame : Seconds{0.0};
+    _started = true;
+    _lastFrame = now;
+    if (pumpNetwork)
+        pumpNetwork();
+    _tasks.drain();
+    for (std::size_t i = 0; i < _callbacks.size(); ++i) {
+        if (_callbacks[i].callback) {
+            auto callback = _callbacks[i].callback; // may remove itself
+            callback(delta);
+        }
+    }
+    std::erase_if(_callbacks, [](const Entry& entry) { return !entry.callback; });
+    ++_frames;
+}
+
+bool MainLoop::runFrame() {
+    pollEvents();
+    if (_quitting)
+        return false;
+    step();
+    bool wantRender = _renderPolicy == RenderPolicy::EveryFrame ? !_inBackground : _renderRequested;
+    if (wantRender && render)
+        render();
+    _renderRequested = false;
+    return !_quitting;
+}
+
+void MainLoop::run() {
+    while (runFrame()) {
+        // Vsync paces a visible window; a background or headless loop must not spin.
+        if (_inBackground || _renderPolicy == RenderPolicy::OnRequest)
+            SDL_Delay(16);
+    }
+}
+
+void MainLoop::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handleSystemEvent(event);
+        if (onEvent)
+            onEvent(event);
+    }
+}
+
+void MainLoop::handleSystemEvent(const SDL_Event& event) {
+    auto goBackground = [this] {
+        if (_inBackground)
+            return;
+        _inBackground = true;
+        if (onBackground)
+            onBackground();
+    };
+    auto goForeground = [this] {
+        if (!_inBackground)
+            return;
+        _inBackground = false;
+        if (onForeground)
+            onForeground();
+    };
+    switch (event.type) {
+    case SDL_QUIT:
+        _quitting = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        goBackground();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        goForeground();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            goBackground();
+        else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+            goForeground();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace engine

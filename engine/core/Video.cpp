@@ -1,0 +1,82 @@
+#include "engine/core/Video.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+
+// Largest window that shows the whole device screen on the monitor, keeping its shape.
+void fitWindowToMonitor(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return;
+    double scale = std::min({1.0, usable.w * 0.95 / width, usable.h * 0.95 / height});
+    width = std::max(1, static_cast<int>(width * scale));
+    height = std::max(1, static_cast<int>(height * scale));
+}
+
+} // namespace
+
+Result<std::unique_ptr<Video>> Video::open(const VideoOptions& options) {
+    std::unique_ptr<Video> video(new Video());
+    video->_mode = options.mode;
+    video->_profile = options.profile;
+    bool headless = options.mode == VideoMode::Headless;
+    if (headless)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    // Single touch: the mouse stands in for the finger and touches do not also become mouse events twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Error{std::string("video: cannot start SDL video: ") + SDL_GetError()};
+
+    int width = options.profile.width;
+    int height = options.profile.height;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (headless)
+        flags |= SDL_WINDOW_HIDDEN;
+    else
+        fitWindowToMonitor(width, height);
+    video->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      width, height, flags);
+    if (!video->_window) // No EGL/GL: a plain window for the software renderer.
+        video->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags & ~SDL_WINDOW_OPENGL);
+    if (!video->_window) {
+        std::string message = std::string("video: cannot create a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return Error{message};
+    }
+
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (!headless)
+        rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    video->_renderer = SDL_CreateRenderer(video->_window, -1, rendererFlags);
+    if (!video->_renderer)
+        video->_renderer =
+            SDL_CreateRenderer(video->_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!video->_renderer)
+        return Error{std::string("video: cannot create a renderer: ") + SDL_GetError()};
+
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(video->_renderer, &info);
+    video->_rendererName = info.name ? info.name : "";
+    // The stage always draws at the device's pixel size; a smaller desktop window scales the result.
+    SDL_RenderSetLogicalSize(video->_renderer, options.profile.width, options.profile.height);
+    return video;
+}
+
+Video::~Video() {
+    if (_renderer)
+        SDL_DestroyRenderer(_renderer);
+    if (_window)
+        SDL_DestroyWindow(_window);
+    if (_window)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+} // namespace engine

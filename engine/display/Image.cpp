@@ -1,0 +1,143 @@
+#include "engine/display/Image.h"
+
+#include "engine/display/RenderContext.h"
+#include "engine/display/Renderer.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+Image::Image(TextureRegion region, std::string name)
+    : Node(std::move(name))
+    , _region(std::move(region)) {}
+
+Vec2 Image::size() const {
+    if (_size)
+        return *_size;
+    return {_region.width(), _region.height()};
+}
+
+Rect Image::contentBounds() const {
+    Vec2 s = size();
+    return {0, 0, s.x, s.y};
+}
+
+void Image::draw(RenderContext& context) const {
+    if (!_region.isValid())
+        return;
+    TextureRegion region = _region;
+    if (_desaturated && context.renderer())
+        region.texture = context.renderer()->desaturated(_region.texture);
+    if (_circleMask) {
+        drawCircle(context, region);
+        return;
+    }
+    Vec2 s = size();
+    context.drawRegion(region, {0, 0, s.x, s.y});
+}
+
+// A fan of triangles: the picture inside the ellipse that fills the shown size.
+void Image::drawCircle(RenderContext& context, const TextureRegion& region) const {
+    constexpr int SEGMENTS = 64;
+    Vec2 s = size();
+    float tw = static_cast<float>(region.texture->pixelWidth());
+    float th = static_cast<float>(region.texture->pixelHeight());
+    auto vertexAt = [&](float fx, float fy) { // fx, fy in [0, 1] of the shown picture
+        float px = fx * region.source.width, py = fy * region.source.height;
+        float u, v;
+        if (region.rotated) {
+            u = (region.source.x + region.source.height - py) / tw;
+            v = (region.source.y + px) / th;
+        } else {
+            u = (region.source.x + px) / tw;
+            v = (region.source.y + py) / th;
+        }
+        return Vertex{fx * s.x, fy * s.y, u, v, Color{}};
+    };
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    vertices.push_back(vertexAt(0.5f, 0.5f));
+    for (int i = 0; i <= SEGMENTS; ++i) {
+        float angle = 2.0f * std::numbers::pi_v<float> * i / SEGMENTS;
+        vertices.push_back(vertexAt(0.5f + 0.5f * std::cos(angle), 0.5f + 0.5f * std::sin(angle)));
+        if (i > 0) {
+            indices.push_back(0);
+            indices.push_back(i);
+            indices.push_back(i + 1);
+        }
+    }
+    context.drawTriangles(region.texture.get(), vertices, indices);
+}
+
+void Quad::setSize(float width, float height) {
+    _width = std::max(width, 0.0f);
+    _height = std::max(height, 0.0f);
+}
+
+void Quad::draw(RenderContext& context) const {
+    if (_top == _bottom) {
+        context.fillRect({0, 0, _width, _height}, _top);
+        return;
+    }
+    Vertex v[4] = {{0, 0, 0, 0, _top},
+                   {_width, 0, 0, 0, _top},
+                   {_width, _height, 0, 0, _bottom},
+                   {0, _height, 0, 0, _bottom}};
+    static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
+    context.drawTriangles(nullptr, v, indices);
+}
+
+NineSlice::NineSlice(TextureRegion region, Rect centre, std::string name)
+    : Node(std::move(name))
+    , _region(std::move(region))
+    , _centre(centre)
+    , _width(_region.width())
+    , _height(_region.height()) {}
+
+void NineSlice::setSize(float width, float height) {
+    _width = std::max(width, 0.0f);
+    _height = std::max(height, 0.0f);
+}
+
+void NineSlice::draw(RenderContext& context) const {
+    if (!_region.isValid())
+        return;
+    float scale = _region.scale();
+    // Column and row edges in picture pixels (of the trimmed region) and in local units.
+    float pictureW = _region.source.width, pictureH = _region.source.height;
+    float offsetX = _region.frame.x, offsetY = _region.frame.y; // zero unless trimmed
+    float px[4] = {0, _centre.x * scale + offsetX, _centre.right() * scale + offsetX, pictureW};
+    float py[4] = {0, _centre.y * scale + offsetY, _centre.bottom() * scale + offsetY, pictureH};
+    for (float& v : px)
+        v = std::clamp(v, 0.0f, pictureW);
+    for (float& v : py)
+        v = std::clamp(v, 0.0f, pictureH);
+    float left = px[1] / scale, right = (px[3] - px[2]) / scale;
+    float top = py[1] / scale, bottom = (py[3] - py[2]) / scale;
+    // Corners shrink together when the size is below their sum.
+    float fx = (left + right) > _width && left + right > 0 ? _width / (left + right) : 1.0f;
+    float fy = (top + bottom) > _height && top + bottom > 0 ? _height / (top + bottom) : 1.0f;
+    float lx[4] = {0, left * fx, _width - right * fx, _width};
+    float ly[4] = {0, top * fy, _height - bottom * fy, _height};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            Rect cell{px[col], py[row], px[col + 1] - px[col], py[row + 1] - py[row]};
+            Rect dest{lx[col], ly[row], lx[col + 1] - lx[col], ly[row + 1] - ly[row]};
+            if (cell.isEmpty() || dest.isEmpty())
+                continue;
+            TextureRegion part;
+            part.texture = _region.texture;
+            part.rotated = _region.rotated;
+            if (_region.rotated) // see TextureRegion: page position of a shown sub-rectangle
+                part.source = {_region.source.x + _region.source.height - cell.y - cell.height,
+                               _region.source.y + cell.x, cell.width, cell.height};
+            else
+                part.source = {_region.source.x + cell.x, _region.source.y + cell.y, cell.width, cell.height};
+            part.frame = {0, 0, cell.width, cell.height};
+            context.drawRegion(part, dest);
+        }
+    }
+}
+
+} // namespace engine

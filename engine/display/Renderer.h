@@ -1,0 +1,74 @@
+// Renderer: draws node trees with SDL's renderer, makes textures from Pixels, renders subtrees
+// into textures (captures) and reads them back. UI thread only.
+#pragma once
+
+#include "engine/core/Affine.h"
+#include "engine/core/Pixels.h"
+#include "engine/core/Result.h"
+#include "engine/core/StageLayout.h"
+#include "engine/display/Texture.h"
+
+#include <map>
+#include <memory>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Node;
+class RenderContext;
+
+struct FrameStats {
+    int nodes = 0;
+    int drawCalls = 0;
+};
+
+class Renderer {
+public:
+    // Does not own the SDL renderer (Video does).
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    [[nodiscard]] SDL_Renderer* sdl() const { return _renderer; }
+
+    // `scale` is pixels per logical unit (2 for our art).
+    [[nodiscard]] Result<TexturePtr> makeTexture(const Pixels& pixels, float scale) const;
+    // A grey copy for locked buttons; made once per texture and kept while the texture lives.
+    [[nodiscard]] TexturePtr desaturated(const TexturePtr& texture);
+
+    // Draws the stage into the current target (the window): black bands, then the stage in the view port.
+    FrameStats renderStage(const Node& stage, const StageLayout& layout, Color background = {0, 0, 0, 1});
+    void present();
+    // Renders the stage offscreen at the screen's size and reads it back.
+    [[nodiscard]] Result<Pixels> captureStage(const Node& stage, const StageLayout& layout,
+                                              Color background = {0, 0, 0, 1});
+
+    // Renders `node` and its subtree (ignoring the node's own position, scale and rotation) so that
+    // `area` of its local space fills a transparent pixelWidth x pixelHeight texture.
+    [[nodiscard]] Result<TexturePtr> renderToTexture(const Node& node, const Rect& area, int pixelWidth,
+                                                     int pixelHeight);
+    // Straight-alpha pixels of a texture made by renderToTexture().
+    [[nodiscard]] Result<Pixels> readPixels(const Texture& texture);
+    [[nodiscard]] Result<Pixels> capture(const Node& node, const Rect& area, int pixelWidth, int pixelHeight);
+
+    // Draws a subtree whose root's own transform to the target is `toTarget`.
+    void drawTree(const Node& node, RenderContext& context, const Affine& toTarget, Color inherited,
+                  FrameStats& stats) const;
+
+private:
+    [[nodiscard]] Result<TexturePtr> makeTarget(int pixelWidth, int pixelHeight, float scale) const;
+
+    SDL_Renderer* _renderer;
+    struct GreyEntry {
+        std::weak_ptr<const Texture> source;
+        TexturePtr grey;
+    };
+    std::map<const Texture*, GreyEntry> _greyCache;
+};
+
+// Converts straight-alpha RGBA to greyscale in place (Rec. 601 luma).
+void desaturatePixels(Pixels& pixels);
+
+} // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/input/Application.h"
+
+#include "engine/display/PngFile.h"
+#include "engine/input/SdlInput.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+Result<std::unique_ptr<Application>> Application::create(const ApplicationOptions& options) {
+    std::unique_ptr<Application> app(new Application());
+    auto video = Video::open({options.profile, options.mode, options.title});
+    if (!video)
+        return video.error();
+    app->_video = std::move(*video);
+    if (options.clock) {
+        app->_clock = options.clock;
+    } else {
+        app->_ownClock = std::make_unique<RealClock>();
+        app->_clock = app->_ownClock.get();
+    }
+    app->_layout = fitStage(options.profile.width, options.profile.height);
+    app->_stage = std::make_unique<Stage>(static_cast<float>(app->_layout.width),
+                                          static_cast<float>(app->_layout.exactHeight));
+    app->_renderer = std::make_unique<Renderer>(app->_video->renderer());
+    app->_touches = std::make_unique<TouchRouter>(*app->_stage);
+    app->_loop = std::make_unique<MainLoop>(*app->_clock, app->_tasks);
+
+    Application* self = app.get();
+    app->_loop->onEvent = [self](const SDL_Event& event) {
+        auto input = translateSdlEvent(event, self->_layout);
+        if (!input)
+            return false;
+        self->handleInput(*input);
+        return true;
+    };
+    app->_loop->onBackground = [self] {
+        self->_touches->cancel();
+    };
+    app->_loop->render = [self] {
+        self->renderFrame();
+    };
+    app->_loop->setRenderPolicy(app->isHeadless() ? RenderPolicy::OnRequest : RenderPolicy::EveryFrame);
+    // Removals queued during the frame's callbacks are applied before drawing.
+    app->_loop->addFrameCallback([self](Seconds) { self->_stage->flushPendingRemovals(); });
+    return app;
+}
+
+Application::~Application() {
+    // The tree goes before the renderer and the window whose textures it holds.
+    _stage.reset();
+}
+
+Node& Application::setRoot(std::unique_ptr<Node> root) {
+    if (_root)
+        (void)_stage->removeChild(*_root);
+    _root = &_stage->addChild(std::move(root));
+    return *_root;
+}
+
+void Application::handleInput(const InputEvent& input) {
+    std::visit(
+        [this](const auto& e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, PointerDown>) {
+                _touches->touchDown(e.position);
+            } else if constexpr (std::is_same_v<T, PointerMove>) {
+                _touches->touchMove(e.position);
+            } else if constexpr (std::is_same_v<T, PointerUp>) {
+                _touches->touchUp(e.position);
+            } else if constexpr (std::is_same_v<T, Wheel>) {
+                _touches->wheel(e.position, e.deltaY);
+            } else if constexpr (std::is_same_v<T, KeyPress>) {
+                if (e.key == Key::Back && !textFocus())
+                    _stage->dispatchEvent(Event{BACK_KEY, {}, Bubbles::No});
+                else if (Node* focus = textFocus())
+                    focus->dispatchEvent(Event{KEY_DOWN, KeyEvent{e.key}, Bubbles::No});
+            } else if constexpr (std::is_same_v<T, TextTyped>) {
+                if (Node* focus = textFocus())
+                    focus->dispatchEvent(Event{TEXT_INPUT, TextEvent{e.text}, Bubbles::No});
+            }
+        },
+        input);
+    _stage->flushPendingRemovals();
+}
+
+void Application::setTextFocus(Node* node) {
+    _focus = node;
+    _focusAlive = node ? node->lifetime().weak() : WeakLifetime{};
+    if (node)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+Node* Application::textFocus() const {
+    return _focusAlive.isAlive() ? _focus : nullptr;
+}
+
+void Application::renderFrame() {
+    _renderer->renderStage(*_stage, _layout, _stage->background());
+    _renderer->present();
+}
+
+Result<Pixels> Application::screenshot() {
+    _stage->flushPendingRemovals();
+    return _renderer->captureStage(*_stage, _layout, _stage->background());
+}
+
+Status Application::saveScreenshot(const std::string& path) {
+    auto pixels = screenshot();
+    if (!pixels)
+        return pixels.error();
+    return writePng(*pixels, path);
+}
+
+} // namespace engine
