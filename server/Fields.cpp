@@ -1,0 +1,236 @@
+#include "server/Fields.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+namespace server {
+namespace {
+
+constexpr int AVATAR_CODE_VALUES = 13;
+constexpr int MAX_CHAPTERS = 8;
+constexpr int MAX_CATEGORY = 9999;
+
+Error fieldError(std::string_view name, std::string_view problem) {
+    return Error{std::string(name) + ": " + std::string(problem)};
+}
+
+std::optional<std::int64_t> parseInteger(std::string_view text) {
+    // Plain decimal only: no sign but "-", no spaces, no "+", no leading zeros beyond "0".
+    if (text.empty() || text.size() > 19)
+        return std::nullopt;
+    const std::string_view digits = text.front() == '-' ? text.substr(1) : text;
+    if (digits.empty() || (digits.size() > 1 && digits.front() == '0'))
+        return std::nullopt;
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> splitCommas(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        parts.push_back(
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos)
+            return parts;
+        start = comma + 1;
+    }
+}
+
+bool integersInRange(std::string_view text, int minCount, int maxCount, std::int64_t min, std::int64_t max) {
+    const auto parts = splitCommas(text);
+    if (static_cast<int>(parts.size()) < minCount || static_cast<int>(parts.size()) > maxCount)
+        return false;
+    return std::all_of(parts.begin(), parts.end(), [&](std::string_view part) {
+        const auto value = parseInteger(part);
+        return value && *value >= min && *value <= max;
+    });
+}
+
+} // namespace
+
+void Form::add(const std::string& name, std::string value) {
+    ++_counts[name];
+    _values[name] = std::move(value);
+}
+
+Result<std::optional<std::string>> Form::find(const std::string& name) const {
+    const auto count = _counts.find(name);
+    if (count == _counts.end())
+        return std::optional<std::string>{};
+    if (count->second > 1)
+        return fieldError(name, "sent more than once");
+    return std::optional<std::string>{_values.find(name)->second};
+}
+
+Result<std::string> Form::require(const std::string& name) const {
+    auto value = find(name);
+    if (!value)
+        return value.error();
+    if (!value->has_value())
+        return fieldError(name, "missing");
+    return std::move(**value);
+}
+
+std::optional<std::size_t> countText(std::string_view text, Lines lines) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::uint32_t cp = 0;
+        std::size_t length = 0;
+        if (lead < 0x80) {
+            cp = lead;
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            cp = lead & 0x1Fu;
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            cp = lead & 0x0Fu;
+            length = 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            cp = lead & 0x07u;
+            length = 4;
+        } else {
+            return std::nullopt;
+        }
+        if (i + length > text.size())
+            return std::nullopt;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0u) != 0x80u)
+                return std::nullopt;
+            cp = (cp << 6) | (next & 0x3Fu);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return std::nullopt;
+        const bool lineBreak = cp == '\n' || cp == '\r' || cp == '\t';
+        if ((cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) && !(lineBreak && lines == Lines::Multi))
+            return std::nullopt;
+        i += length;
+        ++count;
+    }
+    return count;
+}
+
+bool isServerId(std::string_view id) {
+    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+Result<std::string> learnerId(const Form& form) {
+    auto value = form.require("uniq_id");
+    if (!value)
+        return value;
+    if (*value != OFFLINE_ID && !isServerId(*value))
+        return fieldError("uniq_id", "not a server id");
+    return value;
+}
+
+Result<std::string> text(const Form& form, const std::string& name, TextLimits limits) {
+    auto value = form.require(name);
+    if (!value)
+        return value;
+    const auto count = countText(*value, limits.lines);
+    if (!count)
+        return fieldError(name, "not valid text (UTF-8 without control characters)");
+    if (*count < limits.minChars)
+        return fieldError(name, "too short");
+    if (*count > limits.maxChars)
+        return fieldError(name, "longer than " + std::to_string(limits.maxChars) + " characters");
+    const bool blank = std::all_of(value->begin(), value->end(),
+                                   [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+    if (limits.minChars > 0 && blank)
+        return fieldError(name, "blank");
+    return value;
+}
+
+Result<std::int64_t> integer(const Form& form, const std::string& name, std::int64_t min, std::int64_t max) {
+    auto value = form.require(name);
+    if (!value)
+        return value.error();
+    const auto number = parseInteger(*value);
+    if (!number)
+        return fieldError(name, "not a decimal integer");
+    if (*number < min || *number > max)
+        return fieldError(name, "out of range " + std::to_string(min) + " to " + std::to_string(max));
+    return *number;
+}
+
+Result<std::string> choice(const Form& form, const std::string& name,
+                           std::span<const std::string_view> allowed) {
+    auto value = form.require(name);
+    if (!value)
+        return value;
+    if (std::find(allowed.begin(), allowed.end(), *value) == allowed.end())
+        return fieldError(name, "not one of the accepted values");
+    return value;
+}
+
+Result<int> numberedKey(const Form& form, const std::string& name, std::string_view prefix, int min,
+                        int max) {
+    auto value = form.require(name);
+    if (!value)
+        return value.error();
+    const std::string_view text = *value;
+    const auto number = text.starts_with(prefix) ? parseInteger(text.substr(prefix.size())) : std::nullopt;
+    if (!number || *number < min || *number > max)
+        return fieldError(name, "expected " + std::string(prefix) + std::to_string(min) + " to " +
+                                    std::string(prefix) + std::to_string(max));
+    return static_cast<int>(*number);
+}
+
+Result<std::string> avatarCode(const Form& form) {
+    auto value = form.require("avt_code");
+    if (!value)
+        return value;
+    if (!integersInRange(*value, AVATAR_CODE_VALUES, AVATAR_CODE_VALUES, -1, 999))
+        return fieldError("avt_code", "expected 13 integers joined by commas");
+    return value;
+}
+
+Result<std::string> chapterScores(const Form& form) {
+    auto value = form.require("progress");
+    if (!value)
+        return value;
+    if (!integersInRange(*value, 1, MAX_CHAPTERS, -1, 100))
+        return fieldError("progress", "expected up to 8 scores (-1 to 100) joined by commas");
+    return value;
+}
+
+Result<std::string> rewardInfo(const Form& form) {
+    auto value = form.find("info");
+    if (!value)
+        return value.error();
+    std::string info = value->value_or("");
+    const bool wellFormed =
+        std::all_of(info.begin(), info.end(), [](char c) { return (c >= '0' && c <= '9') || c == '_'; });
+    if (!wellFormed || info.size() > MAX_REWARD_INFO_CHARS)
+        return fieldError("info", "expected up to 32 digits and '_'");
+    return info;
+}
+
+Result<std::optional<int>> category(const Form& form, bool required) {
+    auto value = form.find("category");
+    if (!value)
+        return value.error();
+    if (!value->has_value() || value->value().empty() || value->value() == "null") {
+        if (required)
+            return fieldError("category", "missing");
+        return std::optional<int>{};
+    }
+    const auto number = parseInteger(**value);
+    if (!number || *number < 0 || *number > MAX_CATEGORY)
+        return fieldError("category", "expected a number from 0 to 9999");
+    return std::optional<int>{static_cast<int>(*number)};
+}
+
+} // namespace server

@@ -1,0 +1,75 @@
+// Fields: the form of one request and the checks every field passes before it reaches the store.
+// A failed check is an Error whose message names the field; the server answers it with 400.
+#pragma once
+
+#include "engine/core/Result.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+using engine::Error;
+using engine::Result;
+
+constexpr std::size_t MAX_NAME_CHARS = 16;
+constexpr std::size_t MAX_POST_CHARS = 500;
+constexpr std::size_t MAX_AUTH_ID_CHARS = 100;
+constexpr std::size_t MAX_DEVICE_ID_CHARS = 128;
+constexpr std::size_t MAX_REWARD_INFO_CHARS = 32;
+constexpr int NATION_COUNT = 195;
+constexpr int MAX_PER_PAGE = 100;
+constexpr std::int64_t MAX_PAGE_NO = 100000;
+constexpr std::int64_t MAX_BALANCE = 2147483647;
+// The id the app uses for a learner who never registered.
+constexpr std::string_view OFFLINE_ID = "localuser";
+
+class Form {
+public:
+    void add(const std::string& name, std::string value);
+    // The field's value; a field sent twice is refused, since either copy could be the one meant.
+    [[nodiscard]] Result<std::optional<std::string>> find(const std::string& name) const;
+    [[nodiscard]] Result<std::string> require(const std::string& name) const;
+
+private:
+    std::map<std::string, std::string, std::less<>> _values;
+    std::map<std::string, int, std::less<>> _counts;
+};
+
+enum class Lines { Single, Multi };
+struct TextLimits {
+    std::size_t minChars = 1;
+    std::size_t maxChars = 0;
+    Lines lines = Lines::Single;
+};
+
+// Code points of valid UTF-8 without control characters (tab and line breaks only in Multi);
+// nullopt when the bytes break either rule.
+[[nodiscard]] std::optional<std::size_t> countText(std::string_view text, Lines lines);
+
+// A server id: 32 lower-case hex digits (128 random bits).
+[[nodiscard]] bool isServerId(std::string_view id);
+
+[[nodiscard]] Result<std::string> learnerId(const Form& form);
+[[nodiscard]] Result<std::string> text(const Form& form, const std::string& name, TextLimits limits);
+[[nodiscard]] Result<std::int64_t> integer(const Form& form, const std::string& name, std::int64_t min,
+                                           std::int64_t max);
+[[nodiscard]] Result<std::string> choice(const Form& form, const std::string& name,
+                                         std::span<const std::string_view> allowed);
+// "PREFIX" + n with n in [min, max] ("LS3", "STAGE10"); returns n.
+[[nodiscard]] Result<int> numberedKey(const Form& form, const std::string& name, std::string_view prefix,
+                                      int min, int max);
+// Thirteen integers joined by commas.
+[[nodiscard]] Result<std::string> avatarCode(const Form& form);
+// One lesson's chapter scores joined by commas: -1 (never practised) or 0 to 100.
+[[nodiscard]] Result<std::string> chapterScores(const Form& form);
+// "" or digits and "_" ("2_3", "7").
+[[nodiscard]] Result<std::string> rewardInfo(const Form& form);
+// Absent, empty or "null" means every category.
+[[nodiscard]] Result<std::optional<int>> category(const Form& form, bool required);
+
+} // namespace server
