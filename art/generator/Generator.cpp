@@ -1,0 +1,519 @@
+// The art generator: draws every registered picture (cached by content hash), packs the atlases
+// and writes the package folders; with --contact-sheet it writes review sheets instead.
+#include "art/generator/Draw.h"
+#include "art/generator/Hash.h"
+#include "art/generator/Packer.h"
+#include "art/generator/Picture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fontconfig/fontconfig.h>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace art {
+namespace {
+
+constexpr int PIXELS_PER_UNIT = 2;
+constexpr int MAX_PAGE = 2048;
+constexpr int PADDING = 2;
+// Bump when the packing or page layout changes, so cached atlases are rebuilt.
+constexpr const char* ATLAS_LAYOUT_VERSION = "atlas-3";
+
+struct Options {
+    std::string out, embedded, cache, source, flags, pictures, contactSheet, only;
+    unsigned jobs = 0;
+};
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+SurfacePtr makeSurface(int w, int h) {
+    return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, w), std::max(1, h)),
+                      cairo_surface_destroy);
+}
+
+SurfacePtr loadPng(const fs::path& path) {
+    SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy);
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) {
+        return SurfacePtr(nullptr, cairo_surface_destroy);
+    }
+    return s;
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+bool writeText(const fs::path& path, const std::string& textValue) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << textValue;
+    return static_cast<bool>(out);
+}
+
+template <typename F>
+void parallelFor(std::size_t count, unsigned jobs, F&& fn) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    unsigned n = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(count)));
+    for (unsigned t = 0; t < n; ++t) {
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < count; i = next++) {
+                fn(i);
+            }
+        });
+    }
+    for (auto& w : workers) {
+        w.join();
+    }
+}
+
+int pixels(double logical) {
+    return static_cast<int>(std::lround(logical * PIXELS_PER_UNIT));
+}
+
+bool render(const Picture& picture, const fs::path& target) {
+    SurfacePtr surface = makeSurface(pixels(picture.width), pixels(picture.height));
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_scale(cr, PIXELS_PER_UNIT, PIXELS_PER_UNIT);
+    picture.draw(cr);
+    cairo_destroy(cr);
+    fs::path temporary = target;
+    temporary += ".tmp";
+    if (cairo_surface_write_to_png(surface.get(), temporary.c_str()) != CAIRO_STATUS_SUCCESS) {
+        return false;
+    }
+    fs::rename(temporary, target);
+    return true;
+}
+
+struct Trimmed {
+    int x = 0, y = 0, w = 0, h = 0; // the kept box inside the full picture
+    int fullW = 0, fullH = 0;
+};
+
+Trimmed trimBox(cairo_surface_t* s, Trim trim) {
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    Trimmed t{0, 0, w, h, w, h};
+    if (trim == Trim::No) {
+        return t;
+    }
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    int minX = w, minY = h, maxX = -1, maxY = -1;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) != 0) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    }
+    if (maxX < 0) {
+        return {0, 0, 1, 1, w, h};
+    }
+    return {minX, minY, maxX - minX + 1, maxY - minY + 1, w, h};
+}
+
+// Copies the kept box onto the page (turned clockwise when rotated) and repeats its edge pixels
+// one pixel outwards, so filtering at the region border never blends in a neighbour.
+void blit(cairo_surface_t* page, cairo_surface_t* source, const Trimmed& t, const Placement& p) {
+    cairo_surface_flush(source);
+    cairo_surface_flush(page);
+    auto* src = cairo_image_surface_get_data(source);
+    int srcStride = cairo_image_surface_get_stride(source);
+    auto* dst = cairo_image_surface_get_data(page);
+    int dstStride = cairo_image_surface_get_stride(page);
+    int pageW = cairo_image_surface_get_width(page), pageH = cairo_image_surface_get_height(page);
+    int across = p.rotated ? t.h : t.w, down = p.rotated ? t.w : t.h;
+    auto sourcePixel = [&](int u, int v) {
+        // (u, v) in page-region coordinates, clamped one pixel outside the region.
+        u = std::clamp(u, 0, across - 1);
+        v = std::clamp(v, 0, down - 1);
+        int sx = p.rotated ? v : u;
+        int sy = p.rotated ? (t.h - 1 - u) : v;
+        return reinterpret_cast<const std::uint32_t*>(src + (t.y + sy) * srcStride)[t.x + sx];
+    };
+    for (int v = -1; v <= down; ++v) {
+        int py = p.y + v;
+        if (py < 0 || py >= pageH) {
+            continue;
+        }
+        auto* row = reinterpret_cast<std::uint32_t*>(dst + py * dstStride);
+        for (int u = -1; u <= across; ++u) {
+            int px = p.x + u;
+            if (px >= 0 && px < pageW) {
+                row[px] = sourcePixel(u, v);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(page);
+}
+
+struct Generator {
+    Options options;
+    Registry registry;
+    std::vector<std::string> keys;
+    std::mutex errorMutex;
+    std::vector<std::string> errors;
+
+    void fail(const std::string& message) {
+        std::lock_guard lock(errorMutex);
+        errors.push_back(message);
+    }
+
+    fs::path cached(std::size_t i) const { return fs::path(options.cache) / "pictures" / (keys[i] + ".png"); }
+
+    void computeKeys() {
+        fs::path source(options.source);
+        Hash common;
+        for (const char* file : {"generator/Draw.cpp", "generator/Draw.h", "generator/pictures/Kit.cpp",
+                                 "generator/pictures/Kit.h", "generator/Generator.cpp"}) {
+            common.add(readText(source / file));
+        }
+        std::map<std::string, std::string> recipeTexts;
+        keys.resize(registry.pictures().size());
+        for (std::size_t i = 0; i < registry.pictures().size(); ++i) {
+            const Picture& p = registry.pictures()[i];
+            auto it = recipeTexts.find(p.recipe);
+            if (it == recipeTexts.end()) {
+                it = recipeTexts.emplace(p.recipe, readText(source / "generator/pictures" / p.recipe)).first;
+            }
+            Hash h = common;
+            h.add(it->second).add(p.name).add(p.width).add(p.height).add(p.extraKey);
+            h.add(std::uint64_t(p.trim == Trim::Yes));
+            keys[i] = h.hexValue();
+        }
+    }
+
+    std::vector<std::size_t> selected() const {
+        std::vector<std::size_t> chosen;
+        for (std::size_t i = 0; i < registry.pictures().size(); ++i) {
+            if (options.only.empty() || registry.pictures()[i].name.find(options.only) != std::string::npos) {
+                chosen.push_back(i);
+            }
+        }
+        return chosen;
+    }
+
+    void renderMissing(const std::vector<std::size_t>& chosen) {
+        fs::create_directories(fs::path(options.cache) / "pictures");
+        std::vector<std::size_t> missing;
+        std::map<std::string, bool> seen;
+        for (std::size_t i : chosen) {
+            if (!fs::exists(cached(i)) && !seen[keys[i]]) {
+                seen[keys[i]] = true;
+                missing.push_back(i);
+            }
+        }
+        std::printf("art: %zu pictures, %zu to draw\n", chosen.size(), missing.size());
+        parallelFor(missing.size(), options.jobs, [&](std::size_t k) {
+            const Picture& p = registry.pictures()[missing[k]];
+            if (!render(p, cached(missing[k]))) {
+                fail("cannot write the picture " + p.name);
+            }
+        });
+    }
+
+    fs::path outputKeyFile(const std::string& id) const {
+        std::string safe;
+        for (char c : id) {
+            safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') ? c : '.';
+        }
+        return fs::path(options.cache) / "outputs" / (safe + ".key");
+    }
+
+    bool upToDate(const std::string& id, const std::string& key, const std::vector<fs::path>& files) const {
+        if (readText(outputKeyFile(id)) != key) {
+            return false;
+        }
+        return std::all_of(files.begin(), files.end(), [](const fs::path& f) { return fs::exists(f); });
+    }
+
+    void writeAtlas(const std::string& folder, const std::string& atlas,
+                    const std::vector<std::size_t>& members) {
+        std::string id = folder + "/" + atlas;
+        Hash h;
+        h.add(ATLAS_LAYOUT_VERSION);
+        for (std::size_t i : members) {
+            h.add(registry.pictures()[i].name).add(keys[i]);
+        }
+        fs::path dir = fs::path(options.out) / folder;
+        std::string pageList = readText(outputKeyFile(id + ".pages"));
+        std::vector<fs::path> files;
+        std::istringstream pages(pageList);
+        for (std::string line; std::getline(pages, line);) {
+            files.push_back(dir / line);
+        }
+        if (!files.empty() && upToDate(id, h.hexValue(), files)) {
+            return;
+        }
+
+        std::vector<SurfacePtr> surfaces;
+        std::vector<Trimmed> boxes;
+        std::vector<PackInput> inputs;
+        for (std::size_t i : members) {
+            surfaces.push_back(loadPng(cached(i)));
+            if (!surfaces.back()) {
+                fail("cannot read the cached picture of " + registry.pictures()[i].name);
+                return;
+            }
+            boxes.push_back(trimBox(surfaces.back().get(), registry.pictures()[i].trim));
+            inputs.push_back({boxes.back().w, boxes.back().h});
+        }
+        bool ok = true;
+        PackResult packed = pack(inputs, MAX_PAGE, PADDING, ok);
+        if (!ok) {
+            fail("a picture of " + id + " is larger than a page");
+            return;
+        }
+        fs::create_directories(dir);
+        // Old pages of this atlas go first, so a shrinking atlas leaves no stale descriptor behind.
+        for (const fs::path& old : files) {
+            fs::remove(old);
+        }
+        std::string written;
+        for (std::size_t page = 0; page < packed.pages.size(); ++page) {
+            std::string base = atlas + "_" + std::to_string(page);
+            SurfacePtr surface = makeSurface(packed.pages[page].w, packed.pages[page].h);
+            nlohmann::json regions = nlohmann::json::array();
+            for (std::size_t k = 0; k < members.size(); ++k) {
+                const Placement& pl = packed.placements[k];
+                if (static_cast<std::size_t>(pl.page) != page) {
+                    continue;
+                }
+                blit(surface.get(), surfaces[k].get(), boxes[k], pl);
+                const Trimmed& t = boxes[k];
+                nlohmann::json region = {{"name", registry.pictures()[members[k]].name},
+                                         {"x", pl.x},
+                                         {"y", pl.y},
+                                         {"w", t.w},
+                                         {"h", t.h},
+                                         {"rotated", pl.rotated}};
+                if (t.w != t.fullW || t.h != t.fullH) {
+                    region["frameX"] = -t.x;
+                    region["frameY"] = -t.y;
+                    region["frameW"] = t.fullW;
+                    region["frameH"] = t.fullH;
+                }
+                regions.push_back(region);
+            }
+            nlohmann::json descriptor = {{"format", "ov-atlas-1"},        {"page", base + ".png"},
+                                         {"width", packed.pages[page].w}, {"height", packed.pages[page].h},
+                                         {"scale", PIXELS_PER_UNIT},      {"regions", regions}};
+            if (cairo_surface_write_to_png(surface.get(), (dir / (base + ".png")).c_str()) !=
+                    CAIRO_STATUS_SUCCESS ||
+                !writeText(dir / (base + ".json"), descriptor.dump(1) + "\n")) {
+                fail("cannot write the atlas page " + (dir / base).string());
+                return;
+            }
+            written += base + ".png\n" + base + ".json\n";
+        }
+        writeText(outputKeyFile(id + ".pages"), written);
+        writeText(outputKeyFile(id), h.hexValue());
+    }
+
+    void writeLoose(std::size_t i) {
+        const Picture& p = registry.pictures()[i];
+        fs::path target = p.folder == "embedded" ? fs::path(options.embedded) / (p.name + ".png")
+                                                 : fs::path(options.out) / p.folder / (p.name + ".png");
+        std::string id = p.folder + "/" + p.name;
+        if (upToDate(id, keys[i], {target})) {
+            return;
+        }
+        fs::create_directories(target.parent_path());
+        std::error_code error;
+        fs::copy_file(cached(i), target, fs::copy_options::overwrite_existing, error);
+        if (error) {
+            fail("cannot copy " + p.name + ": " + error.message());
+            return;
+        }
+        writeText(outputKeyFile(id), keys[i]);
+    }
+
+    void writePackage() {
+        std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> atlases;
+        std::vector<std::size_t> loose;
+        for (std::size_t i = 0; i < registry.pictures().size(); ++i) {
+            const Picture& p = registry.pictures()[i];
+            if (p.atlas.empty()) {
+                loose.push_back(i);
+            } else {
+                atlases[{p.folder, p.atlas}].push_back(i);
+            }
+        }
+        std::vector<std::pair<std::pair<std::string, std::string>, std::vector<std::size_t>>> jobs(
+            atlases.begin(), atlases.end());
+        parallelFor(jobs.size(), options.jobs, [&](std::size_t k) {
+            writeAtlas(jobs[k].first.first, jobs[k].first.second, jobs[k].second);
+        });
+        parallelFor(loose.size(), options.jobs, [&](std::size_t k) { writeLoose(loose[k]); });
+    }
+
+    void writeContactSheets(const std::vector<std::size_t>& chosen) {
+        constexpr int COLUMNS = 8, ROWS = 6, CELL = 230, LABEL = 44, MARGIN = 12;
+        std::map<std::string, std::vector<std::size_t>> groups;
+        for (std::size_t i : chosen) {
+            const Picture& p = registry.pictures()[i];
+            std::string group = p.folder.rfind("conversation/", 0) == 0 ? p.folder : p.folder + "_" + p.atlas;
+            for (char& c : group) {
+                if (c == '/') {
+                    c = '_';
+                }
+            }
+            groups[group].push_back(i);
+        }
+        fs::create_directories(options.contactSheet);
+        std::vector<std::pair<std::string, std::vector<std::size_t>>> sheets;
+        for (auto& [group, members] : groups) {
+            for (std::size_t start = 0, n = 0; start < members.size(); start += COLUMNS * ROWS, ++n) {
+                auto end = std::min(members.size(), start + COLUMNS * ROWS);
+                sheets.push_back({group + "_" + std::to_string(n),
+                                  std::vector<std::size_t>(members.begin() + start, members.begin() + end)});
+            }
+        }
+        parallelFor(sheets.size(), options.jobs, [&](std::size_t s) {
+            const auto& members = sheets[s].second;
+            int rows = static_cast<int>((members.size() + COLUMNS - 1) / COLUMNS);
+            SurfacePtr sheet =
+                makeSurface(COLUMNS * CELL + 2 * MARGIN, rows * (CELL + LABEL) + 2 * MARGIN + 40);
+            cairo_t* cr = cairo_create(sheet.get());
+            cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
+            cairo_paint(cr);
+            TextStyle heading{22, hex(palette::DARK), {}, 0, true, Align::Left};
+            text(cr, sheets[s].first, MARGIN, MARGIN + 16, heading);
+            for (std::size_t k = 0; k < members.size(); ++k) {
+                const Picture& p = registry.pictures()[members[k]];
+                double x = MARGIN + static_cast<double>(k % COLUMNS) * CELL;
+                double y = MARGIN + 40 + static_cast<double>(k / COLUMNS) * (CELL + LABEL);
+                // A checkerboard shows transparency and white pieces alike.
+                for (int cy = 0; cy < (CELL - 10) / 10; ++cy) {
+                    for (int cx = 0; cx < (CELL - 10) / 10; ++cx) {
+                        bool dark = (cx + cy) % 2 == 0;
+                        cairo_set_source_rgb(cr, dark ? 0.78 : 0.86, dark ? 0.78 : 0.86, dark ? 0.8 : 0.88);
+                        cairo_rectangle(cr, x + cx * 10, y + cy * 10, 10, 10);
+                        cairo_fill(cr);
+                    }
+                }
+                SurfacePtr picture = loadPng(cached(members[k]));
+                if (picture) {
+                    double pw = cairo_image_surface_get_width(picture.get());
+                    double ph = cairo_image_surface_get_height(picture.get());
+                    double box = CELL - 10;
+                    double scale = std::min({1.0, box / pw, box / ph});
+                    cairo_save(cr);
+                    cairo_translate(cr, x + (box - pw * scale) / 2, y + (box - ph * scale) / 2);
+                    cairo_scale(cr, scale, scale);
+                    cairo_set_source_surface(cr, picture.get(), 0, 0);
+                    cairo_paint(cr);
+                    cairo_restore(cr);
+                }
+                TextStyle label{13, hex(palette::DARK), {}, 0, false, Align::Left};
+                text(cr, p.name, x, y + CELL + 2, label);
+                char size[64];
+                std::snprintf(size, sizeof size, "%gx%g", p.width, p.height);
+                label.color = hex(palette::MUTED_DARK);
+                label.size = 11;
+                text(cr, size, x, y + CELL + 20, label);
+            }
+            cairo_destroy(cr);
+            fs::path target = fs::path(options.contactSheet) / (sheets[s].first + ".png");
+            if (cairo_surface_write_to_png(sheet.get(), target.c_str()) != CAIRO_STATUS_SUCCESS) {
+                fail("cannot write " + target.string());
+            }
+        });
+        std::printf("art: %zu contact sheets in %s\n", sheets.size(), options.contactSheet.c_str());
+    }
+};
+
+bool parseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string key = argv[i], value = argv[i + 1];
+        if (key == "--out") {
+            o.out = value;
+        } else if (key == "--embedded") {
+            o.embedded = value;
+        } else if (key == "--cache") {
+            o.cache = value;
+        } else if (key == "--source") {
+            o.source = value;
+        } else if (key == "--flags") {
+            o.flags = value;
+        } else if (key == "--pictures") {
+            o.pictures = value;
+        } else if (key == "--contact-sheet") {
+            o.contactSheet = value;
+        } else if (key == "--only") {
+            o.only = value;
+        } else if (key == "--jobs") {
+            o.jobs = static_cast<unsigned>(std::stoul(value));
+        } else {
+            std::fprintf(stderr, "art: unknown option %s\n", key.c_str());
+            return false;
+        }
+    }
+    if (o.source.empty() || o.cache.empty() ||
+        (o.contactSheet.empty() && (o.out.empty() || o.embedded.empty()))) {
+        std::fprintf(stderr,
+                     "usage: ov_artgen --source ART_DIR --cache DIR --flags SVG_DIR [--pictures LIST]\n"
+                     "                 (--out PACKAGE_DIR --embedded DIR | --contact-sheet DIR)\n"
+                     "                 [--only NAME_PART] [--jobs N]\n");
+        return false;
+    }
+    if (o.jobs == 0) {
+        o.jobs = std::max(1u, std::thread::hardware_concurrency());
+    }
+    return true;
+}
+
+} // namespace
+} // namespace art
+
+int main(int argc, char** argv) {
+    art::Generator generator;
+    if (!art::parseOptions(argc, argv, generator.options)) {
+        return 2;
+    }
+    FcInit();
+    art::Registry& r = generator.registry;
+    art::addInterfacePictures(r);
+    art::addStudyPictures(r);
+    art::addScenePictures(r);
+    art::addGamePictures(r);
+    art::addProfilePictures(r);
+    art::addAvatarMenuPictures(r);
+    art::addFlagPictures(r, generator.options.flags, generator.options.source + "/flags/nation-flags.tsv");
+    art::addChapterPictures(r, generator.options.pictures);
+    generator.computeKeys();
+    auto chosen = generator.selected();
+    generator.renderMissing(chosen);
+    if (!generator.options.contactSheet.empty()) {
+        generator.writeContactSheets(chosen);
+    } else if (generator.errors.empty()) {
+        generator.writePackage();
+    }
+    for (const auto& e : generator.errors) {
+        std::fprintf(stderr, "art: %s\n", e.c_str());
+    }
+    return generator.errors.empty() ? 0 : 1;
+}

@@ -1,0 +1,7 @@
+#include "art/generator/pictures/Kit.h"
+
+namespace art {
+
+void addChapterPictures(Registry& r, const std::string& list) {}
+
+} // namespace art

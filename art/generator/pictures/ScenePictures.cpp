@@ -1,0 +1,7 @@
+#include "art/generator/pictures/Kit.h"
+
+namespace art {
+
+void addScenePictures(Registry& r) {}
+
+} // namespace art
