@@ -102,7 +102,7 @@ void Animation::step(double localTime) {
     if (local < total)
         _finished = false;
     render(local, forward);
-    if (_killed || !forward || local < total || _finished)
+    if (isStopped() || !forward || local < total || _finished)
         return;
     _finished = true;
     complete();

@@ -89,7 +89,8 @@ protected:
     virtual void killKey(const void* key) {}
     [[nodiscard]] virtual bool animatesKey(const void* key) const { return false; }
 
-    [[nodiscard]] bool isKilled() const { return _killed; }
+    // Killed, or its target has gone (a callback may destroy it): touch nothing more.
+    [[nodiscard]] bool isStopped() const { return _killed || !isTargetAlive(); }
     [[nodiscard]] static double snapLocal(double localTime, double total);
 
 private:

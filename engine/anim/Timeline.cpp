@@ -93,7 +93,7 @@ void Timeline::render(double localTime, bool forward) {
             rewindChildren();
         _play = position.play;
     }
-    if (!isKilled())
+    if (!isStopped())
         renderChildren(position.phase);
 }
 
@@ -106,14 +106,14 @@ void Timeline::renderChildren(double phase) {
         Animation& child = *_children[i];
         if (snapLocal(phase - child._startTime, child.totalTime()) < 0.0)
             child.step(BEFORE_START);
-        if (isKilled())
+        if (isStopped())
             return;
     }
     for (size_t i = 0; i < count; ++i) {
         Animation& child = *_children[i];
         if (snapLocal(phase - child._startTime, child.totalTime()) >= child.totalTime())
             child.step(phase - child._startTime);
-        if (isKilled())
+        if (isStopped())
             return;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -121,7 +121,7 @@ void Timeline::renderChildren(double phase) {
         const double local = snapLocal(phase - child._startTime, child.totalTime());
         if (local >= 0.0 && local < child.totalTime())
             child.step(local);
-        if (isKilled())
+        if (isStopped())
             return;
     }
 }
@@ -129,7 +129,7 @@ void Timeline::renderChildren(double phase) {
 void Timeline::rewindChildren() {
     for (size_t i = _children.size(); i-- > 0;) {
         _children[i]->step(BEFORE_START);
-        if (isKilled())
+        if (isStopped())
             return;
     }
 }

@@ -61,7 +61,7 @@ void Tween::render(double localTime, bool forward) {
             capture(property);
         if (onStart) {
             onStart();
-            if (isKilled())
+            if (isStopped())
                 return;
         }
     }

@@ -183,6 +183,22 @@ TEST_F(TweenTest, EndedLifetimeStopsItsAnimationsSilently) {
     handle.kill();                    // and safe to use
 }
 
+TEST_F(TweenTest, TargetDestroyedByItsOwnStartCallbackIsNotTouchedAgain) {
+    int sets = 0;
+    animator
+        .tween(sprite.target(), 0s,
+               {.onStart = [&] { sprite.lifetime.reset(); },
+                .onComplete =
+                    [&] {
+                        log.push_back("done");
+                    }})
+        .to(
+            get(sprite.x), [&](float) { ++sets; }, 1.0f);
+    animator.advance(1s);
+    EXPECT_EQ(sets, 0);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(TweenTest, HandleCancelsAPendingDelayedCall) {
     // A notice hides 3 s after it is shown; a second notice 1 s later cancels the first hide.
     std::vector<double> hiddenAt;
@@ -230,4 +246,22 @@ TEST_F(TweenTest, OneBigStepEqualsManySmallStepsAcrossChainedCallbacks) {
     EXPECT_EQ(big.sprite.y, 50.0f);
     EXPECT_EQ(small.sprite.y, 50.0f);
     EXPECT_EQ(big.sprite.alpha, small.sprite.alpha);
+}
+
+TEST_F(TweenTest, PauseHoldsTimeUntilResumeAndRestartReplays) {
+    auto& tween = moveX(1s, 100.0f, {.onComplete = [&] {
+                            log.push_back("done " + std::to_string(animator.now().count()));
+                        }});
+    animator.advance(0.5s);
+    tween.pause();
+    animator.advance(1s);
+    EXPECT_FLOAT_EQ(sprite.x, 50.0f);
+    tween.resume();
+    animator.advance(0.25s);
+    EXPECT_FLOAT_EQ(sprite.x, 75.0f);
+    tween.restart();
+    EXPECT_EQ(sprite.x, 0.0f);
+    animator.advance(2s);
+    EXPECT_EQ(sprite.x, 100.0f);
+    EXPECT_EQ(log, std::vector<std::string>{"done 2.750000"});
 }
