@@ -103,6 +103,9 @@ void NineSlice::setSize(float width, float height) {
 void NineSlice::draw(RenderContext& context) const {
     if (!_region.isValid())
         return;
+    TexturePtr texture = _region.texture;
+    if (_desaturated && context.renderer())
+        texture = context.renderer()->desaturated(texture);
     float scale = _region.scale();
     // Column and row edges in picture pixels (of the trimmed region) and in local units.
     float pictureW = _region.source.width, pictureH = _region.source.height;
@@ -127,7 +130,7 @@ void NineSlice::draw(RenderContext& context) const {
             if (cell.isEmpty() || dest.isEmpty())
                 continue;
             TextureRegion part;
-            part.texture = _region.texture;
+            part.texture = texture;
             part.rotated = _region.rotated;
             if (_region.rotated) // see TextureRegion: page position of a shown sub-rectangle
                 part.source = {_region.source.x + _region.source.height - cell.y - cell.height,

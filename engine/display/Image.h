@@ -80,6 +80,8 @@ public:
     void setSize(float width, float height);
     [[nodiscard]] Vec2 size() const { return {_width, _height}; }
     [[nodiscard]] const Rect& centre() const { return _centre; }
+    [[nodiscard]] bool isDesaturated() const { return _desaturated; }
+    void setDesaturated(bool grey) { _desaturated = grey; }
 
     [[nodiscard]] Rect contentBounds() const override { return {0, 0, _width, _height}; }
     void draw(RenderContext& context) const override;
@@ -90,6 +92,7 @@ private:
     Rect _centre;
     float _width = 0.0f;
     float _height = 0.0f;
+    bool _desaturated = false;
 };
 
 } // namespace engine

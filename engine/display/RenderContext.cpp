@@ -58,6 +58,10 @@ void RenderContext::drawQuad(const Texture& texture, const Rect& source, bool ro
         float w = dest.width * lengthX;
         float h = dest.height * lengthY;
         SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        // One texel per device pixel (text, captures): land on whole pixels so it stays sharp.
+        if (std::abs(w - source.width) < 0.5f && std::abs(h - source.height) < 0.5f) {
+            dst = {std::round(dst.x), std::round(dst.y), source.width, source.height};
+        }
         SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
                      static_cast<int>(source.height)};
         double angle = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
@@ -71,10 +75,10 @@ void RenderContext::drawQuad(const Texture& texture, const Rect& source, bool ro
     float tw = static_cast<float>(texture.pixelWidth());
     float th = static_cast<float>(texture.pixelHeight());
     Vertex v[4];
-    v[0] = {dest.x, dest.y};
-    v[1] = {dest.right(), dest.y};
-    v[2] = {dest.right(), dest.bottom()};
-    v[3] = {dest.x, dest.bottom()};
+    v[0] = {dest.x, dest.y, 0, 0, Color{}};
+    v[1] = {dest.right(), dest.y, 0, 0, Color{}};
+    v[2] = {dest.right(), dest.bottom(), 0, 0, Color{}};
+    v[3] = {dest.x, dest.bottom(), 0, 0, Color{}};
     if (!rotated) {
         float u0 = source.x / tw, v0 = source.y / th;
         float u1 = source.right() / tw, v1 = source.bottom() / th;

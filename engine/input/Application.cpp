@@ -41,6 +41,7 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationOption
         self->renderFrame();
     };
     app->_loop->setRenderPolicy(app->isHeadless() ? RenderPolicy::OnRequest : RenderPolicy::EveryFrame);
+    app->_loop->addFrameCallback([self](Seconds delta) { self->_animator.advance(delta); });
     // Removals queued during the frame's callbacks are applied before drawing.
     app->_loop->addFrameCallback([self](Seconds) { self->_stage->flushPendingRemovals(); });
     return app;

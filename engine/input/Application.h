@@ -2,6 +2,7 @@
 // device, the renderer, touch routing and the main loop; the caller's root node sits on the stage.
 #pragma once
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Clock.h"
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/MainLoop.h"
@@ -42,6 +43,8 @@ public:
     [[nodiscard]] UiTaskQueue& tasks() { return _tasks; }
     [[nodiscard]] Clock& clock() { return *_clock; }
     [[nodiscard]] TouchRouter& touches() { return *_touches; }
+    // Tweens, timelines and delayed calls, advanced once per frame by the clock's delta.
+    [[nodiscard]] Animator& animator() { return _animator; }
     [[nodiscard]] Video& video() { return *_video; }
     [[nodiscard]] bool isHeadless() const { return _video->isHeadless(); }
 
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<RealClock> _ownClock;
     Clock* _clock = nullptr;
     UiTaskQueue _tasks;
+    Animator _animator;
     StageLayout _layout;
     std::unique_ptr<Stage> _stage;
     std::unique_ptr<Renderer> _renderer;

@@ -1,0 +1,10 @@
+/* The embedded font file: Noto Sans CJK Medium (a collection; the Korean face is used). */
+    .section .rodata
+    .global ov_embedded_font_start
+    .global ov_embedded_font_end
+    .balign 16
+ov_embedded_font_start:
+    .incbin OV_FONT_PATH
+ov_embedded_font_end:
+    .byte 0
+    .section .note.GNU-stack,"",@progbits

@@ -1,0 +1,58 @@
+#include "src/shell/ShellOptions.h"
+
+#include <string_view>
+
+namespace app {
+
+engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args,
+                                               const char* environmentServerUrl) {
+    ShellOptions options;
+    if (environmentServerUrl)
+        options.serverUrl = environmentServerUrl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        auto value = [&]() -> engine::Result<std::string> {
+            if (i + 1 >= args.size())
+                return engine::Error{std::string(arg) + " needs a value"};
+            return std::string(args[++i]);
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.showHelp = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--device") {
+            auto name = value();
+            if (!name)
+                return name.error();
+            auto profile = engine::findDeviceProfile(*name);
+            if (!profile)
+                return engine::Error{"unknown device \"" + *name + "\" (phone, tall, tablet, small)"};
+            options.device = *profile;
+        } else if (arg == "--shots" || arg == "--data" || arg == "--server") {
+            auto v = value();
+            if (!v)
+                return v.error();
+            if (arg == "--shots") {
+                options.shotsDir = *v;
+                options.headless = true;
+            } else if (arg == "--data") {
+                options.dataDir = *v;
+            } else {
+                options.serverUrl = *v;
+            }
+        } else {
+            return engine::Error{"unknown option \"" + std::string(arg) + "\""};
+        }
+    }
+    return options;
+}
+
+std::string shellUsage() {
+    return "usage: ov-grammar [--device phone|tall|tablet|small] [--headless] [--shots DIR] [--data DIR] "
+           "[--server URL]\n"
+           "  --shots DIR   run headless and write PNG screenshots of the tour into DIR\n"
+           "  --data DIR    installation folder (default: package/ beside the executable)\n"
+           "  --server URL  application server (default: $OV_SERVER_URL)\n";
+}
+
+} // namespace app

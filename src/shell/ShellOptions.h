@@ -1,0 +1,27 @@
+// ShellOptions: the desktop shell's command line (the application itself has none).
+#pragma once
+
+#include "engine/core/DeviceProfile.h"
+#include "engine/core/Result.h"
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace app {
+
+struct ShellOptions {
+    engine::DeviceProfile device = engine::defaultDeviceProfile();
+    bool headless = false;
+    std::optional<std::string> shotsDir; // implies headless
+    std::optional<std::string> dataDir;  // default: package/ beside the executable
+    std::string serverUrl;               // default: $OV_SERVER_URL
+    bool showHelp = false;
+};
+
+// `environmentServerUrl` is the value of OV_SERVER_URL (null when unset).
+[[nodiscard]] engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args,
+                                                             const char* environmentServerUrl);
+[[nodiscard]] std::string shellUsage();
+
+} // namespace app
