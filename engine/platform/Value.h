@@ -46,12 +46,24 @@ public:
     [[nodiscard]] bool isNull() const { return kind() == ValueKind::Null; }
 
     // Typed reads: a pointer to the held value, or null when the value is of another kind.
-    [[nodiscard]] const std::int64_t* integer() const { return std::get_if<std::int64_t>(&_data); }
-    [[nodiscard]] const double* real() const { return std::get_if<double>(&_data); }
-    [[nodiscard]] const std::string* text() const { return std::get_if<std::string>(&_data); }
-    [[nodiscard]] const Bytes* bytes() const { return std::get_if<Bytes>(&_data); }
-    [[nodiscard]] const ValueList* list() const { return std::get_if<ValueList>(&_data); }
-    [[nodiscard]] const ValueRecord* record() const { return std::get_if<ValueRecord>(&_data); }
+    // Not on temporaries: the pointer would outlive the value (hold store.get()'s result first).
+    [[nodiscard]] const std::int64_t* integer() const& { return std::get_if<std::int64_t>(&_data); }
+    [[nodiscard]] const double* real() const& { return std::get_if<double>(&_data); }
+    [[nodiscard]] const std::string* text() const& { return std::get_if<std::string>(&_data); }
+    [[nodiscard]] const Bytes* bytes() const& { return std::get_if<Bytes>(&_data); }
+    [[nodiscard]] const ValueList* list() const& { return std::get_if<ValueList>(&_data); }
+    [[nodiscard]] const ValueRecord* record() const& { return std::get_if<ValueRecord>(&_data); }
+    const std::int64_t* integer() const&& = delete;
+    const double* real() const&& = delete;
+    const std::string* text() const&& = delete;
+    const Bytes* bytes() const&& = delete;
+    const ValueList* list() const&& = delete;
+    const ValueRecord* record() const&& = delete;
+
+    [[nodiscard]] std::int64_t integerOr(std::int64_t fallback) const {
+        auto* v = integer();
+        return v ? *v : fallback;
+    }
 
     // The numeric value of an integer, a real or a text holding a decimal number ("-1", "80");
     // `fallback` for anything else. Stored progress may hold either form.

@@ -225,7 +225,7 @@ TEST(KeyValueStore, EveryReturnedWriteSurvivesSigkill) {
             if (!opened.ok() || opened->recovery)
                 _exit(2);
             auto& store = *opened->store;
-            std::int64_t next = store.get("last").integer() ? *store.get("last").integer() + 1 : 1;
+            std::int64_t next = store.get("last").integerOr(0) + 1;
             for (;; ++next) {
                 ValueRecord entry{{"n", next}, {"bytes", Bytes(static_cast<std::size_t>(next % 300), 0xAB)}};
                 if (!store.set("k" + std::to_string(next), entry).ok() || !store.set("last", next).ok())
@@ -251,12 +251,8 @@ TEST(KeyValueStore, EveryReturnedWriteSurvivesSigkill) {
         ASSERT_TRUE(opened.ok()) << opened.error().message;
         ASSERT_FALSE(opened->recovery) << "round " << round << ": " << opened->recovery->problem;
         auto& store = *opened->store;
-        auto* last = store.get("last").integer();
-        if (reported > 0) {
-            ASSERT_TRUE(last);
-            EXPECT_GE(*last, reported) << "round " << round;
-        }
-        std::int64_t upTo = last ? *last : 0;
+        std::int64_t upTo = store.get("last").integerOr(0);
+        EXPECT_GE(upTo, reported) << "round " << round;
         for (std::int64_t i = 1; i <= upTo; ++i) {
             ValueRecord entry{{"n", i}, {"bytes", Bytes(static_cast<std::size_t>(i % 300), 0xAB)}};
             ASSERT_EQ(store.get("k" + std::to_string(i)), Value(entry)) << "round " << round << " key " << i;

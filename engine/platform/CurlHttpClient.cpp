@@ -1,0 +1,192 @@
+#include "engine/platform/CurlHttpClient.h"
+
+#include "engine/core/UiTaskQueue.h"
+
+#include <curl/curl.h>
+
+namespace engine {
+namespace {
+
+struct EasyCleanup {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using EasyPtr = std::unique_ptr<CURL, EasyCleanup>;
+using SlistPtr = std::unique_ptr<curl_slist, SlistFree>;
+
+constexpr int MAX_REDIRECTS = 5;
+
+bool isHeaderSafe(std::string_view text) {
+    return text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+} // namespace
+
+struct CurlHttpClient::Multi {
+    CURLM* handle = nullptr;
+    Multi()
+        : handle(curl_multi_init()) {}
+    ~Multi() { curl_multi_cleanup(handle); }
+};
+
+struct CurlHttpClient::Transfer {
+    HttpRequestId id = 0;
+    HttpRequest request;
+    HttpCompletion onDone;
+    EasyPtr easy;
+    SlistPtr headers;
+    std::string response;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+CurlHttpClient::CurlHttpClient(UiTaskQueue& queue)
+    : CurlHttpClient(queue, Options{}) {}
+
+CurlHttpClient::CurlHttpClient(UiTaskQueue& queue, Options options)
+    : _queue(queue)
+    , _options(options) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    _multi = std::make_unique<Multi>();
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    for (auto& [id, transfer] : _transfers)
+        curl_multi_remove_handle(_multi->handle, transfer->easy.get());
+    _transfers.clear();
+    _multi.reset();
+    curl_global_cleanup();
+}
+
+HttpRequestId CurlHttpClient::send(HttpRequest request, HttpCompletion onDone) {
+    if (!_multi->handle)
+        return 0;
+    auto transfer = std::make_unique<Transfer>();
+    transfer->easy.reset(curl_easy_init());
+    if (!transfer->easy)
+        return 0;
+    transfer->id = _nextId++;
+    transfer->request = std::move(request);
+    transfer->onDone = std::move(onDone);
+    CURL* easy = transfer->easy.get();
+    const HttpRequest& r = transfer->request;
+
+    // A header with a line break would let its value write further headers.
+    for (const auto& header : r.headers) {
+        if (!isHeaderSafe(header.name) || !isHeaderSafe(header.value))
+            return 0;
+        std::string line = header.name + ": " + header.value;
+        curl_slist* grown = curl_slist_append(transfer->headers.get(), line.c_str());
+        if (!grown)
+            return 0;
+        transfer->headers.release();
+        transfer->headers.reset(grown);
+    }
+    if (r.method == HttpMethod::Post) {
+        // No "Expect: 100-continue" round trip before larger bodies.
+        curl_slist* grown = curl_slist_append(transfer->headers.get(), "Expect:");
+        if (!grown)
+            return 0;
+        transfer->headers.release();
+        transfer->headers.reset(grown);
+    }
+
+    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_options.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_options.idleTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    if (transfer->headers)
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers.get());
+    switch (r.method) {
+    case HttpMethod::Get:
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(MAX_REDIRECTS));
+        break;
+    case HttpMethod::Post:
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        break;
+    }
+
+    if (curl_multi_add_handle(_multi->handle, easy) != CURLM_OK)
+        return 0;
+    HttpRequestId id = transfer->id;
+    _transfers.emplace(id, std::move(transfer));
+    return id;
+}
+
+void CurlHttpClient::cancel(HttpRequestId id) {
+    if (auto it = _transfers.find(id); it != _transfers.end()) {
+        curl_multi_remove_handle(_multi->handle, it->second->easy.get());
+        _transfers.erase(it);
+        return;
+    }
+    _posted.erase(id);
+}
+
+void CurlHttpClient::pump() {
+    if (_transfers.empty())
+        return;
+    int running = 0;
+    curl_multi_perform(_multi->handle, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(_multi->handle, &queued)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        Transfer* raw = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+        auto it = _transfers.find(raw->id);
+        if (it == _transfers.end())
+            continue;
+        std::unique_ptr<Transfer> transfer = std::move(it->second);
+        _transfers.erase(it);
+        CURLcode code = message->data.result;
+        curl_multi_remove_handle(_multi->handle, transfer->easy.get());
+
+        long status = 0;
+        curl_easy_getinfo(transfer->easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        HttpResult result = [&]() -> HttpResult {
+            if (code != CURLE_OK) {
+                std::string cause = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(code);
+                return Error{transfer->request.url + ": " + cause};
+            }
+            if (status >= 400)
+                return Error{transfer->request.url + ": HTTP " + std::to_string(status)};
+            return HttpReply{static_cast<int>(status), std::move(transfer->response)};
+        }();
+
+        HttpRequestId id = transfer->id;
+        _posted.insert(id);
+        _queue.post([this, alive = _lifetime.weak(), id, onDone = std::move(transfer->onDone),
+                     result = std::move(result)]() mutable {
+            if (!alive.isAlive() || _posted.erase(id) == 0)
+                return;
+            if (onDone)
+                onDone(std::move(result));
+        });
+    }
+}
+
+void CurlHttpClient::waitForActivity(std::chrono::milliseconds timeout) {
+    curl_multi_poll(_multi->handle, nullptr, 0, static_cast<int>(timeout.count()), nullptr);
+}
+
+} // namespace engine
