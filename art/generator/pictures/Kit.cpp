@@ -862,15 +862,13 @@ void person(cairo_t* cr, double cx, double groundY, double h, const Person& p) {
                 hex(0x4A3B35), outline, ow);
         }
     } else {
+        // Seen from the front, a seated figure shows its lap as a block and its shins below it.
         for (int side : {-1, 1}) {
             double lx = cx + side * h * 0.07;
             fillStroke(
-                cr, [&](cairo_t* c) { roundRect(c, lx - h * 0.05, hip - 2, h * 0.1, h * 0.12, h * 0.03); },
-                p.bottom, outline, ow);
-            fillStroke(
                 cr,
                 [&](cairo_t* c) {
-                    roundRect(c, lx - h * 0.045, hip + h * 0.08, h * 0.09, groundY - hip - h * 0.1, h * 0.03);
+                    roundRect(c, lx - h * 0.045, hip + h * 0.1, h * 0.09, groundY - hip - h * 0.12, h * 0.03);
                 },
                 p.bottom, outline, ow);
             fillStroke(
@@ -880,6 +878,10 @@ void person(cairo_t* cr, double cx, double groundY, double h, const Person& p) {
                 },
                 hex(0x4A3B35), outline, ow);
         }
+        fillStroke(
+            cr,
+            [&](cairo_t* c) { roundRect(c, cx - h * 0.17, hip - h * 0.04, h * 0.34, h * 0.16, h * 0.06); },
+            shade(p.bottom, 0.08), outline, ow);
     }
     hair(cr, cx, headCy, headR, p, true);
     // Arms behind the body, hands at the sides (or one raised to wave).
