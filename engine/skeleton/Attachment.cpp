@@ -30,8 +30,12 @@ RegionLayout layoutOf(const AtlasRegion& region) {
 } // namespace
 
 void RegionAttachment::setRegion(const AtlasRegion& region) {
-    _texture = region.regionTexture;
+    _texture = region.page;
     _layout = layoutOf(region);
+    const float storedWidth = region.rotated ? region.height : region.width;
+    const float storedHeight = region.rotated ? region.width : region.height;
+    _onPage = {region.x / region.pageWidth, region.y / region.pageHeight, storedWidth / region.pageWidth,
+               storedHeight / region.pageHeight};
     // The region's own texture holds the picture as stored: turned clockwise when rotated, so the
     // picture's top-left sits at the texture's top-right.
     _uvRect = region.rotated ? UvRect{1.0f, 0.0f, 0.0f, 1.0f, true} : UvRect{0.0f, 0.0f, 1.0f, 1.0f, false};
@@ -75,10 +79,12 @@ void RegionAttachment::updateQuad() {
         _uvs = {Vec2{r.u, r.v}, Vec2{r.u, r.v2}, Vec2{r.u2, r.v2}, Vec2{r.u2, r.v}};
     else
         _uvs = {Vec2{r.u, r.v}, Vec2{r.u2, r.v}, Vec2{r.u2, r.v2}, Vec2{r.u, r.v2}};
+    for (Vec2& uv : _uvs)
+        uv = {_onPage.x + uv.x * _onPage.width, _onPage.y + uv.y * _onPage.height};
 }
 
 void MeshAttachment::setRegion(const AtlasRegion& region) {
-    _texture = region.pageTexture;
+    _texture = region.page;
     _layout = layoutOf(region);
     const float pw = region.pageWidth;
     const float ph = region.pageHeight;

@@ -28,8 +28,7 @@ struct AtlasRegion {
         float height = 0.0f;
     };
 
-    TextureHandle regionTexture = nullptr; // the region as a texture of its own (stored orientation)
-    TextureHandle pageTexture = nullptr;   // the whole atlas page
+    TextureHandle page = nullptr; // the atlas page's texture
     float pageWidth = 0.0f;
     float pageHeight = 0.0f;
     float x = 0.0f; // top-left on the page
@@ -82,7 +81,8 @@ private:
     std::string _name;
 };
 
-// A picture drawn as one quad: the region's own texture, placed on the slot's bone.
+// A picture drawn as one quad placed on the slot's bone. Its texture coordinates are first those
+// of the region as a texture of its own, then placed on the page, which is what gets drawn.
 class RegionAttachment final : public Attachment {
 public:
     explicit RegionAttachment(std::string name)
@@ -108,8 +108,8 @@ public:
     // Call once the fields above are set: places the quad and its texture coordinates.
     void updateQuad();
 
-    // Corners in bone space and their texture coordinates, in the order top-left, top-right,
-    // bottom-right, bottom-left of the picture. Valid after updateQuad().
+    // Corners in bone space and their texture coordinates on the page, in the order top-left,
+    // top-right, bottom-right, bottom-left of the picture. Valid after updateQuad().
     [[nodiscard]] const std::array<Vec2, 4>& corners() const { return _corners; }
     [[nodiscard]] const std::array<Vec2, 4>& uvs() const { return _uvs; }
 
@@ -117,6 +117,7 @@ private:
     TextureHandle _texture = nullptr;
     UvRect _uvRect;
     RegionLayout _layout;
+    Rect _onPage{0.0f, 0.0f, 1.0f, 1.0f}; // the region's stored area, in page coordinates
     std::array<Vec2, 4> _corners{};
     std::array<Vec2, 4> _uvs{};
 };

@@ -22,18 +22,16 @@ inline nlohmann::json figureJson() {
 }
 
 // Two 256 x 256 pages; the face and the cape are stored rotated, the face and hair trimmed.
+// The red body and the face lie on page B, the rest on page A.
 struct FigureAtlas {
     int pageA = 0; // addresses serve as texture handles
     int pageB = 0;
-    int faceTexture = 0;
     std::map<std::string, AtlasRegion, std::less<>> regions;
 
     FigureAtlas() {
-        auto region = [](const void* texture, const void* page, float x, float y, float w, float h,
-                         bool rotated) {
+        auto region = [](const void* page, float x, float y, float w, float h, bool rotated) {
             AtlasRegion r;
-            r.regionTexture = texture;
-            r.pageTexture = page;
+            r.page = page;
             r.pageWidth = 256;
             r.pageHeight = 256;
             r.x = x;
@@ -43,15 +41,15 @@ struct FigureAtlas {
             r.rotated = rotated;
             return r;
         };
-        regions["parts/body"] = region(&pageA, &pageA, 0, 0, 80, 120, false);
-        regions["parts/body_red"] = region(&pageB, &pageB, 0, 0, 80, 120, false);
-        AtlasRegion face = region(&faceTexture, &pageA, 100, 0, 40, 20, true);
+        regions["parts/body"] = region(&pageA, 0, 0, 80, 120, false);
+        regions["parts/body_red"] = region(&pageB, 0, 0, 80, 120, false);
+        AtlasRegion face = region(&pageB, 100, 0, 40, 20, true);
         face.frame = AtlasRegion::Frame{-2, -4, 44, 30};
         regions["parts/face"] = face;
-        AtlasRegion hair = region(&pageA, &pageA, 0, 130, 40, 20, false);
+        AtlasRegion hair = region(&pageA, 0, 130, 40, 20, false);
         hair.frame = AtlasRegion::Frame{0, -1, 40, 22};
         regions["parts/hair"] = hair;
-        regions["parts/cape"] = region(&pageA, &pageA, 128, 64, 64, 32, true);
+        regions["parts/cape"] = region(&pageA, 128, 64, 64, 32, true);
     }
 
     AtlasAttachmentLoader loader(YAxis yAxis = YAxis::Up) {

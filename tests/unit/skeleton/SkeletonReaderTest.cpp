@@ -12,13 +12,8 @@ namespace {
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 
-// Where a point of a picture (0..1 across and down, as shown) is stored, in the texture's own
-// 0..1 coordinates: the atlas stores rotated pictures turned 90 degrees clockwise.
-Vec2 storedInOwnTexture(Vec2 p, bool rotated) {
-    return rotated ? Vec2{1.0f - p.y, p.x} : p;
-}
-
-// The same point in page coordinates (0..1 over the page).
+// Where a point of a picture (0..1 across and down, as shown) is stored on its page, in page
+// coordinates: the atlas stores rotated pictures turned 90 degrees clockwise.
 Vec2 storedOnPage(Vec2 p, const AtlasRegion& r) {
     if (r.rotated)
         return {(r.x + r.height * (1.0f - p.y)) / r.pageWidth, (r.y + r.width * p.x) / r.pageHeight};
@@ -70,7 +65,7 @@ TEST(SkeletonReader, TakesTheYAxisFromTheLoader) {
     EXPECT_EQ(atlas.read(YAxis::Up)->yAxis, YAxis::Up);
 }
 
-TEST(RegionAttachmentRules, UnrotatedRegionUsesItsWholeTexture) {
+TEST(RegionAttachmentRules, UnrotatedRegionCoversItsPicture) {
     FigureAtlas atlas;
     auto data = atlas.read();
     const auto& body = static_cast<const RegionAttachment&>(*defaultAttachment(*data, "body", "body"));
@@ -78,7 +73,7 @@ TEST(RegionAttachmentRules, UnrotatedRegionUsesItsWholeTexture) {
     EXPECT_EQ(body.uvRect(), (UvRect{0, 0, 1, 1, false}));
     EXPECT_EQ(body.layout(), (RegionLayout{0, 0, 80, 120, 80, 120}));
     for (std::size_t i = 0; i < 4; ++i)
-        expectNear(body.uvs()[i], storedInOwnTexture(PICTURE_CORNERS[i], false), "corner");
+        expectNear(body.uvs()[i], storedOnPage(PICTURE_CORNERS[i], atlas.regions["parts/body"]), "corner");
     // 40 x 60 centred on the bone.
     expectNear(body.corners()[0], {-20, 30}, "top-left");
     expectNear(body.corners()[2], {20, -30}, "bottom-right");
@@ -88,12 +83,13 @@ TEST(RegionAttachmentRules, RotatedTrimmedRegionSwapsSizesAndTurnsItsCoordinates
     FigureAtlas atlas;
     auto data = atlas.read();
     const auto& face = static_cast<const RegionAttachment&>(*defaultAttachment(*data, "face", "face"));
-    EXPECT_EQ(face.texture(), &atlas.faceTexture);
+    EXPECT_EQ(face.texture(), &atlas.pageB);
+    // In the region's own coordinates the rectangle runs from (1, 0) to (0, 1).
     EXPECT_EQ(face.uvRect(), (UvRect{1, 0, 0, 1, true}));
     // Offset is minus the frame's position; sizes are swapped for the rotated picture.
     EXPECT_EQ(face.layout(), (RegionLayout{2, 4, 20, 40, 30, 44}));
     for (std::size_t i = 0; i < 4; ++i)
-        expectNear(face.uvs()[i], storedInOwnTexture(PICTURE_CORNERS[i], true), "corner");
+        expectNear(face.uvs()[i], storedOnPage(PICTURE_CORNERS[i], atlas.regions["parts/face"]), "corner");
     // The untrimmed 44 x 30 picture shows as 22 x 15 around x = 4; its trimmed pixels start
     // 2 right and 4 down of its top-left and cover 40 x 20 pixels.
     expectNear(face.corners()[0], {-6.0f, 5.5f}, "top-left");

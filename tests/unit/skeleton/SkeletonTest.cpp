@@ -120,12 +120,12 @@ TEST_F(SkeletonTest, GeometryFollowsDrawOrderAndBatchesByTexture) {
     SkeletonGeometry geometry;
     geometry.build(skeleton);
 
-    // body (page B), then cape, face, hair; the face has a texture of its own.
+    // body, cape, face, hair, on pages B, A, B, A.
     const auto& batches = geometry.batches();
     ASSERT_EQ(batches.size(), 4u);
     EXPECT_EQ(batches[0].texture, &atlas.pageB);
     EXPECT_EQ(batches[1].texture, &atlas.pageA);
-    EXPECT_EQ(batches[2].texture, &atlas.faceTexture);
+    EXPECT_EQ(batches[2].texture, &atlas.pageB);
     EXPECT_EQ(batches[3].texture, &atlas.pageA);
     EXPECT_EQ(geometry.vertices().size(), 16u);
     EXPECT_EQ(geometry.indices().size(), 24u);

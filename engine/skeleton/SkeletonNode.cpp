@@ -1,0 +1,100 @@
+#include "engine/skeleton/SkeletonNode.h"
+
+#include "engine/display/Texture.h"
+
+#include <span>
+
+namespace engine::skeleton {
+
+AtlasRegion atlasRegionOf(const TextureRegion& region) {
+    AtlasRegion out;
+    if (region.texture) {
+        out.page = region.texture.get();
+        out.pageWidth = static_cast<float>(region.texture->pixelWidth());
+        out.pageHeight = static_cast<float>(region.texture->pixelHeight());
+    }
+    out.x = region.source.x;
+    out.y = region.source.y;
+    out.width = region.source.width;
+    out.height = region.source.height;
+    out.rotated = region.rotated;
+    if (region.frame.width > 0.0f && region.frame.height > 0.0f)
+        out.frame =
+            AtlasRegion::Frame{region.frame.x, region.frame.y, region.frame.width, region.frame.height};
+    return out;
+}
+
+SkeletonNode::SkeletonNode(std::shared_ptr<const SkeletonData> data, SkeletonClock& clock, std::string name)
+    : Node(std::move(name))
+    , _clock(clock)
+    , _skeleton(std::make_unique<Skeleton>(data))
+    , _state(data) {}
+
+SkeletonNode::~SkeletonNode() {
+    _clock.remove(*this);
+}
+
+Skeleton& SkeletonNode::skeleton() {
+    _dirty = true;
+    return *_skeleton;
+}
+
+AnimationState& SkeletonNode::animationState() {
+    _dirty = true;
+    return _state;
+}
+
+void SkeletonNode::putOnClock() {
+    _clock.add(*this);
+}
+
+void SkeletonNode::takeOffClock() {
+    _clock.remove(*this);
+}
+
+bool SkeletonNode::isOnClock() const {
+    return _clock.contains(*this);
+}
+
+void SkeletonNode::advance(Seconds delta) {
+    // A completion listener may take this figure off the clock, start another animation or
+    // destroy the node; the pose is applied only if the node survives.
+    const WeakLifetime alive = lifetime().weak();
+    _state.update(delta);
+    if (!alive.isAlive())
+        return;
+    _state.apply(*_skeleton);
+    _dirty = true;
+}
+
+const SkeletonGeometry& SkeletonNode::geometry() const {
+    if (_dirty) {
+        _skeleton->updateWorldTransform();
+        _geometry.build(*_skeleton);
+        _dirty = false;
+    }
+    return _geometry;
+}
+
+Rect SkeletonNode::contentBounds() const {
+    return geometry().bounds();
+}
+
+void SkeletonNode::draw(RenderContext& context) const {
+    const SkeletonGeometry& g = geometry();
+    // The context already carries the node's tint and alpha; vertices carry the slot colours.
+    _vertices.resize(g.vertices().size());
+    for (std::size_t i = 0; i < _vertices.size(); ++i) {
+        const SkeletonVertex& v = g.vertices()[i];
+        _vertices[i] = {v.x, v.y, v.u, v.v, v.color};
+    }
+    const std::span<const Vertex> vertices(_vertices);
+    const std::span<const int> indices(g.indices());
+    for (const SkeletonBatch& batch : g.batches()) {
+        const auto* texture = static_cast<const Texture*>(batch.texture);
+        context.drawTriangles(texture, vertices.subspan(batch.firstVertex, batch.vertexCount),
+                              indices.subspan(batch.firstIndex, batch.indexCount));
+    }
+}
+
+} // namespace engine::skeleton

@@ -1,0 +1,61 @@
+// SkeletonNode: a skeletal figure in the display tree. It draws the skeleton's region and mesh
+// attachments (slot colours, then the node's tint and alpha) and advances while on its clock.
+// Built only with the display framework; the rest of engine/skeleton does without it.
+#pragma once
+
+#include "engine/display/Node.h"
+#include "engine/display/RenderContext.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/Attachment.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonClock.h"
+#include "engine/skeleton/SkeletonGeometry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+struct TextureRegion;
+}
+
+namespace engine::skeleton {
+
+// The atlas region an attachment loader hands the reader for a display region. The page handle
+// is the region's `const engine::Texture*`: keep the texture alive as long as the skeleton data.
+[[nodiscard]] AtlasRegion atlasRegionOf(const TextureRegion& region);
+
+class SkeletonNode final : public Node, private SkeletonClock::Client {
+public:
+    // Starts off the clock, in the setup pose.
+    SkeletonNode(std::shared_ptr<const SkeletonData> data, SkeletonClock& clock, std::string name = {});
+    ~SkeletonNode() override;
+
+    // Changes made through these show at the next draw.
+    [[nodiscard]] Skeleton& skeleton();
+    [[nodiscard]] const Skeleton& skeleton() const { return *_skeleton; }
+    [[nodiscard]] AnimationState& animationState();
+    [[nodiscard]] const AnimationState& animationState() const { return _state; }
+
+    void putOnClock();
+    void takeOffClock();
+    [[nodiscard]] bool isOnClock() const;
+
+    // The figure's drawn triangles, in this node's space (y down).
+    [[nodiscard]] Rect contentBounds() const override;
+    void draw(RenderContext& context) const override;
+    [[nodiscard]] std::string describe() const override { return "SkeletonNode"; }
+
+private:
+    void advance(Seconds delta) override;
+    const SkeletonGeometry& geometry() const;
+
+    SkeletonClock& _clock;
+    std::unique_ptr<Skeleton> _skeleton; // posed lazily from a const draw
+    AnimationState _state;
+    mutable SkeletonGeometry _geometry;
+    mutable std::vector<Vertex> _vertices; // reused between draws
+    mutable bool _dirty = true;
+};
+
+} // namespace engine::skeleton
