@@ -782,12 +782,50 @@ void hair(cairo_t* cr, double cx, double cy, double r, const Person& person, boo
                 c);
         }
         break;
+    case HairStyle::TwinTails:
+        if (back) {
+            for (int side : {-1, 1}) {
+                fill(
+                    cr,
+                    [&](cairo_t* p) { ellipse(p, cx + side * r * 1.15, cy + r * 0.35, r * 0.28, r * 0.62); },
+                    c);
+            }
+        }
+        break;
+    case HairStyle::Curly:
+        if (back) {
+            for (int i = 0; i < 9; ++i) {
+                double a = M_PI * (0.9 + i * 0.15);
+                fill(
+                    cr,
+                    [&](cairo_t* p) {
+                        circle(p, cx + std::cos(a) * r * 1.05, cy + std::sin(a) * r * 1.0, r * 0.3);
+                    },
+                    c);
+            }
+        }
+        break;
     case HairStyle::Short:
     case HairStyle::Spiky:
     case HairStyle::Parted:
+    case HairStyle::Buzz:
+    case HairStyle::Pixie:
         break;
     }
     if (back) {
+        return;
+    }
+    if (person.hairStyle == HairStyle::Buzz) {
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                cairo_new_sub_path(p);
+                cairo_arc(p, cx, cy + r * 0.02, r * 1.04, M_PI * 1.05, M_PI * 1.95);
+                cairo_curve_to(p, cx + r * 0.6, cy - r * 0.55, cx - r * 0.6, cy - r * 0.55, cx - r * 1.0,
+                               cy - r * 0.28);
+                cairo_close_path(p);
+            },
+            c);
         return;
     }
     // Front layer: a cap of hair over the forehead, shaped per style.
@@ -796,16 +834,9 @@ void hair(cairo_t* cr, double cx, double cy, double r, const Person& person, boo
         [&](cairo_t* p) {
             cairo_new_sub_path(p);
             cairo_arc(p, cx, cy - r * 0.05, r * 1.08, M_PI * 1.02, M_PI * 1.98);
-            if (person.hairStyle == HairStyle::Spiky) {
-                for (int i = 0; i <= 6; ++i) {
-                    double a = M_PI * (1.98 - i * 0.16);
-                    double rr = i % 2 ? r * 1.32 : r * 1.08;
-                    cairo_line_to(p, cx + std::cos(a) * rr, cy - r * 0.05 + std::sin(a) * rr);
-                }
-            }
             cairo_curve_to(p, cx + r * 0.9, cy - r * 0.3, cx + r * 0.3, cy - r * 0.55, cx - r * 0.05,
                            cy - r * 0.45);
-            if (person.hairStyle == HairStyle::Parted) {
+            if (person.hairStyle == HairStyle::Parted || person.hairStyle == HairStyle::Pixie) {
                 cairo_curve_to(p, cx - r * 0.4, cy - r * 0.2, cx - r * 0.8, cy - r * 0.2, cx - r * 1.06,
                                cy + r * 0.1);
             } else {
@@ -815,6 +846,20 @@ void hair(cairo_t* cr, double cx, double cy, double r, const Person& person, boo
             cairo_close_path(p);
         },
         c);
+    if (person.hairStyle == HairStyle::Spiky) {
+        for (int i = 0; i < 5; ++i) {
+            double a = M_PI * (1.15 + i * 0.175);
+            double bx = cx + std::cos(a) * r * 0.95, by = cy - r * 0.05 + std::sin(a) * r * 0.95;
+            double tx = cx + std::cos(a) * r * 1.35, ty = cy - r * 0.05 + std::sin(a) * r * 1.35;
+            double nx = -std::sin(a) * r * 0.22, ny = std::cos(a) * r * 0.22;
+            fill(
+                cr,
+                [&](cairo_t* p) {
+                    polygon(p, {bx - nx, by - ny, tx, ty, bx + nx, by + ny});
+                },
+                c);
+        }
+    }
     fill(
         cr, [&](cairo_t* p) { ellipse(p, cx - r * 0.35, cy - r * 0.75, r * 0.3, r * 0.1); }, shade(c, 0.25));
     if (person.cap) {

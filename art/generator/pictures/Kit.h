@@ -51,7 +51,7 @@ void bibimbap(cairo_t* cr, double cx, double cy, double r);
 void bowl(cairo_t* cr, double cx, double cy, double r, Rgba c);
 void lantern(cairo_t* cr, double cx, double topY, double size, Rgba c);
 
-enum class HairStyle { Short, Spiky, Parted, Long, Bob, Ponytail, Bun };
+enum class HairStyle { Short, Spiky, Parted, Buzz, Curly, Long, Bob, Ponytail, Bun, TwinTails, Pixie };
 struct Person {
     int skin = 0;
     Rgba hair = hex(palette::HAIR[0]);
