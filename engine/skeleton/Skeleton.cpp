@@ -56,6 +56,10 @@ std::string Skeleton::nameForErrors() const {
 }
 
 Status Skeleton::setSkin(std::string_view name) {
+    if (name.empty()) {
+        clearSkin();
+        return {};
+    }
     const Skin* skin = _data->findSkin(name);
     if (!skin)
         return Error{nameForErrors() + " has no skin \"" + std::string(name) + "\""};

@@ -97,7 +97,8 @@ public:
     [[nodiscard]] Slot* findSlot(std::string_view name);
 
     // The skin consulted first; the default skin answers what it lacks. Slots keep their
-    // attachment names and take the new skin's attachments at once.
+    // attachment names and take the new skin's attachments at once. An empty name clears the
+    // skin, leaving the default skin alone.
     [[nodiscard]] Status setSkin(std::string_view name);
     void clearSkin();
     [[nodiscard]] const Skin* skin() const { return _skin; }

@@ -31,7 +31,8 @@ public:
     SkeletonNode(std::shared_ptr<const SkeletonData> data, SkeletonClock& clock, std::string name = {});
     ~SkeletonNode() override;
 
-    // Changes made through these show at the next draw.
+    // Changes made through these show at the next draw; a reference kept and changed later
+    // shows once the figure advances or one of these is called again.
     [[nodiscard]] Skeleton& skeleton();
     [[nodiscard]] const Skeleton& skeleton() const { return *_skeleton; }
     [[nodiscard]] AnimationState& animationState();

@@ -286,7 +286,9 @@ private:
         if (triangles.empty() || triangles.size() % 3 != 0)
             fail(at, "'triangles' must hold three indices per triangle");
         for (const json& index : triangles) {
-            if (!index.is_number_unsigned() || index.get<std::size_t>() >= mesh->vertices.size())
+            // Parsed text gives unsigned numbers, JSON built in code signed ones: take both.
+            if (!index.is_number_integer() || index.get<std::int64_t>() < 0 ||
+                index.get<std::uint64_t>() >= mesh->vertices.size())
                 fail(at, "'triangles' must hold vertex indices");
             mesh->triangles.push_back(index.get<std::uint16_t>());
         }

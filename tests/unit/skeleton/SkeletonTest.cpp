@@ -64,6 +64,10 @@ TEST_F(SkeletonTest, SkinFallsBackToDefaultSkin) {
     EXPECT_EQ(pathOf("hair"), "parts/hair"); // cloth_red has no hair: the default skin's
     ASSERT_TRUE(skeleton.setSkin("cloth_blue").ok());
     EXPECT_EQ(pathOf("body"), "parts/body");
+    ASSERT_TRUE(skeleton.setSkin("cloth_red").ok());
+    ASSERT_TRUE(skeleton.setSkin("").ok()); // no skin: the default skin alone
+    EXPECT_EQ(skeleton.skin(), nullptr);
+    EXPECT_EQ(pathOf("body"), "parts/body");
     // A slot emptied by the caller stays empty across skin changes.
     ASSERT_TRUE(skeleton.setAttachment("face", "").ok());
     ASSERT_TRUE(skeleton.setSkin("cloth_red").ok());
