@@ -1,6 +1,7 @@
 #include "server/GrammarServer.h"
 
 #include "server/Fields.h"
+#include "server/Multipart.h"
 #include "server/Png.h"
 #include "server/Store.h"
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <ostream>
 #include <set>
+#include <sys/socket.h>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -20,6 +22,7 @@ using nlohmann::json;
 
 constexpr std::string_view PICTURE_PREFIX = "/Grammar/user_pic/";
 constexpr std::string_view PORTAL_PREFIX = "/api/member/security/";
+constexpr std::string_view RAW_MULTIPART = "application/x-ov-raw-body; was=";
 constexpr std::size_t MAX_PORTAL_ID_CHARS = 50;
 constexpr std::size_t MAX_PORTAL_PASSWORD_BYTES = 128;
 constexpr int OTHER_LEARNER_LIMIT = 20;
@@ -118,6 +121,12 @@ public:
             return new httplib::ThreadPool(WORKER_THREADS);
         };
         _http.set_payload_max_length(MAX_REQUEST_BYTES);
+        _http.set_socket_options([this](int fd) {
+            int yes = 1;
+            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            if (_listenFd < 0)
+                _listenFd = fd;
+        });
         _http.set_read_timeout(std::chrono::seconds(10));
         _http.set_write_timeout(std::chrono::seconds(10));
         _http.set_logger(
@@ -138,20 +147,30 @@ public:
         // The portal path is matched on the raw target: each of its segments is percent-encoded
         // on its own, and a decoded "/" inside a password must not split it.
         _http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-            if (!req.target.starts_with(PORTAL_PREFIX))
-                return httplib::Server::HandlerResponse::Unhandled;
-            send(res, portalLogin(req));
-            return httplib::Server::HandlerResponse::Handled;
+            if (req.target.starts_with(PORTAL_PREFIX)) {
+                send(res, portalLogin(req));
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            takeOverMultipart(const_cast<httplib::Request&>(req));
+            return httplib::Server::HandlerResponse::Unhandled;
         });
         addRoutes();
     }
 
     std::optional<int> bind(const std::string& host, int port) {
+        std::optional<int> bound;
         if (port == 0) {
-            const int bound = _http.bind_to_any_port(host);
-            return bound > 0 ? std::optional<int>(bound) : std::nullopt;
+            const int picked = _http.bind_to_any_port(host);
+            if (picked > 0)
+                bound = picked;
+        } else if (_http.bind_to_port(host.c_str(), port)) {
+            bound = port;
         }
-        return _http.bind_to_port(host.c_str(), port) ? std::optional<int>(port) : std::nullopt;
+        // The library listens with a backlog of 5, which drops connections when a few dozen
+        // clients arrive at once; listening again on the same socket raises it.
+        if (bound && _listenFd >= 0)
+            ::listen(_listenFd, SOMAXCONN);
+        return bound;
     }
     bool run() { return _http.listen_after_bind(); }
     void stop() { _http.stop(); }
@@ -196,19 +215,39 @@ private:
         _http.Get(R"(/Grammar/user_pic/(.*))", picture);
     }
 
+    // The library's own multipart reader refuses a body whose closing boundary has no CRLF after
+    // it, which is how the app ends its uploads. Relabelling the body before it is read makes the
+    // library hand it over whole; dispatch() parses it. The request object is not const itself.
+    static void takeOverMultipart(httplib::Request& req) {
+        const auto header = req.headers.find("Content-Type");
+        if (header == req.headers.end() || !multipartBoundary(header->second))
+            return;
+        header->second = std::string(RAW_MULTIPART) + header->second;
+    }
+
     Reply dispatch(const httplib::Request& req, FormHandler handler) {
         Form form;
         Upload upload;
-        if (req.is_multipart_form_data()) {
-            for (const auto& [name, part] : req.files) {
-                if (name == "Filedata") {
+        const std::string contentType = req.get_header_value("Content-Type");
+        if (contentType.starts_with(RAW_MULTIPART)) {
+            const auto boundary =
+                multipartBoundary(std::string_view(contentType).substr(RAW_MULTIPART.size()));
+            if (!boundary)
+                return badRequest(Error{"multipart: no boundary"});
+            auto parts = parseMultipart(req.body, *boundary);
+            if (!parts)
+                return badRequest(parts.error());
+            for (auto& part : *parts) {
+                if (part.name == "Filedata") {
                     if (upload.picture)
                         return badRequest(Error{"Filedata: sent more than once"});
-                    upload.picture = withoutTrailingCrlf(part.content);
+                    upload.picture = withoutTrailingCrlf(std::move(part.content));
                 } else {
-                    form.add(name, part.content);
+                    form.add(part.name, std::move(part.content));
                 }
             }
+        } else if (req.is_multipart_form_data()) {
+            return badRequest(Error{"multipart: no boundary"});
         } else {
             for (const auto& [name, value] : req.params)
                 form.add(name, value);
@@ -706,6 +745,7 @@ private:
     std::ostream& _log;
     std::mutex _logMutex;
     std::set<std::string, std::less<>> _knownPaths;
+    int _listenFd = -1;
     httplib::Server _http;
 };
 

@@ -1,0 +1,146 @@
+// Many clients at once lose no write, and every acknowledged write survives a stop or a crash.
+#include "tests/server/ServerFixture.h"
+
+#include <atomic>
+#include <thread>
+
+namespace server::testing {
+namespace {
+
+using nlohmann::json;
+
+class DurabilityTest : public ServerFixture {};
+
+constexpr int CLIENTS = 50;
+constexpr int WRITES_PER_CLIENT = 12;
+
+TEST_P(DurabilityTest, FiftyConcurrentClientsLoseNoWrite) {
+    std::atomic<int> failures = 0;
+    std::vector<std::string> ids(CLIENTS);
+    std::vector<std::string> errors(CLIENTS);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < CLIENTS; ++c) {
+        clients.emplace_back([&, c] {
+            auto client = process().client();
+            auto fail = [&](const std::string& what) {
+                ++failures;
+                if (errors[c].empty())
+                    errors[c] = what;
+            };
+            const std::string userId = "fb-load-" + std::to_string(c);
+            const std::string boundary = "abcdefghijklmnopqrstuvwxyabcdefg";
+            auto registered =
+                client->Post("/M1/registerUser",
+                             multipartBody(registrationFields(userId, "동시" + std::to_string(c)), userId,
+                                           makePng(142, 142, static_cast<std::uint8_t>(c)), boundary),
+                             "multipart/form-data; boundary=" + boundary);
+            if (!registered || registered->status != 200)
+                return fail("register: " +
+                            (registered ? registered->body : httplib::to_string(registered.error())));
+            ids[c] = json::parse(registered->body)["uniq_id"];
+            for (int i = 0; i < WRITES_PER_CLIENT; ++i) {
+                const std::string n = std::to_string(i);
+                auto reward = client->Post(
+                    "/M1/addRewardLog", httplib::Params{{"uniq_id", ids[c]}, {"type_no", "14"}, {"info", n}});
+                auto posted = client->Post(
+                    "/addContent",
+                    httplib::Params{{"uniq_id", ids[c]}, {"category", "200"}, {"content", "글 " + n}});
+                auto gold =
+                    client->Post("/M1/setUserGold", httplib::Params{{"uniq_id", ids[c]}, {"gold", n}});
+                auto listed =
+                    client->Post("/getBoardList", httplib::Params{{"page_no", "1"}, {"per_page", "15"}});
+                for (const auto* result : {&reward, &posted, &gold, &listed}) {
+                    if (!*result || (*result)->status != 200)
+                        fail("write " + n + ": " +
+                             (*result ? (*result)->body : httplib::to_string(result->error())));
+                }
+            }
+        });
+    }
+    for (auto& client : clients)
+        client.join();
+    for (const auto& error : errors)
+        EXPECT_TRUE(error.empty()) << error;
+    ASSERT_EQ(failures, 0);
+
+    for (int c = 0; c < CLIENTS; ++c) {
+        SCOPED_TRACE(c);
+        const json rewards = postJson("/M1/getRewardLog", {{"uniq_id", ids[c]}});
+        ASSERT_EQ(rewards.size(), static_cast<std::size_t>(WRITES_PER_CLIENT));
+        for (int i = 0; i < WRITES_PER_CLIENT; ++i)
+            EXPECT_EQ(rewards[i]["info"], std::to_string(i)) << "one client's writes keep their order";
+        EXPECT_EQ(postJson("/M1/getUser", {{"user_id", "fb-load-" + std::to_string(c)}})["gold"],
+                  WRITES_PER_CLIENT - 1);
+    }
+    const json board =
+        postJson("/getBoardList", {{"page_no", "1"}, {"per_page", "100"}, {"category", "200"}});
+    std::set<std::int64_t> numbers;
+    std::int64_t page = 1;
+    for (json rows = board; !rows.empty();
+         rows = postJson("/getBoardList",
+                         {{"page_no", std::to_string(++page)}, {"per_page", "100"}, {"category", "200"}})) {
+        for (const auto& post : rows)
+            numbers.insert(post["ITEM_NO"].get<std::int64_t>());
+    }
+    EXPECT_EQ(numbers.size(), static_cast<std::size_t>(CLIENTS * WRITES_PER_CLIENT))
+        << "every post, each once";
+}
+
+struct Snapshot {
+    json user;
+    json progress;
+    json game;
+    json board;
+    std::string picture;
+};
+
+TEST_P(DurabilityTest, AcknowledgedWritesSurviveStopAndCrash) {
+    const std::string picture = makePng(142, 142, 42);
+    const std::string id = registerLearner("fb-durable", "기억", picture);
+    auto write = [&](int round) {
+        const std::string n = std::to_string(round);
+        postJson("/M1/setUserProgress", {{"uniq_id", id}, {"lsnum", "LS1"}, {"progress", n + ",-1,-1"}});
+        postJson("/M1/setUserGameData", {{"uniq_id", id}, {"stagenum", "STAGE2"}, {"score", n}});
+        postJson("/M1/addRewardLog", {{"uniq_id", id}, {"type_no", "3"}, {"info", n}});
+        postJson("/M1/addUserItemLog", {{"uniq_id", id}, {"type", "decoFace"}, {"sub", n}});
+        postJson("/M1/setUserGem", {{"uniq_id", id}, {"gem", n}});
+        postJson("/addContent", {{"uniq_id", id}, {"category", "300"}, {"content", "기록 " + n}});
+    };
+    auto snapshot = [&] {
+        return Snapshot{postJson("/M1/getUser", {{"user_id", "fb-durable"}}),
+                        postJson("/M1/getUserProgress", {{"uniq_id", id}}),
+                        postJson("/M1/getUserGameData", {{"uniq_id", id}}),
+                        postJson("/getBoardList", {{"page_no", "1"}, {"per_page", "100"}}),
+                        _client->Get(("/Grammar/user_pic/" + id + ".png").c_str())->body};
+    };
+    auto expectSame = [](const Snapshot& before, const Snapshot& after) {
+        EXPECT_EQ(after.user, before.user);
+        EXPECT_EQ(after.progress, before.progress);
+        EXPECT_EQ(after.game, before.game);
+        EXPECT_EQ(after.board, before.board);
+        EXPECT_EQ(after.picture, before.picture);
+    };
+
+    write(1);
+    const Snapshot beforeStop = snapshot();
+    EXPECT_EQ(beforeStop.picture, picture);
+    _client.reset();
+    EXPECT_EQ(process().stop(), 0) << "SIGTERM ends the server cleanly";
+    startServer();
+    expectSame(beforeStop, snapshot());
+
+    // A crash right after the replies: every acknowledged write is already on disk.
+    write(2);
+    const Snapshot beforeCrash = snapshot();
+    EXPECT_EQ(beforeCrash.user["reward"].size(), 2u);
+    _client.reset();
+    process().kill();
+    startServer();
+    expectSame(beforeCrash, snapshot());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DurabilityTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         backendName);
+
+} // namespace
+} // namespace server::testing

@@ -1,0 +1,21 @@
+// Test pictures and upload bodies built byte for byte, as the app sends them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace server::testing {
+
+// A real RGBA PNG (stored deflate blocks) with a colour that depends on seed.
+std::string makePng(std::uint32_t width, std::uint32_t height, std::uint8_t seed = 0);
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// The app's multipart body: each field, the "Filedata" part followed by two CRLFs, the "Upload"
+// part, then the closing boundary with no final CRLF.
+std::string multipartBody(const Fields& fields, const std::string& fileName, const std::string& fileBytes,
+                          const std::string& boundary);
+
+} // namespace server::testing
