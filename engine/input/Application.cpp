@@ -72,7 +72,8 @@ void Application::handleInput(const InputEvent& input) {
             } else if constexpr (std::is_same_v<T, Wheel>) {
                 _touches->wheel(e.position, e.deltaY);
             } else if constexpr (std::is_same_v<T, KeyPress>) {
-                if (e.key == Key::Back && !textFocus())
+                // Back belongs to the screens (their back-key hooks), whatever has the focus.
+                if (e.key == Key::Back)
                     _stage->dispatchEvent(Event{BACK_KEY, {}, Bubbles::No});
                 else if (Node* focus = textFocus())
                     focus->dispatchEvent(Event{KEY_DOWN, KeyEvent{e.key}, Bubbles::No});

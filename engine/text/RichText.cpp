@@ -204,7 +204,11 @@ std::vector<TextRun> parseRichText(std::string_view text, const TextFormat& base
         if (markup == Markup::Html && c == '<') {
             std::size_t end = text.find('>', i + 1);
             std::size_t nextOpen = text.find('<', i + 1);
-            if (end != std::string_view::npos && (nextOpen == std::string_view::npos || end < nextOpen)) {
+            // A tag starts with a letter or "/": "3 < 5" is text.
+            bool tagLike = i + 1 < text.size() &&
+                           (std::isalpha(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '/');
+            if (tagLike && end != std::string_view::npos &&
+                (nextOpen == std::string_view::npos || end < nextOpen)) {
                 handleTag(parser, text.substr(i + 1, end - i - 1), base.color.a);
                 i = end + 1;
                 continue;

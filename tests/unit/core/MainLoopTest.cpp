@@ -1,0 +1,67 @@
+#include "engine/core/MainLoop.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+struct MainLoopTest : ::testing::Test {
+    ManualClock clock;
+    UiTaskQueue tasks;
+    MainLoop loop{clock, tasks};
+};
+
+TEST_F(MainLoopTest, FrameRunsNetworkThenTasksThenCallbacksWithTheClockDelta) {
+    std::string order;
+    std::vector<double> deltas;
+    loop.pumpNetwork = [&] {
+        order += "n";
+    };
+    loop.addFrameCallback([&](Seconds delta) {
+        order += "c";
+        deltas.push_back(delta.count());
+    });
+    tasks.post([&] { order += "t"; });
+    loop.step();
+    clock.advance(Seconds{0.25});
+    loop.step();
+    EXPECT_EQ(order, "ntcnc");
+    ASSERT_EQ(deltas.size(), 2u);
+    EXPECT_DOUBLE_EQ(deltas[0], 0.0); // the first frame has no past
+    EXPECT_DOUBLE_EQ(deltas[1], 0.25);
+}
+
+TEST_F(MainLoopTest, CallbackMayRemoveItselfAndOthersWhileRunning) {
+    int first = 0, second = 0;
+    MainLoop::CallbackId secondId = 0;
+    MainLoop::CallbackId firstId = loop.addFrameCallback([&](Seconds) {
+        ++first;
+        loop.removeFrameCallback(firstId);
+        loop.removeFrameCallback(secondId);
+    });
+    secondId = loop.addFrameCallback([&](Seconds) { ++second; });
+    loop.step();
+    loop.step();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+}
+
+TEST_F(MainLoopTest, RendersOnRequestOnlyWhenSoConfigured) {
+    int renders = 0;
+    loop.render = [&] {
+        ++renders;
+    };
+    loop.setRenderPolicy(RenderPolicy::OnRequest);
+    loop.runFrame();
+    loop.requestRender();
+    loop.runFrame();
+    loop.runFrame();
+    EXPECT_EQ(renders, 1);
+    loop.quit();
+    EXPECT_FALSE(loop.runFrame());
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/core/Video.h"
+#include "engine/display/Image.h"
+#include "engine/display/PngFile.h"
+#include "engine/display/Renderer.h"
+#include "engine/display/TextLabel.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+// Headless GL, as in the application's screenshots.
+struct RenderTest : ::testing::Test {
+    void SetUp() override {
+        auto opened = Video::open({{"test", 64, 64}, VideoMode::Headless});
+        ASSERT_TRUE(opened) << opened.error().message;
+        video = std::move(*opened);
+        renderer = std::make_unique<Renderer>(video->renderer());
+    }
+
+    static Pixels solid(int w, int h, std::array<std::uint8_t, 4> c) {
+        Pixels p{w, h, {}};
+        for (int i = 0; i < w * h; ++i)
+            p.rgba.insert(p.rgba.end(), c.begin(), c.end());
+        return p;
+    }
+    static std::array<int, 4> at(const Pixels& p, int x, int y) {
+        const std::uint8_t* d = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+        return {d[0], d[1], d[2], d[3]};
+    }
+    TexturePtr texture(const Pixels& p, float scale = 1.0f) {
+        auto t = renderer->makeTexture(p, scale);
+        EXPECT_TRUE(t);
+        return t ? *t : nullptr;
+    }
+
+    std::unique_ptr<Video> video;
+    std::unique_ptr<Renderer> renderer;
+};
+
+void expectColor(std::array<int, 4> got, std::array<int, 4> want, int tolerance = 3) {
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(got[i], want[i], tolerance) << "channel " << i;
+}
+
+TEST_F(RenderTest, CaptureKeepsTransparencyAndSurvivesAPngRoundTrip) {
+    Node scene;
+    scene.emplaceChild<Quad>(8.0f, 16.0f, Color{1, 0, 0, 1});
+    auto& half = scene.emplaceChild<Quad>(8.0f, 16.0f, Color{0, 0, 1, 0.5f});
+    half.setX(8);
+    auto pixels = renderer->capture(scene, {0, 0, 32, 16}, 32, 16);
+    ASSERT_TRUE(pixels) << pixels.error().message;
+    expectColor(at(*pixels, 2, 2), {255, 0, 0, 255});
+    expectColor(at(*pixels, 12, 2), {0, 0, 255, 128}); // straight alpha, not darkened
+    expectColor(at(*pixels, 24, 2), {0, 0, 0, 0});
+
+    auto png = encodePng(*pixels);
+    ASSERT_TRUE(png);
+    auto decoded = decodePng(*png, "capture");
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    EXPECT_EQ(decoded->width, 32);
+    EXPECT_EQ(decoded->height, 16);
+    EXPECT_EQ(decoded->rgba, pixels->rgba);
+    EXPECT_FALSE(decodePng(std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}, "junk.png"));
+}
+
+TEST_F(RenderTest, ImageShowsAtLogicalSizeTintedGreyOrMasked) {
+    auto red = texture(solid(16, 16, {255, 0, 0, 255}), 2.0f);
+    Node scene;
+    auto& image = scene.emplaceChild<Image>(red);
+    EXPECT_FLOAT_EQ(image.width(), 8.0f); // art is drawn at 2x
+    auto& tinted = scene.emplaceChild<Image>(red);
+    tinted.setX(8);
+    tinted.setTint(Color{1, 1, 1, 1} * Color{0.5f, 1, 1, 1});
+    auto& grey = scene.emplaceChild<Image>(red);
+    grey.setX(16);
+    grey.setDesaturated(true);
+    auto& round = scene.emplaceChild<Image>(red);
+    round.setX(24);
+    round.setCircleMask(true);
+    auto pixels = renderer->capture(scene, {0, 0, 32, 8}, 32, 8);
+    ASSERT_TRUE(pixels);
+    expectColor(at(*pixels, 4, 4), {255, 0, 0, 255});
+    expectColor(at(*pixels, 12, 4), {128, 0, 0, 255});
+    expectColor(at(*pixels, 20, 4), {76, 76, 76, 255});
+    expectColor(at(*pixels, 28, 4), {255, 0, 0, 255});
+    EXPECT_EQ(at(*pixels, 24, 0)[3], 0); // the mask's corner
+}
+
+TEST_F(RenderTest, AtlasRegionsHonourRotationAndTrim) {
+    // A 2x1 picture (red left, green right) stored turned clockwise on a 1x2 page: its left end
+    // went to the top.
+    Pixels page{1, 2, {255, 0, 0, 255, 0, 255, 0, 255}};
+    TextureRegion region{texture(page), {0, 0, 2, 1}, {0, 0, 2, 1}, true};
+    Node scene;
+    auto& image = scene.emplaceChild<Image>(region);
+    image.setSize(16, 8);
+    // Trimmed: the 1x1 blue pixel sits at (1, 1) of a 2x2 frame.
+    Pixels blue = solid(1, 1, {0, 0, 255, 255});
+    TextureRegion trimmed{texture(blue), {0, 0, 1, 1}, {-1, -1, 2, 2}, false};
+    auto& t = scene.emplaceChild<Image>(trimmed);
+    t.setSize(16, 16);
+    t.setY(8);
+    auto pixels = renderer->capture(scene, {0, 0, 16, 24}, 16, 24);
+    ASSERT_TRUE(pixels);
+    expectColor(at(*pixels, 3, 4), {255, 0, 0, 255});
+    expectColor(at(*pixels, 12, 4), {0, 255, 0, 255});
+    EXPECT_EQ(at(*pixels, 4, 12)[3], 0);
+    expectColor(at(*pixels, 12, 20), {0, 0, 255, 255});
+}
+
+TEST_F(RenderTest, NineSliceKeepsCornersAndClipCutsChildren) {
+    // 12x12 picture at scale 1: a white frame 4 wide around a black centre.
+    Pixels p = solid(12, 12, {255, 255, 255, 255});
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            std::fill_n(&p.rgba[(y * 12 + x) * 4], 3, std::uint8_t{0});
+    Node scene;
+    auto& panel = scene.emplaceChild<NineSlice>(TextureRegion::whole(texture(p)), Rect{4, 4, 4, 4});
+    panel.setSize(30, 30);
+    auto& clipped = scene.emplaceChild<Node>();
+    clipped.setClipRect(Rect{30, 0, 5, 30});
+    clipped.emplaceChild<Quad>(40.0f, 30.0f, Color{0, 1, 0, 1});
+    auto pixels = renderer->capture(scene, {0, 0, 40, 30}, 40, 30);
+    ASSERT_TRUE(pixels);
+    expectColor(at(*pixels, 0, 0), {255, 255, 255, 255});
+    // The frame stays 4 wide however far the panel stretches.
+    expectColor(at(*pixels, 2, 15), {255, 255, 255, 255});
+    expectColor(at(*pixels, 27, 15), {255, 255, 255, 255});
+    expectColor(at(*pixels, 15, 15), {0, 0, 0, 255}, 10);
+    expectColor(at(*pixels, 32, 15), {0, 255, 0, 255});
+    EXPECT_EQ(at(*pixels, 37, 15)[3], 0);
+}
+
+TEST_F(RenderTest, LabelDrawsItsTextSharpInsideItsBounds) {
+    TextFormat format;
+    format.size = 20;
+    format.color = Color{0, 0, 0, 1};
+    Node scene;
+    auto& label = scene.emplaceChild<TextLabel>("한글 ABC", format);
+    Rect bounds = label.bounds(nullptr);
+    auto pixels = renderer->capture(scene, {0, 0, 128, 32}, 256, 64);
+    ASSERT_TRUE(pixels);
+    int inked = 0, outside = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x)
+            if (at(*pixels, x, y)[3] > 200) {
+                ++inked;
+                if (x / 2.0f > bounds.right() + 1 || y / 2.0f > bounds.bottom() + 1)
+                    ++outside;
+            }
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(outside, 0);
+}
+
+} // namespace
+} // namespace engine
