@@ -1,7 +1,10 @@
 #include "engine/skeleton/Skeleton.h"
 
 #include "FigureFixture.h"
+#include "engine/skeleton/SkeletonClock.h"
 #include "engine/skeleton/SkeletonGeometry.h"
+
+#include <functional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -164,6 +167,43 @@ TEST_F(SkeletonTest, GeometryPlacesVerticesAndReportsBounds) {
     geometry.build(skeleton);
     EXPECT_TRUE(geometry.vertices().empty());
     EXPECT_TRUE(geometry.bounds().isEmpty());
+}
+
+} // namespace
+} // namespace engine::skeleton::testing
+
+namespace engine::skeleton::testing {
+namespace {
+
+struct CountingClient final : SkeletonClock::Client {
+    int advances = 0;
+    std::function<void()> onAdvance;
+    void advance(Seconds) override {
+        ++advances;
+        if (onAdvance)
+            onAdvance();
+    }
+};
+
+TEST(SkeletonClock, ChangesDuringAPassTakeEffectSafely) {
+    SkeletonClock clock;
+    CountingClient first, second, third;
+    // The first client brings in the third and takes out the second while the clock runs.
+    first.onAdvance = [&] {
+        clock.add(third);
+        clock.remove(second);
+        clock.remove(first);
+    };
+    clock.add(first);
+    clock.add(second);
+    clock.advance(Seconds{0.1});
+    EXPECT_EQ(first.advances, 1);
+    EXPECT_EQ(second.advances, 0);
+    EXPECT_EQ(third.advances, 0); // added during the pass: from the next frame on
+    EXPECT_EQ(clock.size(), 1u);
+    clock.advance(Seconds{0.1});
+    EXPECT_EQ(first.advances, 1);
+    EXPECT_EQ(third.advances, 1);
 }
 
 } // namespace
