@@ -216,7 +216,7 @@ Result<std::filesystem::path> moveAside(const std::filesystem::path& path,
     for (int n = 2; std::filesystem::exists(target, error) || error; ++n) {
         if (error)
             return Error{target.string() + ": " + error.message()};
-        target = withSuffix(base, "-" + std::to_string(n));
+        target = withSuffix(base, std::string("-").append(std::to_string(n)));
     }
     std::filesystem::rename(path, target, error);
     if (error)

@@ -60,105 +60,104 @@ public:
 
     [[nodiscard]] bool atEnd() const { return _at == _bytes.size(); }
 
-    std::optional<Value> value(int depth) {
+    // Fills `out` with the next value; false when the bytes do not hold one.
+    bool value(Value& out, int depth) {
         if (depth > MAX_VALUE_DEPTH)
-            return std::nullopt;
-        auto tag = u8();
-        if (!tag)
-            return std::nullopt;
-        switch (*tag) {
+            return false;
+        std::uint8_t tag = 0;
+        if (!u8(tag))
+            return false;
+        std::uint64_t number = 0;
+        std::span<const std::uint8_t> chunk;
+        switch (tag) {
         case static_cast<std::uint8_t>(ValueKind::Null):
-            return Value();
-        case static_cast<std::uint8_t>(ValueKind::Integer): {
-            auto v = u64();
-            return v ? std::optional<Value>(Value(static_cast<std::int64_t>(*v))) : std::nullopt;
-        }
-        case static_cast<std::uint8_t>(ValueKind::Real): {
-            auto v = u64();
-            return v ? std::optional<Value>(Value(std::bit_cast<double>(*v))) : std::nullopt;
-        }
-        case static_cast<std::uint8_t>(ValueKind::Text): {
-            auto s = chunk();
-            return s ? std::optional<Value>(Value(std::string(s->begin(), s->end()))) : std::nullopt;
-        }
-        case static_cast<std::uint8_t>(ValueKind::Bytes): {
-            auto s = chunk();
-            return s ? std::optional<Value>(Value(Bytes(s->begin(), s->end()))) : std::nullopt;
-        }
+            out = Value();
+            return true;
+        case static_cast<std::uint8_t>(ValueKind::Integer):
+            if (!unsignedOf(8, number))
+                return false;
+            out = Value(static_cast<std::int64_t>(number));
+            return true;
+        case static_cast<std::uint8_t>(ValueKind::Real):
+            if (!unsignedOf(8, number))
+                return false;
+            out = Value(std::bit_cast<double>(number));
+            return true;
+        case static_cast<std::uint8_t>(ValueKind::Text):
+            if (!bytes(chunk))
+                return false;
+            out = Value(std::string(chunk.begin(), chunk.end()));
+            return true;
+        case static_cast<std::uint8_t>(ValueKind::Bytes):
+            if (!bytes(chunk))
+                return false;
+            out = Value(Bytes(chunk.begin(), chunk.end()));
+            return true;
         case static_cast<std::uint8_t>(ValueKind::List):
-            return list(depth);
+            return list(out, depth);
         case static_cast<std::uint8_t>(ValueKind::Record):
-            return record(depth);
+            return record(out, depth);
         default:
-            return std::nullopt;
+            return false;
         }
     }
 
 private:
-    std::optional<Value> list(int depth) {
-        auto count = u32();
+    bool list(Value& out, int depth) {
+        std::uint64_t count = 0;
         // Every item takes at least one byte, so a count beyond the rest is corrupt.
-        if (!count || *count > remaining())
-            return std::nullopt;
-        ValueList items;
-        items.reserve(*count);
-        for (std::uint32_t i = 0; i < *count; ++i) {
-            auto item = value(depth + 1);
-            if (!item)
-                return std::nullopt;
-            items.push_back(std::move(*item));
-        }
-        return Value(std::move(items));
+        if (!unsignedOf(4, count) || count > remaining())
+            return false;
+        ValueList items(static_cast<std::size_t>(count));
+        for (auto& item : items)
+            if (!value(item, depth + 1))
+                return false;
+        out = Value(std::move(items));
+        return true;
     }
 
-    std::optional<Value> record(int depth) {
-        auto count = u32();
-        if (!count || *count > remaining())
-            return std::nullopt;
+    bool record(Value& out, int depth) {
+        std::uint64_t count = 0;
+        if (!unsignedOf(4, count) || count > remaining())
+            return false;
         ValueRecord fields;
-        for (std::uint32_t i = 0; i < *count; ++i) {
-            auto key = chunk();
-            if (!key)
-                return std::nullopt;
-            auto item = value(depth + 1);
-            if (!item)
-                return std::nullopt;
-            fields.insert_or_assign(std::string(key->begin(), key->end()), std::move(*item));
+        for (std::uint64_t i = 0; i < count; ++i) {
+            std::span<const std::uint8_t> key;
+            Value item;
+            if (!bytes(key) || !value(item, depth + 1))
+                return false;
+            fields.insert_or_assign(std::string(key.begin(), key.end()), std::move(item));
         }
-        return Value(std::move(fields));
+        out = Value(std::move(fields));
+        return true;
     }
 
     [[nodiscard]] std::size_t remaining() const { return _bytes.size() - _at; }
 
-    std::optional<std::uint8_t> u8() {
+    bool u8(std::uint8_t& out) {
         if (remaining() < 1)
-            return std::nullopt;
-        return _bytes[_at++];
+            return false;
+        out = _bytes[_at++];
+        return true;
     }
 
-    std::optional<std::uint64_t> unsignedOf(int size) {
+    bool unsignedOf(int size, std::uint64_t& out) {
         if (remaining() < static_cast<std::size_t>(size))
-            return std::nullopt;
-        std::uint64_t v = 0;
+            return false;
+        out = 0;
         for (int i = 0; i < size; ++i)
-            v |= std::uint64_t{_bytes[_at + i]} << (8 * i);
+            out |= std::uint64_t{_bytes[_at + i]} << (8 * i);
         _at += size;
-        return v;
+        return true;
     }
 
-    std::optional<std::uint32_t> u32() {
-        auto v = unsignedOf(4);
-        return v ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*v)) : std::nullopt;
-    }
-    std::optional<std::uint64_t> u64() { return unsignedOf(8); }
-
-    std::optional<std::span<const std::uint8_t>> chunk() {
-        auto size = u32();
-        if (!size || *size > remaining())
-            return std::nullopt;
-        auto s = _bytes.subspan(_at, *size);
-        _at += *size;
-        return s;
+    bool bytes(std::span<const std::uint8_t>& out) {
+        std::uint64_t size = 0;
+        if (!unsignedOf(4, size) || size > remaining())
+            return false;
+        out = _bytes.subspan(_at, static_cast<std::size_t>(size));
+        _at += static_cast<std::size_t>(size);
+        return true;
     }
 
     std::span<const std::uint8_t> _bytes;
@@ -175,8 +174,8 @@ std::string encodeValue(const Value& value) {
 
 std::optional<Value> decodeValue(std::span<const std::uint8_t> bytes) {
     Reader reader(bytes);
-    auto value = reader.value(0);
-    if (!value || !reader.atEnd())
+    Value value;
+    if (!reader.value(value, 0) || !reader.atEnd())
         return std::nullopt;
     return value;
 }
