@@ -121,6 +121,8 @@ public:
             return new httplib::ThreadPool(WORKER_THREADS);
         };
         _http.set_payload_max_length(MAX_REQUEST_BYTES);
+        // Replies go out as header and body writes; without this each one waits on a delayed ACK.
+        _http.set_tcp_nodelay(true);
         _http.set_socket_options([this](int fd) {
             int yes = 1;
             setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);

@@ -149,6 +149,7 @@ std::unique_ptr<httplib::Client> ServerProcess::client() const {
     client->set_read_timeout(std::chrono::seconds(20));
     // Tests write their paths exactly as the app encodes them.
     client->set_url_encode(false);
+    client->set_tcp_nodelay(true);
     return client;
 }
 
