@@ -1,5 +1,6 @@
 #include "engine/platform/CurlHttpClient.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/UiTaskQueue.h"
 
 #include <curl/curl.h>
@@ -65,6 +66,7 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 HttpRequestId CurlHttpClient::send(HttpRequest request, HttpCompletion onDone) {
+    ENGINE_ASSERT(_queue.isUiThread(), "CurlHttpClient::send off the UI thread");
     if (!_multi->handle)
         return 0;
     auto transfer = std::make_unique<Transfer>();
@@ -143,6 +145,7 @@ void CurlHttpClient::cancel(HttpRequestId id) {
 }
 
 void CurlHttpClient::pump() {
+    ENGINE_ASSERT(_queue.isUiThread(), "CurlHttpClient::pump off the UI thread");
     if (_transfers.empty())
         return;
     int running = 0;

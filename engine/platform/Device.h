@@ -4,6 +4,7 @@
 
 #include "engine/core/Result.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,20 @@ public:
     virtual void setKeepAwake(bool keepAwake) = 0;
     // The application's version from the build, "0.1.0".
     [[nodiscard]] virtual std::string version() const = 0;
+
+    // Foreground and background notices of mobile systems, set by the application. The shell
+    // calls notifyForeground/notifyBackground when the system says so (SDL's
+    // APP_DIDENTERFOREGROUND and APP_WILLENTERBACKGROUND); a desktop never does.
+    std::function<void()> onForeground;
+    std::function<void()> onBackground;
+    void notifyForeground() {
+        if (onForeground)
+            onForeground();
+    }
+    void notifyBackground() {
+        if (onBackground)
+            onBackground();
+    }
 };
 
 // A device or locale language tag to the application's language code: "zh-CN", "zh_TW.UTF-8"

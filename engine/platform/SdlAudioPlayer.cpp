@@ -1,5 +1,6 @@
 #include "engine/platform/SdlAudioPlayer.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/UiTaskQueue.h"
 
 #include <SDL.h>
@@ -123,6 +124,7 @@ void SdlAudioPlayer::stopMusic() {
 }
 
 void SdlAudioPlayer::pump() {
+    ENGINE_ASSERT(_queue.isUiThread(), "SdlAudioPlayer::pump off the UI thread");
     // A paused channel still counts as playing, so only a clip that ran out gets here.
     if (!_clip || Mix_Playing(VOICE_CHANNEL) != 0)
         return;

@@ -36,7 +36,13 @@ std::string pngBytes() {
     return {png->begin(), png->end()};
 }
 
-const std::string BINARY_REPLY("\x00\x01\xFF\xFE reply \x00", 11);
+// The literal's bytes, zeros included, without its terminator.
+template <std::size_t N>
+std::string bytesOf(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
+const std::string BINARY_REPLY = bytesOf("\x00\x01\xFF\xFE reply \x00");
 
 class LoopbackServer {
 public:
@@ -150,7 +156,7 @@ TEST_F(HttpClientTest, FormFieldsArrivePercentEncodedAsUtf8) {
 }
 
 TEST_F(HttpClientTest, ByteBodyKeepsItsBytesAndHeadersAndTheReplyItsBytes) {
-    std::string body("--b\r\nfile\x00\xFF\x89PNG\r\n\r\n--b--", 26);
+    std::string body = bytesOf("--b\r\nfile\x00\xFF\x89PNG\r\n\r\n--b--");
     // Not multipart: the test server would parse that itself and hide the raw body.
     std::vector<engine::HttpHeader> headers{{"Cache-Control", "no-cache"},
                                             {"Content-Type", "application/octet-stream; kind=upload"}};

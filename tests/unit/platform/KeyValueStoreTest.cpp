@@ -75,6 +75,20 @@ std::vector<std::pair<std::string, Value>> sampleValues() {
 
 } // namespace
 
+TEST(Value, NumberReadsIntegersRealsAndDecimalTexts) {
+    struct Case {
+        Value value;
+        double want;
+    };
+    const Case cases[] = {
+        {Value(80), 80},    {Value("80"), 80},       {Value("-1"), -1}, {Value(" 7 "), 7},
+        {Value(2.5), 2.5},  {Value("12abc"), -9},    {Value(""), -9},   {Value(), -9},
+        {Value("abc"), -9}, {Value(Bytes{'1'}), -9},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value.number(-9), c.want);
+}
+
 TEST(KeyValueStore, BothBackendsKeepEveryKindAndNullRemoves) {
     TempFolder folder;
     auto sqlite = openStore(folder.path());
