@@ -42,6 +42,7 @@ SdlAudioPlayer::SdlAudioPlayer(UiTaskQueue& queue)
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     Mix_AllocateChannels(1);
     _isOpen = true;
+    _lastError.clear();
 }
 
 SdlAudioPlayer::~SdlAudioPlayer() {
@@ -73,6 +74,7 @@ void SdlAudioPlayer::play(const std::filesystem::path& file, std::function<void(
     }
     _clip = std::move(clip);
     _onComplete = std::move(onComplete);
+    _lastError.clear();
 }
 
 void SdlAudioPlayer::stop() {
@@ -104,6 +106,7 @@ void SdlAudioPlayer::playMusic(const std::filesystem::path& file) {
         return;
     }
     _music = std::move(music);
+    _lastError.clear();
 }
 
 void SdlAudioPlayer::pauseMusic() {

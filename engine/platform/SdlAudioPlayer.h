@@ -42,7 +42,7 @@ public:
     // False when no audio device could be opened at all, not even the silent one: nothing plays
     // and no clip completes.
     [[nodiscard]] bool isOpen() const { return _isOpen; }
-    // Why the last play or playMusic did not start, for diagnostics in tests and tools.
+    // Why opening, or the last play or playMusic, failed; empty after a success. For tests and tools.
     [[nodiscard]] const std::string& lastError() const { return _lastError; }
 
 private:

@@ -242,6 +242,20 @@ TEST_F(HttpClientTest, ManyInFlightCompleteOnceInArrivalOrder) {
     EXPECT_EQ(fast, (std::vector<std::string>{"f1", "f2", "f3"}));
 }
 
+TEST_F(HttpClientTest, ASilentServerTimesOutAsAFailure) {
+    CurlHttpClient impatient(queue, {std::chrono::milliseconds(1000), std::chrono::seconds(1)});
+    std::optional<HttpResult> result;
+    impatient.get(server.url("/slow?ms=1800&name=late"), [&](HttpResult r) { result = std::move(r); });
+    engine::RealClock clock;
+    while (!result && clock.now() < engine::Seconds(10.0)) {
+        impatient.waitForActivity(10ms);
+        impatient.pump();
+        queue.drain();
+    }
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->ok()) << "idle for longer than the idle time-out";
+}
+
 TEST_F(HttpClientTest, HeaderWithALineBreakIsNotSent) {
     bool called = false;
     auto id = http.postBytes(server.url("/bytes"), "x", {{"X-Name", "a\r\nInjected: yes"}},
