@@ -197,7 +197,13 @@ struct Generator {
             const Picture& p = registry.pictures()[i];
             auto it = recipeTexts.find(p.recipe);
             if (it == recipeTexts.end()) {
-                it = recipeTexts.emplace(p.recipe, readText(source / "generator/pictures" / p.recipe)).first;
+                // A recipe may name several files, separated by commas.
+                std::string texts;
+                std::istringstream files(p.recipe);
+                for (std::string file; std::getline(files, file, ',');) {
+                    texts += readText(source / "generator/pictures" / file);
+                }
+                it = recipeTexts.emplace(p.recipe, texts).first;
             }
             Hash h = common;
             h.add(it->second).add(p.name).add(p.width).add(p.height).add(p.extraKey);
@@ -375,7 +381,10 @@ struct Generator {
         std::map<std::string, std::vector<std::size_t>> groups;
         for (std::size_t i : chosen) {
             const Picture& p = registry.pictures()[i];
-            std::string group = p.folder.rfind("conversation/", 0) == 0 ? p.folder : p.folder + "_" + p.atlas;
+            // Chapter folders are reviewed a lesson at a time.
+            bool chapter = p.folder.rfind("conversation/", 0) == 0;
+            std::string group =
+                chapter ? p.folder.substr(0, p.folder.find('/', 13)) : p.folder + "_" + p.atlas;
             for (char& c : group) {
                 if (c == '/') {
                     c = '_';
@@ -429,7 +438,11 @@ struct Generator {
                     cairo_restore(cr);
                 }
                 TextStyle label{13, hex(palette::DARK), {}, 0, false, Align::Left};
-                text(cr, p.name, x, y + CELL + 2, label);
+                std::string caption = p.name;
+                if (p.folder.rfind("conversation/", 0) == 0) {
+                    caption += "  (" + p.folder.substr(p.folder.rfind('/') + 1) + ")";
+                }
+                text(cr, caption, x, y + CELL + 2, label);
                 char size[64];
                 std::snprintf(size, sizeof size, "%gx%g", p.width, p.height);
                 label.color = hex(palette::MUTED_DARK);

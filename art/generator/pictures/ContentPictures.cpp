@@ -1,0 +1,1289 @@
+// Content pictures named by the lessons (thought balloons and grammar cards), each a clear
+// icon-like drawing in 160 x 120 units.
+#include "art/generator/pictures/ChapterScenes.h"
+#include "art/generator/pictures/Kit.h"
+
+#include <cmath>
+
+namespace art {
+
+namespace {
+
+const Rgba WHITE = hex(0xFFFFFF);
+const Rgba INK = hex(0x37474F);
+using Map = std::map<std::string, std::function<void(cairo_t*)>>;
+
+TextStyle label(double size, Rgba c = INK) {
+    return TextStyle{size, c, {}, 0, false};
+}
+
+void paperCard(cairo_t* cr, double x, double y, double w, double h, Rgba c = WHITE) {
+    shadow(
+        cr, [&](cairo_t* p) { roundRect(p, x, y, w, h, 10); }, 2, 4, 0.16);
+    fill(
+        cr, [&](cairo_t* p) { roundRect(p, x, y, w, h, 10); }, c);
+}
+
+void ticket(cairo_t* cr, Rgba band, const std::string& title, const std::string& line1,
+            const std::string& line2) {
+    paperCard(cr, 10, 22, 140, 80);
+    fill(
+        cr, [&](cairo_t* p) { topRoundRect(p, 10, 22, 140, 24, 10); }, band);
+    text(cr, title, 80, 34, label(13, WHITE));
+    text(cr, line1, 80, 62, label(15));
+    text(cr, line2, 80, 86, label(12, hex(0x78909C)));
+    for (double x : {10.0, 150.0}) {
+        fill(
+            cr, [x](cairo_t* p) { circle(p, x, 74, 6); }, hex(0xE3F2FD));
+    }
+}
+
+void phone(cairo_t* cr, double cx, double cy, double h,
+           const std::function<void(double, double, double, double)>& screen) {
+    double w = h * 0.52;
+    shadow(
+        cr, [&](cairo_t* p) { roundRect(p, cx - w / 2, cy - h / 2, w, h, w * 0.18); }, 2, 4, 0.18);
+    fill(
+        cr, [&](cairo_t* p) { roundRect(p, cx - w / 2, cy - h / 2, w, h, w * 0.18); }, hex(0x263238));
+    double sx = cx - w / 2 + 4, sy = cy - h / 2 + 8, sw = w - 8, sh = h - 16;
+    fill(
+        cr, [&](cairo_t* p) { roundRect(p, sx, sy, sw, sh, 4); }, WHITE);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    roundRect(cr, sx, sy, sw, sh, 4);
+    cairo_clip(cr);
+    screen(sx, sy, sw, sh);
+    cairo_restore(cr);
+}
+
+void windowView(cairo_t* cr, double x, double y, double w, double h, const std::function<void()>& view) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    roundRect(cr, x, y, w, h, 6);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    view();
+    cairo_restore(cr);
+    stroke(
+        cr, [&](cairo_t* p) { roundRect(p, x, y, w, h, 6); }, hex(0xF5F5F5), 5);
+    stroke(
+        cr, [&](cairo_t* p) { roundRect(p, x - 2.5, y - 2.5, w + 5, h + 5, 7); }, hex(0xBCAAA4), 1.5);
+}
+
+void seaView(double w, double h, cairo_t* cr) {
+    sky(cr, w, h, hex(0x73ACFF), hex(0xCFE6FF));
+    sea(cr, w, h * 0.55, h * 0.25);
+    beach(cr, w, h * 0.8, h * 0.2);
+}
+
+void hillView(double w, double h, cairo_t* cr) {
+    sky(cr, w, h, hex(0x73ACFF), hex(0xCFE6FF));
+    hills(cr, w, h * 0.5, h * 0.15, h, hex(0x86B7A0), 5);
+    hills(cr, w, h * 0.75, h * 0.1, h, hex(palette::GRASS), 6);
+}
+
+void umbrellaOpen(cairo_t* cr, double cx, double cy, double r, Rgba c) {
+    fill(
+        cr,
+        [&](cairo_t* p) {
+            cairo_arc(p, cx, cy, r, M_PI, 2 * M_PI);
+            cairo_close_path(p);
+        },
+        c);
+    for (int i = 0; i < 4; ++i) {
+        fill(
+            cr, [&, i](cairo_t* p) { cairo_arc(p, cx - r + r / 4 + i * r / 2, cy, r / 4, 0, M_PI); },
+            hex(0xE3F2FD));
+    }
+    fill(
+        cr,
+        [&](cairo_t* p) {
+            polygon(p, {cx, cy - r, cx - r * 0.3, cy, cx + r * 0.3, cy});
+        },
+        shade(c, 0.2));
+    stroke(
+        cr,
+        [&](cairo_t* p) {
+            cairo_move_to(p, cx, cy - r - 6);
+            cairo_line_to(p, cx, cy + r * 0.9);
+            cairo_arc_negative(p, cx - 7, cy + r * 0.9, 7, 0, M_PI);
+        },
+        hex(0x5D4037), 4);
+}
+
+void fishShape(cairo_t* cr, double cx, double cy, double len, Rgba c) {
+    fill(
+        cr,
+        [&](cairo_t* p) {
+            ellipse(p, cx, cy, len * 0.42, len * 0.16);
+            polygon(
+                p, {cx + len * 0.36, cy, cx + len * 0.55, cy - len * 0.14, cx + len * 0.55, cy + len * 0.14});
+        },
+        c);
+    fill(
+        cr, [&](cairo_t* p) { ellipse(p, cx, cy + len * 0.05, len * 0.36, len * 0.07); }, shade(c, 0.35));
+    for (int i = 0; i < 3; ++i) {
+        stroke(
+            cr,
+            [&, i](cairo_t* p) {
+                cairo_move_to(p, cx - len * 0.05 + i * len * 0.1, cy - len * 0.14);
+                cairo_line_to(p, cx + i * len * 0.1, cy - len * 0.05);
+            },
+            shade(c, -0.3), 1.5);
+    }
+    fill(
+        cr, [&](cairo_t* p) { circle(p, cx - len * 0.3, cy - len * 0.03, len * 0.03); }, hex(0x212121));
+}
+
+void bottle(cairo_t* cr, double cx, double bottom, double h, Rgba body, Rgba labelColour) {
+    double w = h * 0.34;
+    fill(
+        cr,
+        [&](cairo_t* p) {
+            cairo_move_to(p, cx - w / 2, bottom);
+            cairo_line_to(p, cx - w / 2, bottom - h * 0.6);
+            cairo_curve_to(p, cx - w / 2, bottom - h * 0.75, cx - w * 0.2, bottom - h * 0.78, cx - w * 0.2,
+                           bottom - h * 0.88);
+            cairo_line_to(p, cx + w * 0.2, bottom - h * 0.88);
+            cairo_curve_to(p, cx + w * 0.2, bottom - h * 0.78, cx + w / 2, bottom - h * 0.75, cx + w / 2,
+                           bottom - h * 0.6);
+            cairo_line_to(p, cx + w / 2, bottom);
+            cairo_close_path(p);
+        },
+        body);
+    fill(
+        cr, [&](cairo_t* p) { roundRect(p, cx - w * 0.24, bottom - h, w * 0.48, h * 0.14, 2); },
+        hex(0x2E7D32));
+    fill(
+        cr, [&](cairo_t* p) { cairo_rectangle(p, cx - w / 2, bottom - h * 0.45, w, h * 0.25); }, labelColour);
+    fill(
+        cr, [&](cairo_t* p) { roundRect(p, cx - w * 0.36, bottom - h * 0.56, w * 0.14, h * 0.5, 2); },
+        withAlpha(WHITE, 0.35));
+}
+
+void skewer(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    stroke(
+        cr,
+        [&](cairo_t* p) {
+            cairo_move_to(p, x0, y0);
+            cairo_line_to(p, x1, y1);
+        },
+        hex(0xC98B55), 3);
+}
+
+void speechBubbleWith(cairo_t* cr, double x, double y, double w, double h, const std::string& words, Rgba c) {
+    fill(
+        cr,
+        [&](cairo_t* p) {
+            roundRect(p, x, y, w, h, h / 2.5);
+            polygon(p, {x + w * 0.2, y + h - 2, x + w * 0.32, y + h - 2, x + w * 0.14, y + h + 10});
+        },
+        c);
+    text(cr, words, x + w / 2, y + h / 2, label(h * 0.38));
+}
+
+Map build() {
+    Map m;
+    // ---- Lesson 3 ----
+    m["clock"] = [](cairo_t* cr) {
+        shadow(cr, [](cairo_t* p) { circle(p, 80, 60, 48); });
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 60, 48); }, hex(palette::WOOD));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 60, 40); }, WHITE);
+        for (int i = 0; i < 12; ++i) {
+            double a = i * M_PI / 6;
+            fill(
+                cr,
+                [a, i](cairo_t* p) {
+                    circle(p, 80 + std::cos(a) * 33, 60 + std::sin(a) * 33, i % 3 ? 1.8 : 3);
+                },
+                INK);
+        }
+        // Six o'clock: both hands on the vertical.
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 80, 60);
+                cairo_line_to(p, 80, 30);
+            },
+            INK, 4);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 80, 60);
+                cairo_line_to(p, 80, 84);
+            },
+            hex(0xE8503A), 5);
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 60, 4); }, INK);
+    };
+    m["hanbok"] = [](cairo_t* cr) {
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 80, 8);
+                cairo_line_to(p, 80, 16);
+                cairo_move_to(p, 50, 30);
+                cairo_line_to(p, 80, 16);
+                cairo_line_to(p, 110, 30);
+            },
+            hex(0x8D6E63), 3.5);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {66, 44, 94, 44, 128, 116, 32, 116});
+            },
+            hex(0xE53935));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p,
+                        {66, 24, 42, 34, 48, 50, 64, 46, 66, 54, 94, 54, 96, 46, 112, 50, 118, 34, 94, 24});
+            },
+            hex(0xFFD54F));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {68, 24, 82, 44, 92, 24});
+            },
+            WHITE);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {80, 42, 90, 74, 95, 72, 86, 42});
+            },
+            hex(0xC62828));
+        for (double x : {42.0, 112.0}) {
+            fill(
+                cr, [x](cairo_t* p) { cairo_rectangle(p, x - 5, 36, 10, 12); }, hex(0x42A5F5));
+        }
+    };
+    m["map"] = [](cairo_t* cr) {
+        Rgba panels[] = {hex(0xFFF8E1), hex(0xF3E5C0), hex(0xFFF8E1)};
+        for (int i = 0; i < 3; ++i) {
+            fill(
+                cr,
+                [i](cairo_t* p) {
+                    polygon(p,
+                            {20 + i * 40.0, 20 + (i % 2) * 8.0, 60 + i * 40.0, 20 + ((i + 1) % 2) * 8.0,
+                             60 + i * 40.0, 100 + ((i + 1) % 2) * 8.0, 20 + i * 40.0, 100 + (i % 2) * 8.0});
+                },
+                panels[i]);
+        }
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {140, 20, 140, 100, 140, 100});
+            },
+            WHITE);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 26, 80);
+                cairo_curve_to(p, 60, 60, 90, 90, 130, 50);
+            },
+            hex(0xFFFFFF), 5);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 26, 80);
+                cairo_curve_to(p, 60, 60, 90, 90, 130, 50);
+            },
+            hex(0xBDB3A3), 2);
+        for (int i = 0; i < 4; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { cairo_rectangle(p, 36 + i * 24, 34 + (i % 2) * 40, 12, 8); },
+                hex(0x8D6E63));
+        }
+        fill(
+            cr,
+            [](cairo_t* p) {
+                circle(p, 96, 46, 10);
+                polygon(p, {88, 50, 104, 50, 96, 66});
+            },
+            hex(0xE53935));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 96, 46, 4); }, WHITE);
+    };
+    m["folding_umbrella"] = [](cairo_t* cr) {
+        cairo_save(cr);
+        cairo_translate(cr, 80, 60);
+        cairo_rotate(cr, -M_PI / 5);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, -12, -40, 24, 70, 10); }, hex(0x3949AB));
+        for (int i = 0; i < 3; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, -10, -28 + i * 20);
+                    cairo_curve_to(p, 0, -22 + i * 20, 4, -32 + i * 20, 10, -26 + i * 20);
+                },
+                hex(0x5C6BC0), 2.5);
+        }
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, -6, 28, 12, 20, 4); }, hex(0x5D4037));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, -14, -18, 28, 8, 3); }, hex(0xFFB135));
+        cairo_restore(cr);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 110, 30, 22, 66, 10); }, hex(0x5C6BC0));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 116, 30);
+                cairo_curve_to(p, 116, 18, 126, 18, 126, 30);
+            },
+            hex(0x3949AB), 2.5);
+    };
+    m["rain"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { cloud(p, 20, 10, 120, 56); }, hex(0x607D8B));
+        fill(
+            cr, [](cairo_t* p) { cloud(p, 30, 8, 100, 44); }, hex(0x78909C));
+        for (int i = 0; i < 9; ++i) {
+            double x = 34 + i * 12, y = 74 + (i % 3) * 10;
+            fill(
+                cr,
+                [x, y](cairo_t* p) {
+                    cairo_move_to(p, x, y);
+                    cairo_curve_to(p, x - 5, y + 8, x - 4, y + 14, x, y + 14);
+                    cairo_curve_to(p, x + 4, y + 14, x + 5, y + 8, x, y);
+                    cairo_close_path(p);
+                },
+                hex(0x42A5F5));
+        }
+    };
+    m["umbrella"] = [](cairo_t* cr) {
+        umbrellaOpen(cr, 80, 58, 54, hex(0xE8503A));
+    };
+    m["bibimbap"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 60, 36); }, hex(0x3D3D3D));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 60, 30); }, hex(0xF8F4EA));
+        Rgba toppings[] = {hex(0xE8503A), hex(0x6DB34A), hex(0xFF9A1F),
+                           hex(0x8A5A3B), hex(0xFFD54F), hex(0x3E9B5A)};
+        for (int i = 0; i < 6; ++i) {
+            double a = i * M_PI / 3;
+            fill(
+                cr,
+                [&, a](cairo_t* p) {
+                    cairo_move_to(p, 80, 60);
+                    cairo_arc(p, 80, 60, 28, a, a + M_PI / 3.3);
+                    cairo_close_path(p);
+                },
+                toppings[i]);
+        }
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 60, 9); }, hex(0xFFB300));
+        Rgba sides[] = {hex(0xE57373), hex(0x81C784), hex(0xFFF176), hex(0xA1887F)};
+        double pos[][2] = {{24, 24}, {136, 24}, {24, 96}, {136, 96}};
+        for (int i = 0; i < 4; ++i) {
+            fill(
+                cr, [&, i](cairo_t* p) { circle(p, pos[i][0], pos[i][1], 15); }, WHITE);
+            fill(
+                cr, [&, i](cairo_t* p) { circle(p, pos[i][0], pos[i][1], 9); }, sides[i]);
+        }
+    };
+    m["bibimbap_bowl"] = [](cairo_t* cr) {
+        bowl(cr, 80, 60, 56, hex(0xD4A437));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 60, 56, 16); }, hex(0xF8F4EA));
+        Rgba toppings[] = {hex(0xE8503A), hex(0x6DB34A), hex(0xFF9A1F),
+                           hex(0x8A5A3B), hex(0xFFD54F), hex(0x3E9B5A)};
+        for (int i = 0; i < 6; ++i) {
+            double a = i * M_PI / 3;
+            fill(
+                cr, [&, a](cairo_t* p) { ellipse(p, 80 + std::cos(a) * 32, 60 + std::sin(a) * 8, 14, 6); },
+                toppings[i]);
+        }
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 57, 10, 6); }, hex(0xFFB300));
+    };
+    m["receipt"] = [](cairo_t* cr) {
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 44, 8);
+                cairo_line_to(p, 116, 8);
+                cairo_line_to(p, 116, 104);
+                for (int i = 0; i < 8; ++i) {
+                    cairo_line_to(p, 116 - i * 9 - 4.5, 112);
+                    cairo_line_to(p, 116 - (i + 1) * 9, 104);
+                }
+                cairo_close_path(p);
+            },
+            WHITE);
+        stroke(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 44, 8, 72, 96); }, hex(0xE0E0E0), 1.5);
+        for (int i = 0; i < 4; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { roundRect(p, 52, 20 + i * 12, 40 - (i % 2) * 10, 5, 2); },
+                hex(0xBDBDBD));
+        }
+        text(cr, "30,000원", 80, 88, label(14, hex(0xE8503A)));
+    };
+    m["hanji"] = [](cairo_t* cr) {
+        stroke(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 16, 18, 128, 86); }, hex(palette::WOOD), 6);
+        for (int i = 0; i < 3; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { cairo_rectangle(p, 24 + i * 40, 26, 34, 70); },
+                i == 1 ? hex(0xFCE4EC) : hex(0xFFF8E1));
+        }
+    };
+    m["hanji_fan"] = [](cairo_t* cr) {
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 80, 70);
+                cairo_line_to(p, 80, 114);
+            },
+            hex(palette::WOOD), 6);
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 50, 44); }, hex(0x8A5A3B));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 50, 40); }, hex(0xFFF8E1));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_arc(p, 80, 50, 18, M_PI, 2 * M_PI);
+                cairo_arc_negative(p, 71, 50, 9, 0, M_PI);
+                cairo_arc(p, 89, 50, 9, M_PI, 2 * M_PI);
+                cairo_close_path(p);
+            },
+            hex(0xCD2E3A));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_arc(p, 80, 50, 18, 0, M_PI);
+                cairo_arc_negative(p, 71, 50, 9, M_PI, 0);
+                cairo_arc(p, 89, 50, 9, 0, M_PI);
+                cairo_close_path(p);
+            },
+            hex(0x0047A0));
+        for (int i = 0; i < 3; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { ellipse(p, 56 + i * 24, 82, 5, 3); }, hex(0xF48FB1));
+        }
+    };
+    m["hanji_paper"] = [](cairo_t* cr) {
+        Rgba sheets[] = {hex(0xF8E1E7), hex(0xEFE3C8), hex(0xFFFDF5)};
+        for (int i = 0; i < 3; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, 80, 72 - i * 10);
+            cairo_rotate(cr, (i - 1) * 0.06);
+            paperCard(cr, -56, -30, 112, 60, sheets[i]);
+            cairo_restore(cr);
+        }
+    };
+    m["bottle_box"] = [](cairo_t* cr) {
+        for (int i = 0; i < 4; ++i) {
+            bottle(cr, 38 + i * 28, 72, 64, hex(0xF5F5F5), hex(0x43A047));
+        }
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {16, 60, 144, 60, 136, 112, 24, 112});
+            },
+            hex(0xC8A165));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {16, 60, 144, 60, 150, 50, 10, 50});
+            },
+            hex(0xD9B987));
+        for (int i = 1; i < 4; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 24 + i * 28, 52);
+                    cairo_line_to(p, 24 + i * 28, 62);
+                },
+                hex(0xFFF8E1), 3);
+        }
+    };
+    m["causative_chart"] = [](cairo_t* cr) {
+        paperCard(cr, 8, 4, 144, 112);
+        const char* rows[] = {"먹다 → 먹이다", "앉다 → 앉히다", "알다 → 알리다", "웃다 → 웃기다",
+                              "자다 → 재우다"};
+        for (int i = 0; i < 5; ++i) {
+            text(cr, rows[i], 80, 18 + i * 21, label(14));
+            if (i < 4) {
+                fill(
+                    cr, [i](cairo_t* p) { cairo_rectangle(p, 18, 28.5 + i * 21, 124, 1); },
+                    hex(palette::LINE));
+            }
+        }
+    };
+    m["fridge"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 30, 6, 76, 108, 8); }, hex(0xCFD8DC));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 36, 12, 64, 96, 4); }, hex(0xF1F8FB));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {106, 8, 136, 18, 136, 112, 106, 114});
+            },
+            hex(0xB0BEC5));
+        for (int row = 0; row < 2; ++row) {
+            fill(
+                cr, [row](cairo_t* p) { cairo_rectangle(p, 36, 56 + row * 48, 64, 3); }, hex(0xB0BEC5));
+            for (int i = 0; i < 3; ++i) {
+                bottle(cr, 48 + i * 20, 56 + row * 48, 40, hex(0xF5F5F5), hex(0x43A047));
+            }
+        }
+    };
+    m["makgeolli"] = [](cairo_t* cr) {
+        Rgba brass = hex(0xD4A437);
+        fill(
+            cr, [&](cairo_t* p) { roundRect(p, 20, 30, 60, 54, 14); }, brass);
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                polygon(p, {80, 44, 98, 30, 102, 34, 84, 54});
+            },
+            brass);
+        stroke(
+            cr, [](cairo_t* p) { cairo_arc(p, 50, 30, 18, M_PI, 2 * M_PI); }, hex(0xB8892B), 4);
+        for (double x : {104.0, 136.0}) {
+            fill(
+                cr, [x](cairo_t* p) { ellipse(p, x, 86, 16, 6); }, hex(0xB8892B));
+            fill(
+                cr, [x](cairo_t* p) { ellipse(p, x, 84, 14, 4.5); }, hex(0xF3EEDF));
+        }
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 60, 106, 22, 7); }, WHITE);
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 60, 104, 14, 4); }, hex(0xE57373));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 112, 108, 20, 6); }, WHITE);
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 112, 106, 13, 3.5); }, hex(0x81C784));
+    };
+    m["makgeolli_bottle"] = [](cairo_t* cr) {
+        bottle(cr, 80, 114, 108, hex(0xF5F5F0), hex(0x43A047));
+    };
+    m["night_market"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x1F2A50), hex(0x4A5A8C));
+        marketStall(cr, 8, 112, 68, 80, hex(0xE8503A), 3);
+        marketStall(cr, 84, 112, 68, 80, hex(0x00A5DE), 5);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 0, 16);
+                cairo_curve_to(p, 50, 28, 110, 28, 160, 16);
+            },
+            hex(0x5A4A3F), 1.5);
+        for (int i = 0; i < 5; ++i) {
+            lantern(cr, 16 + i * 32, 18 + (i % 2) * 3, 16, i % 2 ? hex(0xFFB135) : hex(0xE8503A));
+        }
+    };
+    m["shoes_off"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 20, 160, 50); }, hex(0xF5EBD8));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 62, 160, 16); }, hex(palette::WOOD));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 78, 160, 42); }, hex(0xB9B2A6));
+        for (double x : {62.0, 98.0}) {
+            fill(
+                cr, [x](cairo_t* p) { roundRect(p, x - 13, 88, 26, 16, 8); }, hex(0x5D4037));
+            fill(
+                cr, [x](cairo_t* p) { ellipse(p, x, 93, 8, 4); }, hex(0x3E2723));
+        }
+    };
+    m["shrimp_skewer"] = [](cairo_t* cr) {
+        skewer(cr, 20, 104, 140, 16);
+        for (int i = 0; i < 3; ++i) {
+            double cx = 50 + i * 32, cy = 82 - i * 23;
+            fill(
+                cr,
+                [cx, cy](cairo_t* p) {
+                    cairo_arc(p, cx, cy, 16, 0.3, M_PI * 1.6);
+                    cairo_arc_negative(p, cx, cy, 7, M_PI * 1.6, 0.3);
+                    cairo_close_path(p);
+                },
+                hex(0xFF7043));
+            fill(
+                cr,
+                [cx, cy](cairo_t* p) {
+                    polygon(p, {cx + 14, cy + 6, cx + 24, cy + 2, cx + 22, cy + 14});
+                },
+                hex(0xFF8A65));
+        }
+    };
+    m["stage"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x1F2A50), hex(0x3A4A7C));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 10, 84, 140, 20); }, hex(0x8D6E63));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 4, 14);
+                cairo_curve_to(p, 50, 30, 110, 30, 156, 14);
+            },
+            hex(0x5A4A3F), 1.5);
+        for (int i = 0; i < 9; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { circle(p, 10 + i * 17.5, 18 + std::sin(i / 8.0 * M_PI) * 8, 3); },
+                hex(0xFFE082));
+        }
+        Person singer;
+        singer.hairStyle = HairStyle::Long;
+        singer.top = hex(0xE91E63);
+        singer.skirt = true;
+        singer.bottom = hex(0x212121);
+        person(cr, 80, 86, 54, singer);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 96, 86);
+                cairo_line_to(p, 96, 56);
+            },
+            hex(0x90A4AE), 2);
+    };
+    m["bus_app"] = [](cairo_t* cr) {
+        phone(cr, 80, 60, 112, [cr](double x, double y, double w, double h) {
+            fill(
+                cr, [&](cairo_t* p) { cairo_rectangle(p, x, y, w, 16); }, hex(palette::TEAL));
+            for (int r = 0; r < 5; ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    bool taken = (r * 3 + c) % 4 == 1;
+                    fill(
+                        cr,
+                        [&](cairo_t* p) {
+                            roundRect(p, x + 7 + c * 14 + (c == 2 ? 4 : 0), y + 22 + r * 14, 10, 10, 2);
+                        },
+                        taken ? hex(0xBDBDBD) : (r == 2 && c == 2 ? hex(palette::ORANGE) : hex(0x80DEEA)));
+                }
+            }
+        });
+    };
+    m["bus_ticket"] = [](cairo_t* cr) {
+        ticket(cr, hex(0x00897B), "고속버스", "전주 → 부산", "15:30 · 창가 좌석");
+    };
+    m["locker"] = [](cairo_t* cr) {
+        for (int i = 0; i < 4; ++i) {
+            double x = 12 + i * 35;
+            fill(
+                cr, [x](cairo_t* p) { roundRect(p, x, 14, 32, 92, 3); }, hex(0x90A4AE));
+            if (i == 2) {
+                fill(
+                    cr, [x](cairo_t* p) { roundRect(p, x + 3, 18, 26, 40, 2); }, hex(0x37474F));
+                fill(
+                    cr, [x](cairo_t* p) { roundRect(p, x + 6, 34, 20, 22, 4); }, hex(palette::ORANGE));
+                fill(
+                    cr,
+                    [x](cairo_t* p) {
+                        polygon(p, {x + 32, 16, x + 44, 22, x + 44, 56, x + 32, 60});
+                    },
+                    hex(0xB0BEC5));
+            } else {
+                stroke(
+                    cr, [x](cairo_t* p) { roundRect(p, x + 3, 18, 26, 40, 2); }, hex(0x78909C), 1.5);
+                fill(
+                    cr, [x](cairo_t* p) { circle(p, x + 24, 38, 2); }, INK);
+            }
+            stroke(
+                cr, [x](cairo_t* p) { roundRect(p, x + 3, 62, 26, 40, 2); }, hex(0x78909C), 1.5);
+        }
+    };
+    m["lost_phone"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 14, 20, 132, 60, 14); }, hex(0x00A8B3));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 8, 70, 144, 34, 12); }, hex(0x00838F));
+        cairo_save(cr);
+        cairo_translate(cr, 86, 82);
+        cairo_rotate(cr, 1.3);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, -10, -18, 20, 36, 4); }, hex(0x263238));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, -8, -15, 16, 30, 2); }, hex(0x4FC3F7));
+        cairo_restore(cr);
+        text(cr, "?", 120, 44, label(30, WHITE));
+    };
+    m["phone"] = [](cairo_t* cr) {
+        phone(cr, 80, 60, 112, [cr](double x, double y, double w, double h) {
+            Rgba tiles[] = {hex(0x81D4FA), hex(0xA5D6A7), hex(0xFFCC80),
+                            hex(0xF48FB1), hex(0xCE93D8), hex(0xFFF59D)};
+            for (int i = 0; i < 9; ++i) {
+                fill(
+                    cr,
+                    [&, i](cairo_t* p) {
+                        cairo_rectangle(p, x + 2 + (i % 3) * (w - 4) / 3, y + 4 + (i / 3) * 22,
+                                        (w - 4) / 3 - 2, 20);
+                    },
+                    tiles[i % 6]);
+            }
+        });
+    };
+    m["phone_drop"] = [](cairo_t* cr) {
+        Rgba skin = hex(palette::SKIN[1]);
+        fill(
+            cr, [&](cairo_t* p) { roundRect(p, 10, 10, 46, 26, 12); }, skin);
+        cairo_save(cr);
+        cairo_translate(cr, 92, 70);
+        cairo_rotate(cr, 0.5);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, -14, -26, 28, 52, 5); }, hex(0x263238));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, -11, -22, 22, 44, 3); }, hex(0x4FC3F7));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, -8, -12);
+                cairo_line_to(p, 2, -2);
+                cairo_line_to(p, -4, 6);
+                cairo_line_to(p, 8, 16);
+            },
+            WHITE, 1.8);
+        cairo_restore(cr);
+        for (int i = 0; i < 3; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 52 + i * 12, 22 + i * 4);
+                    cairo_line_to(p, 60 + i * 12, 34 + i * 4);
+                },
+                hex(0x90A4AE), 2.5);
+        }
+        fill(
+            cr, [](cairo_t* p) { star(p, 130, 100, 14, 5, 6); }, hex(0xFFD54F));
+    };
+    m["phone_strap"] = [](cairo_t* cr) {
+        phone(cr, 70, 60, 104, [cr](double x, double y, double w, double h) {
+            sky(cr, x + w, y + h, hex(0x80DEEA), hex(0xB2EBF2));
+        });
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 92, 100);
+                cairo_curve_to(p, 120, 110, 140, 90, 128, 70);
+                cairo_curve_to(p, 118, 56, 100, 80, 94, 96);
+            },
+            hex(palette::ORANGE), 4);
+    };
+
+    // ---- Lesson 4 ----
+    m["fishcake"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 14, 70, 132, 44, 10); }, hex(0x90A4AE));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 18, 70, 124, 14, 6); }, hex(0xFFE0B2));
+        for (int i = 0; i < 4; ++i) {
+            double x = 36 + i * 30;
+            skewer(cr, x, 20, x + 4, 82);
+            for (int k = 0; k < 3; ++k) {
+                fill(
+                    cr, [x, k](cairo_t* p) { roundRect(p, x - 9 + (k % 2) * 4, 34 + k * 12, 18, 10, 5); },
+                    hex(0xE0A75E));
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 30 + i * 40, 18);
+                    cairo_curve_to(p, 24 + i * 40, 10, 36 + i * 40, 6, 30 + i * 40, -2);
+                },
+                hex(0xFFFFFF, 0.7), 3);
+        }
+    };
+    m["subway_card"] = [](cairo_t* cr) {
+        paperCard(cr, 20, 20, 120, 78, hex(0x1E88E5));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 20, 76);
+                cairo_curve_to(p, 50, 60, 80, 92, 140, 66);
+            },
+            hex(0x90CAF9), 6);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 32, 34, 22, 16, 3); }, hex(0xFFD54F));
+    };
+    m["train"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 96, 160, 24); }, hex(0xB0BEC5));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 10, 92);
+                cairo_line_to(p, 110, 92);
+                cairo_curve_to(p, 150, 92, 156, 70, 140, 56);
+                cairo_line_to(p, 10, 40);
+                cairo_close_path(p);
+            },
+            WHITE);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 106, 52);
+                cairo_line_to(p, 138, 56);
+                cairo_curve_to(p, 146, 62, 146, 70, 140, 72);
+                cairo_line_to(p, 106, 70);
+                cairo_close_path(p);
+            },
+            hex(0x37474F));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 10, 76, 130, 6); }, hex(0x0D47A1));
+        for (int i = 0; i < 4; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { roundRect(p, 18 + i * 22, 52, 16, 12, 3); }, hex(0x90CAF9));
+        }
+    };
+    auto hotelWindow = [](cairo_t* cr, double x, double w, bool seaSide) {
+        windowView(cr, x, 14, w, 92, [cr, w, seaSide] {
+            if (seaSide) {
+                seaView(w, 92, cr);
+            } else {
+                hillView(w, 92, cr);
+            }
+        });
+    };
+    m["mountain_view"] = [hotelWindow](cairo_t* cr) {
+        hotelWindow(cr, 20, 120, false);
+    };
+    m["sea_view"] = [hotelWindow](cairo_t* cr) {
+        hotelWindow(cr, 20, 120, true);
+    };
+    m["sea_mountain_room"] = [hotelWindow](cairo_t* cr) {
+        hotelWindow(cr, 8, 68, true);
+        hotelWindow(cr, 84, 68, false);
+    };
+    m["clams"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 10, 60, 140, 50, 10); }, hex(0x37474F));
+        for (int i = 0; i < 7; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 18 + i * 20, 60);
+                    cairo_line_to(p, 18 + i * 20, 110);
+                },
+                hex(0x607D8B), 2);
+        }
+        for (int i = 0; i < 4; ++i) {
+            double x = 36 + i * 30;
+            fill(
+                cr,
+                [x](cairo_t* p) {
+                    cairo_arc(p, x, 66, 14, M_PI, 2 * M_PI);
+                    cairo_close_path(p);
+                },
+                hex(0xD7CCC8));
+            fill(
+                cr, [x](cairo_t* p) { ellipse(p, x, 66, 12, 4); }, hex(0xFFAB91));
+        }
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 112, 60, 6); }, hex(0xFF7043, 0.6));
+    };
+    m["room_key"] = [](cairo_t* cr) {
+        paperCard(cr, 24, 28, 80, 70, hex(0xFFF3E0));
+        cairo_save(cr);
+        cairo_translate(cr, 92, 56);
+        cairo_rotate(cr, 0.25);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, -34, -22, 68, 44, 6); }, hex(palette::KEY_DARK));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, -34, 6, 68, 6); }, hex(0x263238));
+        fill(
+            cr, [](cairo_t* p) { circle(p, -20, -10, 5); }, hex(palette::GOLD));
+        cairo_restore(cr);
+    };
+    m["fish_market"] = [](cairo_t* cr) {
+        marketStall(cr, 10, 116, 140, 100, hex(0x00A5DE), 4);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 14, 70, 132, 26, 5); }, hex(0xE1F5FE));
+        for (int i = 0; i < 4; ++i) {
+            fishShape(cr, 34 + i * 32, 82, 30, hex(0x78909C));
+        }
+    };
+    m["grilled_fish"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 70, 70, 62, 30); }, WHITE);
+        fishShape(cr, 70, 68, 100, hex(0xA1887F));
+        for (int i = 0; i < 3; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 48 + i * 18, 58);
+                    cairo_line_to(p, 40 + i * 18, 78);
+                },
+                hex(0x5D4037), 2.5);
+        }
+        fill(
+            cr, [](cairo_t* p) { circle(p, 138, 90, 18); }, WHITE);
+        fill(
+            cr, [](cairo_t* p) { circle(p, 138, 86, 13); }, hex(0xFAFAFA));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 138, 34, 13); }, WHITE);
+        fill(
+            cr, [](cairo_t* p) { circle(p, 138, 34, 8); }, hex(0xE57373));
+    };
+    m["mackerel"] = [](cairo_t* cr) {
+        fishShape(cr, 76, 64, 120, hex(0x4F7FA8));
+        for (int i = 0; i < 5; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 44 + i * 14, 52);
+                    cairo_curve_to(p, 48 + i * 14, 56, 44 + i * 14, 60, 48 + i * 14, 64);
+                },
+                hex(0x263F5A), 2);
+        }
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 112, 44, 34, 30, 12); }, hex(palette::SKIN[1]));
+    };
+    m["mackerel_price"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 8, 50, 144, 40, 8); }, hex(0xE1F5FE));
+        for (int i = 0; i < 3; ++i) {
+            fishShape(cr, 40 + i * 40, 70, 40, hex(0x4F7FA8));
+        }
+        paperCard(cr, 30, 92, 100, 24, hex(0xFFF59D));
+        text(cr, "3마리 10,000원", 80, 104, label(12));
+    };
+    m["camera"] = [](cairo_t* cr) {
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 36, 44);
+                cairo_curve_to(p, 40, 4, 120, 4, 124, 44);
+            },
+            hex(0x5D4037), 3.5);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 26, 40, 108, 64, 12); }, hex(0x37474F));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 40, 32, 30, 12, 4); }, hex(0x455A64));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 72, 24); }, hex(0x90A4AE));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 72, 16); }, hex(0x263238));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 74, 66, 5); }, withAlpha(WHITE, 0.6));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 120, 52, 4); }, hex(0xFFD54F));
+    };
+    m["taxi"] = [](cairo_t* cr) {
+        Rgba orange = hex(0xFF8F00);
+        fill(
+            cr, [&](cairo_t* p) { roundRect(p, 12, 54, 136, 40, 14); }, orange);
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                cairo_move_to(p, 40, 56);
+                cairo_curve_to(p, 48, 28, 112, 28, 120, 56);
+                cairo_close_path(p);
+            },
+            orange);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 50, 54);
+                cairo_curve_to(p, 56, 36, 78, 36, 78, 36);
+                cairo_line_to(p, 78, 54);
+                cairo_close_path(p);
+                cairo_move_to(p, 84, 54);
+                cairo_line_to(p, 84, 36);
+                cairo_curve_to(p, 104, 36, 108, 44, 110, 54);
+                cairo_close_path(p);
+            },
+            hex(0x90CAF9));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 64, 16, 32, 14, 4); }, WHITE);
+        text(cr, "TAXI", 80, 23, label(9, hex(0xFF8F00)));
+        for (double x : {42.0, 118.0}) {
+            fill(
+                cr, [x](cairo_t* p) { circle(p, x, 94, 14); }, hex(0x263238));
+            fill(
+                cr, [x](cairo_t* p) { circle(p, x, 94, 6); }, hex(0xB0BEC5));
+        }
+    };
+    m["village"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        sea(cr, 160, 96, 24);
+        hillsideHouses(cr, 0, 16, 160, 80, 17);
+    };
+    auto ferryShip = [](cairo_t* cr, double cx, double waterY, double size) {
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                polygon(p, {cx - size * 0.55, waterY - size * 0.18, cx + size * 0.6, waterY - size * 0.18,
+                            cx + size * 0.45, waterY + size * 0.06, cx - size * 0.45, waterY + size * 0.06});
+            },
+            WHITE);
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                cairo_rectangle(p, cx - size * 0.5, waterY - size * 0.06, size * 1.05, size * 0.05);
+            },
+            hex(0x1565C0));
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                roundRect(p, cx - size * 0.35, waterY - size * 0.4, size * 0.6, size * 0.22, 3);
+            },
+            WHITE);
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                roundRect(p, cx - size * 0.2, waterY - size * 0.55, size * 0.34, size * 0.16, 3);
+            },
+            WHITE);
+        for (int i = 0; i < 5; ++i) {
+            fill(
+                cr,
+                [&, i](cairo_t* p) {
+                    circle(p, cx - size * 0.28 + i * size * 0.11, waterY - size * 0.3, size * 0.025);
+                },
+                hex(0x1565C0));
+        }
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                cairo_rectangle(p, cx + size * 0.02, waterY - size * 0.7, size * 0.08, size * 0.16);
+            },
+            hex(0xE53935));
+    };
+    m["ferry"] = [ferryShip](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        sea(cr, 160, 80, 40);
+        ferryShip(cr, 80, 86, 120);
+    };
+    m["ferry_leaving"] = [ferryShip](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        sea(cr, 160, 60, 60);
+        ferryShip(cr, 104, 64, 60);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {0, 84, 70, 84, 80, 120, 0, 120});
+            },
+            hex(0x8D6E63));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 74, 70);
+                cairo_curve_to(p, 90, 74, 110, 72, 136, 68);
+            },
+            hex(0xFFFFFF, 0.8), 3);
+    };
+    m["ferry_schedule"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 10, 16, 140, 88, 10); }, hex(0x263238));
+        text(cr, "출발", 80, 32, label(13, hex(0x80DEEA)));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 20, 44, 120, 1.5); }, hex(0x546E7A));
+        text(cr, "제주  19:00", 80, 64, label(18, hex(0xFFB135)));
+        text(cr, "1일 1회", 80, 88, label(12, hex(0xB0BEC5)));
+    };
+    m["ferry_ticket"] = [](cairo_t* cr) {
+        ticket(cr, hex(0x1565C0), "여객선", "부산 → 제주", "19:00");
+    };
+    m["bridge"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x3F4E8C), hex(0xFF9E7A));
+        sea(cr, 160, 80, 40);
+        suspensionBridge(cr, -10, 170, 78, 34, hex(0xFFF3C4));
+        for (int i = 0; i < 12; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { circle(p, 6 + i * 13.5, 78, 1.6); }, hex(0xFFE082));
+        }
+    };
+    m["cake"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 96, 64, 16); }, WHITE);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {36, 90, 124, 90, 124, 58, 36, 70});
+            },
+            hex(0xFFF3E0));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {36, 70, 124, 58, 112, 40});
+            },
+            hex(0xFFFDF7));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {36, 80, 124, 74, 124, 78, 36, 84});
+            },
+            hex(0xF48FB1));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 100, 44, 10); }, hex(0xE53935));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {96, 34, 104, 34, 100, 40});
+            },
+            hex(0x43A047));
+    };
+    m["drone_show"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x141B3A), hex(0x2B3A67));
+        sea(cr, 160, 100, 20);
+        suspensionBridge(cr, -10, 170, 98, 20, hex(0x90A4AE));
+        for (int i = 0; i < 40; ++i) {
+            double t = i * 2 * M_PI / 40;
+            double x = 16 * std::pow(std::sin(t), 3),
+                   y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+            fill(
+                cr, [x, y](cairo_t* p) { circle(p, 80 + x * 2.6, 44 - y * 2.6, 1.8); }, hex(0xFF80AB));
+        }
+    };
+    m["gift_box"] = [](cairo_t* cr) {
+        giftBox(cr, 80, 66, 100, hex(0x42A5F5), hex(0xFFD54F));
+    };
+    m["phone_message"] = [](cairo_t* cr) {
+        phone(cr, 80, 60, 112, [cr](double x, double y, double w, double h) {
+            fill(
+                cr, [&](cairo_t* p) { cairo_rectangle(p, x, y, w, h); }, hex(0xE3F2FD));
+            fill(
+                cr, [&](cairo_t* p) { roundRect(p, x + 4, y + 8, w * 0.7, 36, 5); }, WHITE);
+            fill(
+                cr, [&](cairo_t* p) { roundRect(p, x + 8, y + 12, w * 0.7 - 8, 28, 3); }, hex(0xE57373));
+            fill(
+                cr, [&](cairo_t* p) { roundRect(p, x + w * 0.4, y + 54, w * 0.55, 18, 6); }, hex(0xFFE082));
+            double hx = x + w * 0.67, hy = y + 63;
+            fill(
+                cr,
+                [&](cairo_t* p) {
+                    circle(p, hx - 3, hy - 2, 3.2);
+                    circle(p, hx + 3, hy - 2, 3.2);
+                    polygon(p, {hx - 6, hy - 1, hx + 6, hy - 1, hx, hy + 6});
+                },
+                hex(0xE53935));
+        });
+    };
+    m["reported_speech"] = [](cairo_t* cr) {
+        speechBubbleWith(cr, 6, 10, 70, 36, "비싸요.", WHITE);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 62, 62);
+                cairo_curve_to(p, 70, 80, 80, 84, 92, 84);
+            },
+            hex(palette::ORANGE), 3);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {92, 78, 100, 84, 92, 90});
+            },
+            hex(palette::ORANGE));
+        speechBubbleWith(cr, 62, 70, 94, 28, "비싸다고 했어요", hex(0xE3F6F8));
+    };
+    auto scarf = [](cairo_t* cr, double cx, double cy, double s, Rgba c) {
+        fill(
+            cr, [&](cairo_t* p) { roundRect(p, cx - s * 0.5, cy - s * 0.3, s, s * 0.6, s * 0.12); }, c);
+        for (int i = 0; i < 4; ++i) {
+            stroke(
+                cr,
+                [&, i](cairo_t* p) {
+                    cairo_move_to(p, cx - s * 0.5, cy - s * 0.2 + i * s * 0.13);
+                    cairo_line_to(p, cx + s * 0.5, cy - s * 0.2 + i * s * 0.13);
+                },
+                shade(c, -0.12), s * 0.03);
+        }
+        for (int i = 0; i < 6; ++i) {
+            stroke(
+                cr,
+                [&, i](cairo_t* p) {
+                    cairo_move_to(p, cx - s * 0.4 + i * s * 0.16, cy + s * 0.3);
+                    cairo_line_to(p, cx - s * 0.4 + i * s * 0.16, cy + s * 0.42);
+                },
+                c, s * 0.04);
+        }
+    };
+    m["scarf"] = [scarf](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 6, 84, 148, 30, 6); }, hex(palette::WOOD));
+        scarf(cr, 80, 60, 100, hex(0xE57373));
+    };
+    m["scarf_colors"] = [scarf](cairo_t* cr) {
+        Rgba colours[] = {hex(0xE53935), hex(0x9E9E9E), hex(0xD7C4A3)};
+        for (int i = 0; i < 3; ++i) {
+            scarf(cr, 30 + i * 50, 60, 44, colours[i]);
+        }
+    };
+    m["sunset"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0xFF8A65), hex(0xFFE0B2));
+        sun(cr, 80, 74, 20);
+        sea(cr, 160, 80, 40);
+        hanokRoof(cr, 40, 54, 80, 22, hex(0x3F4A52));
+    };
+    m["temple"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73CAFF), hex(0xCFE6FF));
+        sea(cr, 160, 76, 44);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 20, 120);
+                cairo_curve_to(p, 40, 66, 130, 60, 150, 120);
+                cairo_close_path(p);
+            },
+            hex(0x8A8178));
+        hanok(cr, 86, 74, 80, 50, hex(0x3F6B5E));
+    };
+    m["temple_sign"] = [](cairo_t* cr) {
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 50, 80);
+                cairo_line_to(p, 50, 118);
+                cairo_move_to(p, 110, 80);
+                cairo_line_to(p, 110, 118);
+            },
+            hex(0x6D4C41), 6);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 26, 10, 108, 76, 6); }, hex(0xA1887F));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 32, 16, 96, 64, 4); }, hex(0xF3E5D0));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 64, 38, 32, 22, 4); }, INK);
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 49, 7); }, hex(0xF3E5D0));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                circle(p, 80, 48, 20);
+                cairo_move_to(p, 66, 34);
+                cairo_line_to(p, 94, 62);
+            },
+            hex(0xE53935), 4);
+    };
+    m["wish_stone"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 110, 60, 8); }, hex(0x000000, 0.12));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 70, 44, 40); }, hex(0x9E9E9E));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 66, 56, 16, 10); }, withAlpha(WHITE, 0.45));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 112, 50);
+                cairo_curve_to(p, 130, 56, 132, 80, 140, 96);
+            },
+            hex(0xE53935), 4);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {136, 92, 148, 100, 136, 106});
+            },
+            hex(0xE53935));
+    };
+    return m;
+}
+
+} // namespace
+
+const std::map<std::string, std::function<void(cairo_t*)>>& contentPictures() {
+    static const Map pictures = build(); // built once, read-only afterwards
+    return pictures;
+}
+
+} // namespace art
