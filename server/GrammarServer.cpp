@@ -328,7 +328,6 @@ private:
     }
 
     Reply registerUser(const Form& form, const Upload& upload) {
-        Registration registration;
         auto userId = text(form, "user_id", AUTH_ID_LIMITS);
         if (!userId)
             return badRequest(userId.error());
@@ -352,8 +351,8 @@ private:
             return badRequest(loginMode.error());
         if (auto refused = checkPicture(upload))
             return *refused;
-        registration =
-            Registration{*userId, *uname, *ulang, static_cast<int>(*unation), *avatar, *deviceId, *loginMode};
+        const Registration registration{*userId, *uname,    *ulang,    static_cast<int>(*unation),
+                                        *avatar, *deviceId, *loginMode};
         auto outcome = _store.registerLearner(registration);
         if (!outcome)
             return storageFailure(outcome.error());

@@ -96,6 +96,23 @@ TEST_P(SafetyTest, InjectionInFormattedFieldsIsRefused) {
             EXPECT_EQ(result->status, 400) << result->body;
         }
     }
+    // The upload paths check their fields the same way.
+    for (const std::string field : {"ulang", "unation", "avt_code", "login_mode", "uname"}) {
+        for (const auto& attack : INJECTIONS) {
+            if (field == "uname" && attack.size() <= 16)
+                continue; // a short name is plain text
+            SCOPED_TRACE("registerUser " + field + " = " + attack);
+            Fields form = registrationFields("fb-injected", "이름");
+            for (auto& [name, value] : form) {
+                if (name == field)
+                    value = attack;
+            }
+            auto result = upload("/M1/registerUser", form, "fb-injected", makePng(4, 4));
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, 400) << result->body;
+        }
+    }
+    EXPECT_EQ(postJson("/M1/getUser", {{"user_id", "fb-injected"}}).value("uname", ""), "");
     expectHealthy();
 }
 
