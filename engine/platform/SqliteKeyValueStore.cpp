@@ -247,6 +247,8 @@ Result<SqliteKeyValueStore::Opened> SqliteKeyValueStore::open(const std::filesys
         return Error{dataFolder.string() + ": cannot create data folder: " + error.message()};
     auto path = dataFolder / (std::string(name) + ".db");
 
+    // Only an existing file can be damaged; failing to create one is the folder's fault.
+    bool existed = std::filesystem::exists(path, error) || error;
     auto first = openFile(path);
     if (auto* opened = std::get_if<OpenedFile>(&first)) {
         return Opened{std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(
@@ -254,7 +256,7 @@ Result<SqliteKeyValueStore::Opened> SqliteKeyValueStore::open(const std::filesys
                       std::nullopt};
     }
     auto problem = std::get<OpenFailure>(first);
-    if (problem.kind == Failure::Environment)
+    if (problem.kind == Failure::Environment || !existed)
         return Error{path.string() + ": " + problem.message};
 
     auto movedTo = moveAside(path, now);
