@@ -52,6 +52,11 @@ public:
     Node& setRoot(std::unique_ptr<Node> root);
     [[nodiscard]] Node* root() const { return _root; }
 
+    // Going to the background (mobile) or minimised (desktop), and back; touches in progress are
+    // cancelled first. Set by the application.
+    std::function<void()> onBackground;
+    std::function<void()> onForeground;
+
     // Routes one input event as if it came from SDL: touches, wheel, keys and typed text.
     void handleInput(const InputEvent& input);
     // Keys and typed text go to this node (a text input); null for none. Starts the IME.

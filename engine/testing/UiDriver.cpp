@@ -3,6 +3,7 @@
 #include "engine/display/TextLabel.h"
 
 #include <cmath>
+#include <thread>
 
 namespace engine::testing {
 
@@ -53,6 +54,17 @@ void UiDriver::advance(Seconds duration) {
         frame();
         left -= step;
     }
+}
+
+Status UiDriver::pumpUntil(const std::function<bool()>& done, Seconds limit) {
+    RealClock wall;
+    while (!done()) {
+        if (wall.now() > limit)
+            return Error{"pumpUntil: still waiting after " + std::to_string(limit.count()) + " s"};
+        frame();
+        std::this_thread::yield();
+    }
+    return {};
 }
 
 Node* UiDriver::find(std::string_view name) {

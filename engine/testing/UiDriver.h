@@ -37,6 +37,9 @@ public:
     // Advances the clock in frame steps, running a frame (network, tasks, callbacks) after each.
     void advance(Seconds duration);
     void advance(double seconds) { advance(Seconds{seconds}); }
+    // Runs frames without moving the clock until `done` holds (work on helper threads, such as
+    // asset decoding, finishes in wall time). Fails after `limit` of wall time.
+    [[nodiscard]] Status pumpUntil(const std::function<bool()>& done, Seconds limit = Seconds{30.0});
 
     // First node in draw order (depth first) with this name, or null.
     [[nodiscard]] Node* find(std::string_view name);

@@ -110,8 +110,43 @@ void addButton(engine::Node& parent, const engine::TexturePtr& skin, const std::
 
 } // namespace
 
-std::unique_ptr<engine::Node> makeDemoScene(engine::Application& application) {
-    auto scene = std::make_unique<engine::Node>("demo");
+DemoScene::DemoScene(engine::Application& application, const std::string& dataDir)
+    : Node("demo")
+    , _assets(application.renderer(), application.tasks(), dataDir) {
+    build(application);
+    for (const char* folder : {"atlas", "json", "image"})
+        _assets.enqueueFolder(folder);
+    _assets.loadQueue(
+        nullptr, lifetime().guard([this](const std::vector<std::string>& errors) { showPackage(errors); }));
+}
+
+// A few pictures of the installation folder, and what the asset store made of it.
+void DemoScene::showPackage(const std::vector<std::string>& errors) {
+    std::vector<engine::TextureRegion> shown;
+    for (const char* name : {"btn_back", "btn_close", "check_on", "btn_like_n"})
+        if (auto region = _assets.region(name))
+            shown.push_back(*region);
+    float x = 60;
+    for (const auto& region : shown) {
+        auto& image = emplaceChild<engine::Image>(region);
+        float scale = std::min(1.0f, 50.0f / std::max(region.height(), 1.0f));
+        image.setScale(scale);
+        image.setPosition(x, _packageRowY);
+        x += region.width() * scale + 16;
+    }
+    std::size_t regions = 0;
+    for (const auto& name : _assets.atlasNames())
+        regions += _assets.atlas(name)->regionNames().size();
+    std::string status = "아틀라스 " + std::to_string(_assets.atlasNames().size()) + "개 · 그림 " +
+                         std::to_string(regions) + "개";
+    if (!errors.empty())
+        status += "<br><font color='#C0392B'>문제 " + std::to_string(errors.size()) + "개</font>";
+    auto& label = emplaceChild<engine::TextLabel>(status, format(18, 0x333333), "packageStatus");
+    label.setPosition(std::max(x, 60.0f), _packageRowY);
+}
+
+void DemoScene::build(engine::Application& application) {
+    Node* scene = this;
     float height = application.stage().stageHeight();
 
     auto& sky = scene->emplaceChild<engine::Quad>(640.0f, height, Color::fromRgb(0x73ACFF), "sky");
@@ -177,7 +212,7 @@ std::unique_ptr<engine::Node> makeDemoScene(engine::Application& application) {
     auto captured = application.renderer().renderToTexture(portrait, {0, 0, 80, 80}, 142, 142);
     if (captured) {
         auto& picture = scene->emplaceChild<engine::Image>(*captured, "profilePicture");
-        picture.setSize(120, 120);
+        picture.setSize(110, 110);
         picture.setCircleMask(true);
         picture.setPosition(60, y + 236);
     }
@@ -191,10 +226,17 @@ std::unique_ptr<engine::Node> makeDemoScene(engine::Application& application) {
     spinner.setPosition(560, y + 296);
     spinner.setScale(0.7f);
     spinner.setTint(Color::fromRgb(0x00BCD4));
-    application.loop().addFrameCallback(spinner.lifetime().guard([&spinner](engine::Seconds delta) {
-        spinner.setRotation(spinner.rotation() + 240.0f * delta.count());
-    }));
-    return scene;
+    engine::tweenNode(application.animator(), spinner, engine::Seconds{1.5}, {.repeat = -1})
+        .by(engine::NodeProperty::Rotation, 360.0f);
+    _packageRowY = y + 370;
+    // And the confirm button breathes.
+    if (auto* confirm = scene->childByName("confirmButton")) {
+        confirm->setPivot(120, 42);
+        confirm->setPosition(confirm->x() + 120, confirm->y() + 42);
+        engine::tweenNode(application.animator(), *confirm, engine::Seconds{0.8},
+                          {.ease = engine::Ease::SineInOut, .repeat = -1, .yoyo = true})
+            .to(engine::NodeProperty::Scale, 1.06f);
+    }
 }
 
 } // namespace app

@@ -21,14 +21,30 @@ std::string defaultDataDir() {
     return dir;
 }
 
+// The shell (not the application) says what is wrong with the installation folder.
+void reportProblems(const engine::AssetStore& assets) {
+    for (const auto& problem : assets.errors())
+        std::fprintf(stderr, "ov-grammar: %s\n", problem.c_str());
+}
+
 int writeShots(const app::ShellOptions& options) {
     std::error_code ignored;
     std::filesystem::create_directories(*options.shotsDir, ignored);
-    auto driver = engine::testing::UiDriver::boot(app::makeDemoScene, {options.device});
+    app::DemoScene* demo = nullptr;
+    auto driver = engine::testing::UiDriver::boot(
+        [&](engine::Application& application) {
+            auto scene = std::make_unique<app::DemoScene>(application, *options.dataDir);
+            demo = scene.get();
+            return scene;
+        },
+        {options.device});
     if (!driver) {
         std::fprintf(stderr, "ov-grammar: %s\n", driver.error().message.c_str());
         return 1;
     }
+    if (auto loaded = (*driver)->pumpUntil([&] { return !demo->isLoading(); }); !loaded)
+        std::fprintf(stderr, "ov-grammar: %s\n", loaded.error().message.c_str());
+    reportProblems(demo->assets());
     (*driver)->advance(0.5);
     std::string path = *options.shotsDir + "/demo.png";
     if (auto status = (*driver)->screenshot(path); !status) {
@@ -64,7 +80,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ov-grammar: %s\n", application.error().message.c_str());
         return 1;
     }
-    (*application)->setRoot(app::makeDemoScene(**application));
+    auto& demo = static_cast<app::DemoScene&>(
+        (*application)->setRoot(std::make_unique<app::DemoScene>(**application, *options.dataDir)));
     (*application)->run();
+    reportProblems(demo.assets());
     return 0;
 }
