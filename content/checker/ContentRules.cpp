@@ -47,6 +47,12 @@ std::string textOf(const json& record, std::string_view field) {
     return isText(record, field) ? record.at(std::string(field)).get<std::string>() : std::string{};
 }
 
+// A whole-number field, or `fallback` when it is absent or of another type (reported elsewhere).
+int intOf(const json& record, std::string_view field, int fallback = 0) {
+    auto it = record.find(field);
+    return it != record.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
 bool isBlank(std::string_view text) {
     return withoutWhitespace(text).empty();
 }
@@ -610,7 +616,7 @@ void checkPractice0(const json& items, int lesson, const GrammarPages& pages, Pr
             report.add(chapter, -1, std::to_string(questions.size()) + " questions, expected at least 3");
         }
         for (const auto& question : questions) {
-            const int kind = items[question.front()].value("type", 0);
+            const int kind = intOf(items[question.front()], "type");
             const std::string right = (kind == 1 || kind == 4) ? "y" : "n";
             std::set<std::string> options;
             std::set<std::string> frames;
@@ -686,7 +692,7 @@ void checkPractice1(const json& items, int lesson, Problems& problems) {
             if (!startsWith(textOf(item, "a"), "A: ") || !startsWith(textOf(item, "b"), "B: ")) {
                 report.add(chapter, index, "lines must begin with \"A: \" and \"B: \"");
             }
-            const bool inB = item.value("type", 0) == 2;
+            const bool inB = intOf(item, "type") == 2;
             const auto other = textOf(item, inB ? "a" : "b");
             if (other.find_first_of("{}") != std::string::npos) {
                 report.add(chapter, index, "braces in the line without blocks");
@@ -851,7 +857,7 @@ void checkLevelTest(const json& test, Problems& problems) {
         if (!item.is_object() || !requireTexts(item, {"ex", "ans"}, report, 0, index)) {
             continue;
         }
-        const int kind = item.value("type", 0);
+        const int kind = intOf(item, "type");
         if (kind < 1 || kind > 4) {
             report.add(0, index, "\"type\" must be a number 1 to 4");
         }
@@ -876,7 +882,7 @@ void checkLevelTest(const json& test, Problems& problems) {
         if (!item.is_object() || !requireTexts(item, {"a", "b"}, report, 0, index)) {
             continue;
         }
-        const bool inB = item.value("type", 0) == 2;
+        const bool inB = intOf(item, "type") == 2;
         (void)checkBlockLine(textOf(item, inB ? "b" : "a"), report, 0, index, true);
     }
 }

@@ -288,5 +288,35 @@ TEST(ContentLevelTest, CountsAndQuestions) {
     EXPECT_EQ(matching(bad, "expected 3").size(), 1u) << describe(bad);
 }
 
+TEST(ContentRules, WrongTypesAreReportedNotThrown) {
+    const json odd = json::array({json{{"ch", 1},
+                                       {"type", "2"},
+                                       {"ex", 5},
+                                       {"ans", true},
+                                       {"a", json::array()},
+                                       {"b", nullptr},
+                                       {"alt", 1},
+                                       {"opt", json::object()},
+                                       {"code", "1"}},
+                                  json{{"ch", 1.5}}, json("not a record"), json::array()});
+    const GrammarPages pages{{1, 2}};
+    Problems problems;
+    EXPECT_NO_THROW({
+        checkGrammar(odd, 1, problems);
+        checkConversation(odd, 1, problems);
+        checkTranslation(odd, odd, "conversation_zh.json", 1, problems);
+        checkPractice0(odd, 1, pages, problems);
+        checkPractice1(odd, 1, problems);
+        checkPractice2(odd, 1, problems);
+        checkInfo(odd, problems);
+        checkLevelTest(json{{"t0", odd}, {"t1", odd}}, problems);
+        checkLevelTest(odd, problems);
+        (void)picturesOf(odd, odd, 1);
+    });
+    EXPECT_FALSE(matching(problems, "is not a record").empty()) << describe(problems);
+    EXPECT_FALSE(matching(problems, "has no chapter number").empty()) << describe(problems);
+    EXPECT_FALSE(matching(problems, "\"type\" must be a number").empty()) << describe(problems);
+}
+
 } // namespace
 } // namespace content
