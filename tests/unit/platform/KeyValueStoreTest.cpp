@@ -1,5 +1,6 @@
 #include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/platform/SqliteKeyValueStore.h"
+#include "engine/platform/ValueCodec.h"
 #include "tests/unit/platform/TempFolder.h"
 
 #include <chrono>
@@ -87,6 +88,35 @@ TEST(Value, NumberReadsIntegersRealsAndDecimalTexts) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value.number(-9), c.want);
+}
+
+// Stored bytes may be damaged on disk: the decoder must refuse, never read past the end.
+TEST(ValueCodec, DamagedBytesAreRefusedWithoutReadingPastThem) {
+    ValueRecord all;
+    for (const auto& [key, value] : sampleValues())
+        all.insert_or_assign(key, value);
+    std::string encoded = engine::encodeValue(Value(all));
+    auto asBytes = [](const std::string& s) {
+        return std::vector<std::uint8_t>(s.begin(), s.end());
+    };
+    ASSERT_EQ(engine::decodeValue(asBytes(encoded)), Value(all));
+    for (std::size_t cut = 0; cut < encoded.size(); ++cut)
+        ASSERT_FALSE(engine::decodeValue(asBytes(encoded.substr(0, cut)))) << "cut at " << cut;
+    EXPECT_FALSE(engine::decodeValue(asBytes(encoded + '\0'))) << "trailing bytes";
+
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        std::string damaged = encoded;
+        damaged[random() % damaged.size()] = static_cast<char>(random());
+        (void)engine::decodeValue(asBytes(damaged)); // any answer but a crash
+    }
+
+    // A list nested deeper than the limit, as a damaged file might claim: refused, no stack overflow.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += std::string{static_cast<char>(engine::ValueKind::List), 1, 0, 0, 0};
+    deep.push_back(static_cast<char>(engine::ValueKind::Null));
+    EXPECT_FALSE(engine::decodeValue(asBytes(deep)));
 }
 
 TEST(KeyValueStore, BothBackendsKeepEveryKindAndNullRemoves) {
