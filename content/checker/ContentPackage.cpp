@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -297,6 +298,40 @@ CheckReport checkPackage(const fs::path& jsonDir, const CheckOptions& options) {
         checkLevelTest(*test, report.problems);
     }
     checkPictures(package, options, report);
+    return report;
+}
+
+bool isSourceFolder(const fs::path& dir) {
+    if (fs::exists(dir / "conversation_main.json")) {
+        return false;
+    }
+    for (int lesson = 1; lesson <= LESSON_COUNT; ++lesson) {
+        if (fs::is_directory(dir / ("lesson" + std::to_string(lesson)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CheckReport checkSources(const fs::path& sourceDir, const CheckOptions& options) {
+    const auto scratch =
+        fs::temp_directory_path() / ("ov-content-check-" + std::to_string(std::random_device{}())) / "json";
+    CheckReport report;
+    if (auto assembled = assemblePackage(sourceDir, scratch); !assembled) {
+        report.problems.push_back(Problem{"(sources)", 0, 0, -1, assembled.error().message});
+    } else {
+        report = checkPackage(scratch, options);
+    }
+    std::error_code ignored;
+    fs::remove_all(scratch.parent_path(), ignored);
+    // Point each problem at the file an author edits.
+    for (auto& problem : report.problems) {
+        if (problem.file.rfind("grammar_", 0) == 0 && problem.lesson > 0) {
+            problem.file = "lesson" + std::to_string(problem.lesson) + "/grammar.json";
+        } else if (problem.lesson > 0) {
+            problem.file = "lesson" + std::to_string(problem.lesson) + "/" + problem.file;
+        }
+    }
     return report;
 }
 

@@ -33,6 +33,14 @@ struct CheckReport {
 
 [[nodiscard]] CheckReport checkPackage(const std::filesystem::path& jsonDir, const CheckOptions& options);
 
+// Checks the authored sources (the layout of assemblePackage) by assembling them into a scratch
+// folder; problems name the source files ("lesson1/practice0.json"). An assembly failure is
+// reported as one problem.
+[[nodiscard]] CheckReport checkSources(const std::filesystem::path& sourceDir, const CheckOptions& options);
+
+// Whether `dir` holds authored sources rather than assembled files.
+[[nodiscard]] bool isSourceFolder(const std::filesystem::path& dir);
+
 // Picture names held by one chapter folder: atlas regions of every "atlas_study*" descriptor
 // and loose pictures.
 [[nodiscard]] std::set<std::string> picturesInFolder(const std::filesystem::path& folder);

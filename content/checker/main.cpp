@@ -17,11 +17,11 @@ int usage() {
     return 2;
 }
 
-int check(int argc, char** argv) {
+int check(int argc, char** argv, int first) {
     content::CheckOptions options;
     std::filesystem::path jsonDir;
     bool packageGiven = false;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--partial") {
             options.allowMissingLessons = true;
@@ -44,7 +44,8 @@ int check(int argc, char** argv) {
         }
         options.packageDir = folder.parent_path();
     }
-    const auto report = content::checkPackage(jsonDir, options);
+    const auto report = content::isSourceFolder(jsonDir) ? content::checkSources(jsonDir, options)
+                                                         : content::checkPackage(jsonDir, options);
     for (const auto& note : report.notes) {
         std::printf("note: %s\n", note.c_str());
     }
@@ -73,7 +74,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc >= 2 && std::string_view(argv[1]) == "check") {
-        return check(argc, argv);
+        return check(argc, argv, 2);
+    }
+    if (argc >= 2) {
+        return check(argc, argv, 1);
     }
     return usage();
 }

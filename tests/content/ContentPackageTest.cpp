@@ -118,5 +118,19 @@ TEST_F(ContentPackageTest, PicturesAreCheckedOnlyWhereChapterFoldersExist) {
     EXPECT_FALSE(hasProblem(found, "conversation_main.json", 1, "picture"));
 }
 
+TEST_F(ContentPackageTest, SourcesAreCheckedUnderTheirOwnNames) {
+    writeLessonOne();
+    write(root / "src" / "lesson1" / "practice2.json", R"([{"ch":1,"a":"A: {하나}\nB: 둘","ex":"#하나"}])");
+    ASSERT_TRUE(isSourceFolder(root / "src"));
+    CheckOptions options;
+    options.allowMissingLessons = true;
+    auto report = checkSources(root / "src", options);
+    EXPECT_TRUE(hasProblem(report, "lesson1/practice2.json", 1, "1 blanks, expected 2"));
+    EXPECT_TRUE(hasProblem(report, "lesson1/grammar.json", 1, "chapter has no records"));
+
+    ASSERT_TRUE(assemblePackage(root / "src", root / "out" / "json").ok());
+    EXPECT_FALSE(isSourceFolder(root / "out" / "json"));
+}
+
 } // namespace
 } // namespace content
