@@ -10,6 +10,7 @@ namespace {
 constexpr int AVATAR_CODE_VALUES = 13;
 constexpr int MAX_CHAPTERS = 8;
 constexpr int MAX_CATEGORY = 9999;
+constexpr int CHAPTERS_PER_LESSON[] = {8, 7, 8, 8, 8};
 
 Error fieldError(std::string_view name, std::string_view problem) {
     return Error{std::string(name) + ": " + std::string(problem)};
@@ -218,19 +219,27 @@ Result<std::string> rewardInfo(const Form& form) {
     return info;
 }
 
-Result<std::optional<int>> category(const Form& form, bool required) {
+Result<std::optional<int>> boardFilter(const Form& form) {
     auto value = form.find("category");
     if (!value)
         return value.error();
-    if (!value->has_value() || value->value().empty() || value->value() == "null") {
-        if (required)
-            return fieldError("category", "missing");
+    if (!value->has_value() || value->value().empty() || value->value() == "null")
         return std::optional<int>{};
-    }
     const auto number = parseInteger(**value);
     if (!number || *number < 0 || *number > MAX_CATEGORY)
         return fieldError("category", "expected a number from 0 to 9999");
     return std::optional<int>{static_cast<int>(*number)};
+}
+
+Result<int> postCategory(const Form& form) {
+    auto number = integer(form, "category", 100, 599);
+    if (!number)
+        return number.error();
+    const auto lesson = *number / 100;
+    const auto chapter = *number % 100;
+    if (chapter >= CHAPTERS_PER_LESSON[lesson - 1])
+        return fieldError("category", "not a chapter's board");
+    return static_cast<int>(*number);
 }
 
 } // namespace server

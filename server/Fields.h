@@ -69,7 +69,10 @@ struct TextLimits {
 [[nodiscard]] Result<std::string> chapterScores(const Form& form);
 // "" or digits and "_" ("2_3", "7").
 [[nodiscard]] Result<std::string> rewardInfo(const Form& form);
-// Absent, empty or "null" means every category.
-[[nodiscard]] Result<std::optional<int>> category(const Form& form, bool required);
+// The board a list is read from: a number up to 9999; absent, empty or "null" means every board.
+[[nodiscard]] Result<std::optional<int>> boardFilter(const Form& form);
+// The board a post goes to: a chapter's board, lesson × 100 + chapter (100 to 107, 200 to 206,
+// 300 to 307, 400 to 407, 500 to 507), lessons from 1 and chapters from 0.
+[[nodiscard]] Result<int> postCategory(const Form& form);
 
 } // namespace server

@@ -597,7 +597,7 @@ private:
         auto perPage = integer(form, "per_page", 1, MAX_PER_PAGE);
         if (!perPage)
             return badRequest(perPage.error());
-        auto filter = category(form, false);
+        auto filter = boardFilter(form);
         if (!filter)
             return badRequest(filter.error());
         auto posts = _store.posts(*filter, *pageNo, static_cast<int>(*perPage));
@@ -624,13 +624,13 @@ private:
         auto content = text(form, "content", POST_LIMITS);
         if (!content)
             return badRequest(content.error());
-        auto filter = category(form, true);
-        if (!filter)
-            return badRequest(filter.error());
+        auto board = postCategory(form);
+        if (!board)
+            return badRequest(board.error());
         // A post needs an author with a name and a nation to show beside it.
         if (*id == OFFLINE_ID)
             return unknownLearner();
-        auto itemNo = _store.addPost(*id, **filter, *content);
+        auto itemNo = _store.addPost(*id, *board, *content);
         if (!itemNo)
             return storageFailure(itemNo.error());
         if (!itemNo->has_value())
