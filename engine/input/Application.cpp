@@ -80,6 +80,9 @@ void Application::handleInput(const InputEvent& input) {
             } else if constexpr (std::is_same_v<T, TextTyped>) {
                 if (Node* focus = textFocus())
                     focus->dispatchEvent(Event{TEXT_INPUT, TextEvent{e.text}, Bubbles::No});
+            } else if constexpr (std::is_same_v<T, TextComposing>) {
+                if (Node* focus = textFocus())
+                    focus->dispatchEvent(Event{TEXT_EDITING, TextEvent{e.text}, Bubbles::No});
             }
         },
         input);

@@ -17,6 +17,9 @@ inline constexpr const char* WHEEL = "wheel";
 // Key press (payload KeyEvent) and typed text (payload TextEvent), sent to the text focus.
 inline constexpr const char* KEY_DOWN = "keyDown";
 inline constexpr const char* TEXT_INPUT = "textInput";
+// Text being composed by an input method (a Hangul syllable in progress; payload TextEvent),
+// replaced by the next composition or committed as TEXT_INPUT.
+inline constexpr const char* TEXT_EDITING = "textEditing";
 // The back key (Android back, Escape on the desktop), sent to the stage without bubbling.
 inline constexpr const char* BACK_KEY = "backKey";
 
@@ -71,6 +74,10 @@ struct KeyPress {
 struct TextTyped {
     std::string text;
 };
-using InputEvent = std::variant<PointerDown, PointerMove, PointerUp, Wheel, KeyPress, TextTyped>;
+struct TextComposing {
+    std::string text;
+};
+using InputEvent =
+    std::variant<PointerDown, PointerMove, PointerUp, Wheel, KeyPress, TextTyped, TextComposing>;
 
 } // namespace engine

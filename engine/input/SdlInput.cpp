@@ -76,6 +76,8 @@ std::optional<InputEvent> translateSdlEvent(const SDL_Event& event, const StageL
         return KeyPress{toKey(event.key.keysym.sym)};
     case SDL_TEXTINPUT:
         return TextTyped{event.text.text};
+    case SDL_TEXTEDITING:
+        return TextComposing{event.edit.text};
     default:
         return std::nullopt;
     }

@@ -297,9 +297,22 @@ Result<RasterText> rasterizeText(const TextLayout& layout, float pixelScale, flo
     if (!regular)
         return Error{std::string("text: cannot open font ") + format.font};
     float box = std::max(boxWidth, layout.width());
+    // Line breaks were measured at another resolution: a line may come out a little wider here.
+    int widest = 0;
+    for (const auto& line : layout.lines()) {
+        int w = 0;
+        for (const auto& piece : line.pieces) {
+            int pw = 0, ph = 0;
+            TTF_Font* font = Fonts::font(format.font, size, piece.bold);
+            if (font && !piece.text.empty())
+                TTF_SizeUTF8(font, piece.text.c_str(), &pw, &ph);
+            w += pw;
+        }
+        widest = std::max(widest, w);
+    }
     RasterText out;
     out.pixelScale = pixelScale;
-    out.pixels.width = std::max(1, static_cast<int>(std::ceil(box * pixelScale)) + 2);
+    out.pixels.width = std::max({1, static_cast<int>(std::ceil(box * pixelScale)), widest}) + 2;
     out.pixels.height = std::max(1, static_cast<int>(std::ceil(layout.height() * pixelScale)) + 2);
     out.pixels.rgba.assign(static_cast<std::size_t>(out.pixels.width) * out.pixels.height * 4, 0);
     int ascent = TTF_FontAscent(regular);

@@ -132,6 +132,40 @@ TEST_F(RenderTest, NineSliceKeepsCornersAndClipCutsChildren) {
     EXPECT_EQ(at(*pixels, 37, 15)[3], 0);
 }
 
+TEST_F(RenderTest, RotatedRegionsDrawLikeTheirUprightOriginals) {
+    // An asymmetric 12x12 picture, and the same picture stored turned clockwise.
+    Pixels upright{12, 12, std::vector<std::uint8_t>(12 * 12 * 4)};
+    Pixels turned = upright;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            std::array<std::uint8_t, 4> c = {static_cast<std::uint8_t>(x * 20),
+                                             static_cast<std::uint8_t>(y * 20),
+                                             static_cast<std::uint8_t>(x < 4 && y < 4 ? 255 : 0), 255};
+            std::copy(c.begin(), c.end(), &upright.rgba[(y * 12 + x) * 4]);
+            int px = 11 - y, py = x; // the picture's top-left goes to the page's top-right
+            std::copy(c.begin(), c.end(), &turned.rgba[(py * 12 + px) * 4]);
+        }
+    }
+    auto capture = [&](const TextureRegion& region) {
+        Node scene;
+        auto& panel = scene.emplaceChild<NineSlice>(region, Rect{4, 4, 4, 4});
+        panel.setSize(30, 20);
+        auto& image = scene.emplaceChild<Image>(region);
+        image.setX(30);
+        auto pixels = renderer->capture(scene, {0, 0, 42, 20}, 42, 20);
+        EXPECT_TRUE(pixels);
+        return pixels ? *pixels : Pixels{};
+    };
+    Pixels a = capture(TextureRegion::whole(texture(upright)));
+    Pixels b = capture(TextureRegion{texture(turned), {0, 0, 12, 12}, {0, 0, 12, 12}, true});
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
+    EXPECT_LE(worst, 2);
+    expectColor(at(b, 1, 1), {20, 20, 255, 255}, 12);
+}
+
 TEST_F(RenderTest, LabelDrawsItsTextSharpInsideItsBounds) {
     TextFormat format;
     format.size = 20;
