@@ -162,10 +162,10 @@ TEST(ContentPractice1, BlocksAndAlternatives) {
 
 TEST(ContentPractice2, BlanksAndOptions) {
     auto item = [](std::string a) {
-        return json{{"ch", 1}, {"a", a}, {"ex", "#처럼#같이#만큼#이 되다#가 되다#로 되다"}, {"img", ""}};
+        return json{{"ch", 1}, {"a", a}, {"ex", "#처럼#같이#만큼#이 되고#가 되고#를 되고"}, {"img", ""}};
     };
     Problems good;
-    checkPractice2(json::array({item("A: 꽃{처럼} 예뻐요.\nB: 저는 의사{가 되다}.")}), 1, good);
+    checkPractice2(json::array({item("A: 꽃{처럼} 예뻐요.\nB: 저는 의사{가 되고} 싶어요.")}), 1, good);
     EXPECT_TRUE(matching(good, "blank").empty()) << describe(good);
     EXPECT_TRUE(matching(good, "among the options").empty()) << describe(good);
 
@@ -174,12 +174,12 @@ TEST(ContentPractice2, BlanksAndOptions) {
     EXPECT_FALSE(matching(twoOnALine, "more than one blank").empty()) << describe(twoOnALine);
 
     Problems notOffered;
-    checkPractice2(json::array({item("A: 꽃{처럼} 예뻐요.\nB: 의사{이/가 되다}.")}), 1, notOffered);
+    checkPractice2(json::array({item("A: 꽃{처럼} 예뻐요.\nB: 의사{이/가 되고} 싶어요.")}), 1, notOffered);
     ASSERT_EQ(matching(notOffered, "not among the options").size(), 1u) << describe(notOffered);
     EXPECT_EQ(matching(notOffered, "not among")[0].index, 0);
 
     Problems untagged;
-    checkPractice2(json::array({item("A : 꽃{처럼} 예뻐요.\nB: 의사{가 되다}.")}), 1, untagged);
+    checkPractice2(json::array({item("A : 꽃{처럼} 예뻐요.\nB: 의사{가 되고} 싶어요.")}), 1, untagged);
     EXPECT_FALSE(matching(untagged, "no speaker tag").empty()) << describe(untagged);
 }
 
