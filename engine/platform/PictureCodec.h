@@ -21,16 +21,4 @@ public:
     [[nodiscard]] virtual Result<std::vector<std::uint8_t>> encodePng(const Pixels& pixels) const = 0;
 };
 
-// libpng's simplified interface: it alone offers the fast compression setting, and it keeps
-// the codec free of SDL so it runs before the display exists and on any thread.
-class PngPictureCodec final : public PictureCodec {
-public:
-    [[nodiscard]] Result<Pixels> decodePng(std::span<const std::uint8_t> bytes) const override;
-    [[nodiscard]] Result<std::vector<std::uint8_t>> encodePng(const Pixels& pixels) const override;
-};
-
-// Largest picture decodePng accepts, in pixels per side; larger headers are refused before any
-// memory is taken for them.
-inline constexpr int MAX_PICTURE_SIDE = 16384;
-
 } // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/platform/PictureCodec.h"
+#include "engine/platform/PngPictureCodec.h"
 
 #include <cstring>
 #include <png.h>

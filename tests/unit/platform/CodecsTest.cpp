@@ -1,4 +1,4 @@
-#include "engine/platform/PictureCodec.h"
+#include "engine/platform/PngPictureCodec.h"
 #include "engine/platform/Random.h"
 
 #include <png.h>

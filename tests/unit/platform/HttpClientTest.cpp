@@ -2,8 +2,8 @@
 #include "engine/core/UiTaskQueue.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/FakeHttpClient.h"
-#include "engine/platform/PictureCodec.h"
 #include "engine/platform/PictureLoader.h"
+#include "engine/platform/PngPictureCodec.h"
 
 #include <arpa/inet.h>
 #include <functional>
