@@ -206,7 +206,7 @@ struct Generator {
                 it = recipeTexts.emplace(p.recipe, texts).first;
             }
             Hash h = common;
-            h.add(it->second).add(p.name).add(p.width).add(p.height).add(p.extraKey);
+            h.add(it->second).add(p.folder).add(p.name).add(p.width).add(p.height).add(p.extraKey);
             h.add(std::uint64_t(p.trim == Trim::Yes));
             keys[i] = h.hexValue();
         }

@@ -65,7 +65,15 @@ void addChapterPictures(Registry& r, const std::string& listPath) {
                 r, RECIPE, "cPicture", 300, 220, folder, "atlas_study",
                 [lesson, chapter](cairo_t* cr) { postcard(cr, lesson, chapter); }, Trim::No);
             for (const std::string& name : list[{lesson, chapter}]) {
-                auto drawing = drawings.find(name);
+                // A chapter may want its own version of a common picture: "name#L-C", then "name#L".
+                auto drawing =
+                    drawings.find(name + "#" + std::to_string(lesson) + "-" + std::to_string(chapter));
+                if (drawing == drawings.end()) {
+                    drawing = drawings.find(name + "#" + std::to_string(lesson));
+                }
+                if (drawing == drawings.end()) {
+                    drawing = drawings.find(name);
+                }
                 if (drawing == drawings.end()) {
                     // The content checker reports the missing name; the build goes on.
                     std::fprintf(stderr, "art: no drawing yet for the chapter picture \"%s\" (%s)\n",

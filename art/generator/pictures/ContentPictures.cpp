@@ -1276,6 +1276,761 @@ Map build() {
             },
             hex(0xE53935));
     };
+
+    // ---- Lesson 1 ----
+    m["hanok"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 96, 160, 24); }, hex(0xD9D2C5));
+        hanok(cr, 80, 100, 130, 90);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 68, 66, 24, 34, 2); }, hex(0x8A5A3B));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 80, 66);
+                cairo_line_to(p, 80, 100);
+            },
+            hex(0x5D4037), 1.5);
+    };
+    m["bicycle"] = [](cairo_t* cr) {
+        Rgba frame = hex(0x43A047);
+        for (double x : {40.0, 120.0}) {
+            stroke(
+                cr, [x](cairo_t* p) { circle(p, x, 84, 24); }, INK, 5);
+            stroke(
+                cr, [x](cairo_t* p) { circle(p, x, 84, 3); }, INK, 3);
+        }
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 40, 84);
+                cairo_line_to(p, 70, 84);
+                cairo_line_to(p, 106, 52);
+                cairo_line_to(p, 62, 52);
+                cairo_line_to(p, 40, 84);
+                cairo_move_to(p, 70, 84);
+                cairo_line_to(p, 58, 40);
+                cairo_move_to(p, 106, 52);
+                cairo_line_to(p, 120, 84);
+                cairo_move_to(p, 106, 52);
+                cairo_line_to(p, 102, 36);
+                cairo_line_to(p, 114, 34);
+            },
+            frame, 5);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 48, 34, 22, 8, 4); }, INK);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 110, 30, 30, 20, 4); }, hex(0xC98B55));
+    };
+    m["bicycle#2"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x3F4E8C), hex(0xFFB07C));
+        contentPictures().at("bicycle")(cr);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {140, 40, 160, 30, 160, 56});
+            },
+            hex(0xFFF59D, 0.7));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 140, 42, 5); }, hex(0xFFF59D));
+    };
+    m["chicken"] = [](cairo_t* cr) {
+        for (int i = 0; i < 6; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { cairo_rectangle(p, i * 27, 80, 27, 40); },
+                i % 2 ? hex(0xE53935) : WHITE);
+        }
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 20, 40, 90, 50, 6); }, hex(0xFFB300));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 26, 34, 78, 14, 4); }, hex(0xFFCA28));
+        for (int i = 0; i < 5; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { ellipse(p, 38 + i * 14, 36 - (i % 2) * 6, 10, 8); }, hex(0xC77B30));
+        }
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 118, 42, 26, 50, 6); }, hex(0xE53935));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 118, 56, 26, 14, 2); }, WHITE);
+    };
+    m["sunset#1"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0xE8503A), hex(0xFFB07C));
+        sun(cr, 80, 70, 20);
+        sea(cr, 160, 78, 42);
+        suspensionBridge(cr, -10, 170, 76, 24, hex(0x5D4037));
+    };
+    m["cosmetics"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 8, 10, 144, 100, 8); }, hex(0xFCE4EC));
+        Rgba c[] = {hex(0xF8BBD0), hex(0xB2EBF2), hex(0xFFF9C4), hex(0xD1C4E9), hex(0xC8E6C9)};
+        for (int row = 0; row < 2; ++row) {
+            fill(
+                cr, [row](cairo_t* p) { cairo_rectangle(p, 8, 56 + row * 48, 144, 5); }, hex(0xE0B8C4));
+            for (int i = 0; i < 6; ++i) {
+                double x = 18 + i * 22, h = 22 + (i + row) % 3 * 8;
+                fill(
+                    cr, [&, x, h](cairo_t* p) { roundRect(p, x, 56 + row * 48 - h, 14, h, 4); },
+                    c[(i + row) % 5]);
+                fill(
+                    cr, [&, x, h](cairo_t* p) { roundRect(p, x + 3, 56 + row * 48 - h - 6, 8, 7, 2); },
+                    hex(0xB0BEC5));
+            }
+        }
+    };
+    m["cream"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 30, 56, 80, 50, 12); }, hex(0xF8BBD0));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 70, 56, 40, 10); }, hex(0xFFF8F0));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 56, 56);
+                cairo_curve_to(p, 60, 44, 80, 44, 84, 56);
+                cairo_close_path(p);
+            },
+            WHITE);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                ellipse(p, 124, 90, 26, 8);
+                roundRect(p, 98, 74, 52, 16, 6);
+            },
+            hex(0xF48FB1));
+    };
+    m["receipt#1"] = [](cairo_t* cr) {
+        contentPictures().at("receipt")(cr);
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 46, 78, 68, 20); }, WHITE);
+        text(cr, "63,000원", 80, 88, label(14, hex(0xE8503A)));
+    };
+    m["palace"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        hills(cr, 160, 50, 14, 120, hex(0x86B7A0), 4);
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 84, 160, 36); }, hex(0xE8DCC4));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 30, 74, 100, 12); }, hex(0xC9C0B0));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 40, 52, 80, 24); }, hex(0xB8433A));
+        hanokRoof(cr, 80, 36, 124, 22, hex(0x4E5A63));
+        hanokRoof(cr, 80, 20, 80, 16, hex(0x4E5A63));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {70, 86, 90, 86, 100, 120, 60, 120});
+            },
+            hex(0xD9CDB3));
+    };
+    m["samgyetang"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 80, 60, 30); }, hex(0x424242));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 70, 56, 20); }, hex(0xFFF8E1));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 66, 30, 14); }, hex(0xF5DEB3));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                ellipse(p, 58, 62, 8, 6);
+                ellipse(p, 102, 62, 8, 6);
+            },
+            hex(0xEBCB96));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                circle(p, 110, 74, 4);
+                circle(p, 52, 76, 3);
+            },
+            hex(0xC62828));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 74, 76, 6, 2.5); }, hex(0x8BC34A));
+        for (int i = 0; i < 3; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 60 + i * 20, 40);
+                    cairo_curve_to(p, 54 + i * 20, 30, 66 + i * 20, 24, 60 + i * 20, 14);
+                },
+                hex(0xFFFFFF, 0.8), 3);
+        }
+    };
+    m["tower"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        seoulTower(cr, 80, 120, 116);
+    };
+    m["cablecar"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        for (int i = 0; i < 6; ++i) {
+            roundTree(cr, 10 + i * 28, 124, 40, hex(0x5FA33E));
+        }
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 0, 20);
+                cairo_line_to(p, 160, 50);
+            },
+            INK, 2);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 80, 35);
+                cairo_line_to(p, 80, 50);
+            },
+            INK, 3);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 58, 48, 44, 40, 10); }, hex(0xE53935));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 64, 54, 32, 16, 4); }, hex(0xBBDEFB));
+    };
+    m["card"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 70, 10, 80, 104, 10); }, hex(0x90A4AE));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 82, 22, 56, 30, 4); }, hex(0x263238));
+        text(cr, "충전", 110, 37, label(12, hex(0x80DEEA)));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 86, 64, 48, 26, 6); }, hex(0xFFB135));
+        cairo_save(cr);
+        cairo_translate(cr, 60, 78);
+        cairo_rotate(cr, -0.3);
+        paperCard(cr, -36, -22, 72, 44, hex(0x1E88E5));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, -36, 10);
+                cairo_curve_to(p, -10, -4, 10, 18, 36, 2);
+            },
+            hex(0x90CAF9), 4);
+        cairo_restore(cr);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 16, 80, 30, 24, 10); }, hex(palette::SKIN[0]));
+    };
+    m["guitar"] = [](cairo_t* cr) {
+        cairo_save(cr);
+        cairo_translate(cr, 80, 60);
+        cairo_rotate(cr, -0.6);
+        Rgba wood = hex(0xD08A4E);
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                circle(p, 0, 22, 26);
+                circle(p, 0, -8, 19);
+            },
+            wood);
+        fill(
+            cr, [](cairo_t* p) { circle(p, 0, 8, 8); }, hex(0x3E2723));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, -4, -64, 8, 56, 2); }, hex(0x5D4037));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, -7, -76, 14, 14, 3); }, hex(0x3E2723));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, -9, 30, 18, 5, 2); }, hex(0x3E2723));
+        for (int i = -1; i <= 1; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, i * 2, -70);
+                    cairo_line_to(p, i * 2, 32);
+                },
+                hex(0xECEFF1), 0.8);
+        }
+        cairo_restore(cr);
+    };
+    m["close_call"] = [](cairo_t* cr) {
+        for (int i = 0; i < 4; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { cairo_rectangle(p, 10 + i * 30, 96 - i * 18, 150 - i * 30, 18); },
+                hex(0xBDB3A3));
+        }
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 20, 60);
+                cairo_line_to(p, 150, 4);
+            },
+            hex(0x78909C), 4);
+        Person someone;
+        someone.top = hex(0x4FA3E0);
+        cairo_save(cr);
+        cairo_translate(cr, 64, 94);
+        cairo_rotate(cr, -0.35);
+        person(cr, 0, 0, 70, someone);
+        cairo_restore(cr);
+        fill(
+            cr, [](cairo_t* p) { circle(p, 78, 40, 5); }, hex(palette::SKIN[0]));
+        text(cr, "!", 110, 30, label(26, hex(0xE8503A)));
+    };
+    m["bindaetteok"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 74, 70, 34); }, hex(0x424242));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 68, 46, 24); }, hex(0xE3A73A));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 66, 40, 20); }, hex(0xF0BE55));
+        Rgba bits[] = {hex(0x8BC34A), hex(0xC62828), hex(0x8D6E63)};
+        for (int i = 0; i < 9; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { ellipse(p, 56 + (i * 17) % 50, 56 + (i * 11) % 22, 4, 2.5); },
+                bits[i % 3]);
+        }
+    };
+    m["kimbab"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 72, 72, 36); }, WHITE);
+        for (int i = 0; i < 6; ++i) {
+            double x = 34 + (i % 3) * 34, y = 60 + (i / 3) * 24;
+            fill(
+                cr, [x, y](cairo_t* p) { circle(p, x, y, 13); }, hex(0x1B2A1B));
+            fill(
+                cr, [x, y](cairo_t* p) { circle(p, x, y, 10); }, hex(0xFAFAFA));
+            fill(
+                cr, [x, y](cairo_t* p) { circle(p, x - 3, y - 2, 3); }, hex(0xFF9800));
+            fill(
+                cr, [x, y](cairo_t* p) { circle(p, x + 3, y - 1, 2.5); }, hex(0x43A047));
+            fill(
+                cr, [x, y](cairo_t* p) { circle(p, x, y + 3, 2.5); }, hex(0xFFEB3B));
+        }
+        fill(
+            cr, [](cairo_t* p) { circle(p, 138, 94, 12); }, hex(0xEEEEEE));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 138, 94, 8); }, hex(0x6D4C41));
+    };
+
+    // ---- Lesson 2 ----
+    m["clock#2"] = [](cairo_t* cr) {
+        shadow(cr, [](cairo_t* p) { circle(p, 80, 60, 48); });
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 60, 48); }, hex(palette::WOOD));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 60, 40); }, WHITE);
+        for (int i = 0; i < 12; ++i) {
+            double a = i * M_PI / 6;
+            fill(
+                cr,
+                [a, i](cairo_t* p) {
+                    circle(p, 80 + std::cos(a) * 33, 60 + std::sin(a) * 33, i % 3 ? 1.8 : 3);
+                },
+                INK);
+        }
+        // Half past two: the minute hand down, the hour hand between two and three.
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 80, 60);
+                cairo_line_to(p, 80, 90);
+            },
+            INK, 4);
+        double a = -M_PI / 2 + 2.5 * M_PI / 6;
+        stroke(
+            cr,
+            [a](cairo_t* p) {
+                cairo_move_to(p, 80, 60);
+                cairo_line_to(p, 80 + std::cos(a) * 20, 60 + std::sin(a) * 20);
+            },
+            hex(0xE8503A), 5);
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 60, 4); }, INK);
+    };
+    m["car"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 10, 50, 120, 36, 14); }, WHITE);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 34, 52);
+                cairo_curve_to(p, 42, 26, 98, 26, 108, 52);
+                cairo_close_path(p);
+            },
+            WHITE);
+        stroke(
+            cr, [](cairo_t* p) { roundRect(p, 10, 50, 120, 36, 14); }, hex(0xB0BEC5), 2);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 42, 50);
+                cairo_curve_to(p, 48, 34, 68, 34, 68, 34);
+                cairo_line_to(p, 68, 50);
+                cairo_close_path(p);
+                cairo_move_to(p, 74, 50);
+                cairo_line_to(p, 74, 34);
+                cairo_curve_to(p, 92, 34, 98, 42, 100, 50);
+                cairo_close_path(p);
+            },
+            hex(0x90CAF9));
+        for (double x : {36.0, 104.0}) {
+            fill(
+                cr, [x](cairo_t* p) { circle(p, x, 86, 12); }, hex(0x263238));
+            fill(
+                cr, [x](cairo_t* p) { circle(p, x, 86, 5); }, hex(0xB0BEC5));
+        }
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 128, 84, 22, 30, 6); }, hex(0x37474F));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 139, 80, 7); }, hex(0x9E9E9E));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 139, 80, 3); }, WHITE);
+    };
+    m["lake"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        hills(cr, 160, 50, 10, 120, hex(0x9CC8A6), 8);
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 86, 74, 22); }, hex(palette::SEA));
+        for (int i = 0; i < 5; ++i) {
+            cherryTree(cr, 10 + i * 35, 72 - (i % 2) * 4, 40);
+        }
+    };
+    m["temple#2"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        hills(cr, 160, 40, 10, 120, hex(0x86B7A0), 12);
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 20, 76, 120, 44); }, hex(0xC9C0B0));
+        for (int i = 0; i < 5; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { cairo_rectangle(p, 50, 84 + i * 7, 60, 4); }, hex(0xB0A697));
+        }
+        hanok(cr, 80, 78, 110, 60, hex(0x4E5A63));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 38, 44, 84, 4); }, hex(0x3F9C8F));
+    };
+    m["pagoda"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 104, 160, 16); }, hex(0xE8DCC4));
+        stonePagoda(cr, 48, 108, 96);
+        // The ornate one: stacked railings and a lotus top.
+        Rgba stone = hex(0xC4BCB0);
+        fill(
+            cr, [&](cairo_t* p) { cairo_rectangle(p, 96, 92, 44, 16); }, stone);
+        fill(
+            cr, [&](cairo_t* p) { cairo_rectangle(p, 102, 64, 32, 28); }, shade(stone, 0.08));
+        for (int i = 0; i < 4; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 105 + i * 9, 64);
+                    cairo_line_to(p, 105 + i * 9, 92);
+                },
+                shade(hex(0xC4BCB0), -0.2), 2);
+        }
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                polygon(p, {96, 64, 140, 64, 132, 56, 104, 56});
+            },
+            shade(stone, -0.1));
+        fill(
+            cr, [&](cairo_t* p) { cairo_rectangle(p, 108, 36, 20, 20); }, shade(stone, 0.08));
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                polygon(p, {102, 36, 134, 36, 118, 24});
+            },
+            shade(stone, -0.1));
+        fill(
+            cr, [&](cairo_t* p) { cairo_rectangle(p, 116, 10, 4, 16); }, shade(stone, -0.2));
+    };
+    m["hanokhotel"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 0, 160, 120); }, hex(0x3A4A7C));
+        hanok(cr, 80, 96, 150, 80);
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 96, 160, 24); }, hex(0xD9D2C5));
+        for (int i = 0; i < 4; ++i) {
+            lantern(cr, 24 + i * 37, 52, 18, hex(0xFFE082));
+        }
+    };
+    m["luggage"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 30, 30, 60, 80, 10); }, hex(0x1E88E5));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 48, 30);
+                cairo_line_to(p, 48, 18);
+                cairo_line_to(p, 72, 18);
+                cairo_line_to(p, 72, 30);
+            },
+            INK, 4);
+        for (int i = 0; i < 2; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { cairo_rectangle(p, 44 + i * 28, 36, 4, 70); }, hex(0x1565C0));
+        }
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 96, 50, 44, 60, 14); }, hex(0xFF8A65));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 104, 76, 28, 22, 6); }, hex(0xF4511E));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 88, 60);
+                cairo_line_to(p, 78, 74);
+            },
+            hex(0x9E9E9E), 1.5);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 68, 72, 18, 24, 3); }, hex(0xFFF59D));
+    };
+    m["observatory"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x1F2A50), hex(0x4A5A8C));
+        for (int i = 0; i < 14; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { circle(p, (i * 47) % 160, (i * 29) % 60, 1.5); }, hex(0xFFF8E1));
+        }
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 80, 50, 44); }, hex(0xFFE082, 0.18));
+        cheomseongdae(cr, 80, 116, 100);
+    };
+    m["museum"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 16, 40, 128, 70); }, hex(0xEFEBE9));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {10, 40, 150, 40, 80, 14});
+            },
+            hex(0xBCAAA4));
+        for (int i = 0; i < 5; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { cairo_rectangle(p, 24 + i * 26, 48, 8, 56); }, WHITE);
+        }
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 64, 70, 32, 40, 4); }, hex(0x5D4037));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 110, 44, 24, 50); }, hex(palette::ORANGE));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 122, 60, 7); }, hex(0xFFD54F));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 108, 160, 12); }, hex(0xBDB3A3));
+    };
+    m["ticket"] = [](cairo_t* cr) {
+        ticket(cr, hex(0x6D4C41), "박물관", "입장권", "");
+        stroke(
+            cr, [](cairo_t* p) { circle(p, 116, 80, 16); }, hex(0xE53935, 0.8), 2.5);
+        text(cr, "15:00", 116, 80, label(9, hex(0xE53935)));
+    };
+    m["bell"] = [](cairo_t* cr) {
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_rectangle(p, 20, 18, 8, 96);
+                cairo_rectangle(p, 132, 18, 8, 96);
+            },
+            hex(0xB8433A));
+        hanokRoof(cr, 80, 2, 156, 20, hex(0x4E5A63));
+        Rgba bronze = hex(0x7D8F69);
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                cairo_move_to(p, 58, 30);
+                cairo_curve_to(p, 54, 60, 46, 92, 44, 100);
+                cairo_line_to(p, 116, 100);
+                cairo_curve_to(p, 114, 92, 106, 60, 102, 30);
+                cairo_close_path(p);
+            },
+            bronze);
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                cairo_rectangle(p, 48, 88, 64, 4);
+                cairo_rectangle(p, 56, 40, 48, 3);
+            },
+            shade(bronze, -0.2));
+        fill(
+            cr, [&](cairo_t* p) { circle(p, 80, 76, 6); }, shade(bronze, 0.2));
+        fill(
+            cr, [&](cairo_t* p) { roundRect(p, 70, 22, 20, 10, 4); }, shade(bronze, -0.2));
+    };
+    m["sit_states"] = [](cairo_t* cr) {
+        for (int panel = 0; panel < 2; ++panel) {
+            double x0 = panel * 80;
+            fill(
+                cr, [x0](cairo_t* p) { roundRect(p, x0 + 3, 3, 74, 114, 8); }, WHITE);
+            stroke(
+                cr, [x0](cairo_t* p) { roundRect(p, x0 + 3, 3, 74, 114, 8); }, hex(palette::LINE), 2);
+            fill(
+                cr,
+                [x0](cairo_t* p) {
+                    roundRect(p, x0 + 40, 58, 28, 6, 2);
+                    cairo_rectangle(p, x0 + 42, 64, 4, 26);
+                    cairo_rectangle(p, x0 + 62, 64, 4, 26);
+                    cairo_rectangle(p, x0 + 62, 30, 4, 30);
+                },
+                hex(palette::WOOD));
+            Person someone;
+            someone.top = hex(0x4FA3E0);
+            someone.seated = panel == 1;
+            person(cr, x0 + 50, 90, panel == 0 ? 68 : 58, someone);
+            text(cr, panel == 0 ? "앉고 있다" : "앉아 있다", x0 + 40, 104, label(11, hex(palette::KEY_DARK)));
+        }
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 26, 30);
+                cairo_line_to(p, 26, 52);
+            },
+            hex(palette::ORANGE), 2.5);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {21, 50, 31, 50, 26, 58});
+            },
+            hex(palette::ORANGE));
+    };
+    m["tomb"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 96, 160, 24); }, hex(palette::GRASS));
+        tombMound(cr, 46, 98, 84, 40);
+        tombMound(cr, 122, 98, 70, 30);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {76, 98, 92, 98, 104, 120, 66, 120});
+            },
+            hex(0xE8DCC4));
+    };
+    m["camera#2-6"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 96, 160, 24); }, hex(palette::GRASS));
+        tombMound(cr, 24, 98, 60, 30);
+        tombMound(cr, 136, 98, 60, 30);
+        roundTree(cr, 80, 100, 70, hex(0xF8BBD0));
+        phone(cr, 80, 66, 70, [cr](double x, double y, double w, double h) {
+            sky(cr, x + w, y + h, hex(0xCFE6FF), hex(0xCFE6FF));
+            fill(
+                cr, [&](cairo_t* p) { circle(p, x + w / 2, y + h * 0.45, w * 0.32); }, hex(0xF8BBD0));
+        });
+    };
+    m["school_route"] = [](cairo_t* cr) {
+        for (int panel = 0; panel < 2; ++panel) {
+            double x0 = panel * 80;
+            fill(
+                cr, [x0](cairo_t* p) { roundRect(p, x0 + 3, 3, 74, 114, 8); }, WHITE);
+            stroke(
+                cr, [x0](cairo_t* p) { roundRect(p, x0 + 3, 3, 74, 114, 8); }, hex(palette::LINE), 2);
+            fill(
+                cr,
+                [x0](cairo_t* p) {
+                    polygon(p, {x0 + 10, 96, x0 + 10, 84, x0 + 18, 76, x0 + 26, 84, x0 + 26, 96});
+                },
+                hex(0xFF8A65));
+            fill(
+                cr,
+                [x0](cairo_t* p) {
+                    cairo_rectangle(p, x0 + 50, 18, 22, 20);
+                    polygon(p, {x0 + 48, 18, x0 + 74, 18, x0 + 61, 8});
+                },
+                hex(0x7FAFEB));
+            stroke(
+                cr,
+                [x0](cairo_t* p) {
+                    cairo_move_to(p, x0 + 22, 78);
+                    cairo_curve_to(p, x0 + 30, 50, x0 + 50, 60, x0 + 58, 40);
+                },
+                hex(0xBDB3A3), 5);
+            Rgba arrow = hex(palette::ORANGE);
+            if (panel == 0) {
+                stroke(
+                    cr,
+                    [x0](cairo_t* p) {
+                        cairo_move_to(p, x0 + 24, 72);
+                        cairo_curve_to(p, x0 + 30, 58, x0 + 38, 56, x0 + 42, 56);
+                        cairo_curve_to(p, x0 + 48, 60, x0 + 40, 70, x0 + 30, 74);
+                    },
+                    arrow, 2.5);
+                fill(
+                    cr,
+                    [x0](cairo_t* p) {
+                        polygon(p, {x0 + 32, 70, x0 + 26, 78, x0 + 36, 78});
+                    },
+                    arrow);
+            } else {
+                stroke(
+                    cr,
+                    [x0](cairo_t* p) {
+                        cairo_move_to(p, x0 + 24, 72);
+                        cairo_curve_to(p, x0 + 32, 48, x0 + 50, 56, x0 + 56, 42);
+                    },
+                    arrow, 2.5);
+                stroke(
+                    cr,
+                    [x0](cairo_t* p) {
+                        cairo_move_to(p, x0 + 62, 44);
+                        cairo_curve_to(p, x0 + 56, 62, x0 + 38, 62, x0 + 30, 84);
+                    },
+                    hex(palette::KEY_BLUE), 2.5);
+                fill(
+                    cr,
+                    [x0](cairo_t* p) {
+                        polygon(p, {x0 + 27, 80, x0 + 36, 82, x0 + 28, 90});
+                    },
+                    hex(palette::KEY_BLUE));
+            }
+        }
+    };
+    m["souvenir"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 6, 6, 148, 108, 8); }, hex(0xC98B55));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 12, 12, 136, 96, 4); }, hex(0xF3E5D0));
+        for (int i = 0; i < 4; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { cairo_rectangle(p, 18 + i * 22, 18, 18, 26); },
+                i % 2 ? hex(0x90CAF9) : hex(0xFFCC80));
+        }
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_rectangle(p, 12, 56, 136, 4);
+                cairo_rectangle(p, 12, 104, 136, 4);
+            },
+            hex(0xC98B55));
+        for (int i = 0; i < 4; ++i) {
+            stroke(
+                cr, [i](cairo_t* p) { circle(p, 112 + (i % 2) * 16, 24 + (i / 2) * 14, 4); },
+                hex(palette::GOLD), 2);
+        }
+        for (int i = 0; i < 4; ++i) {
+            bowl(cr, 28 + i * 34, 90, 14, i % 2 ? hex(0x9CCFB6) : hex(0xE0E0E0));
+        }
+    };
+    m["keyring"] = [](cairo_t* cr) {
+        stroke(
+            cr, [](cairo_t* p) { circle(p, 80, 22, 14); }, hex(0xB0BEC5), 4);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 80, 36);
+                cairo_line_to(p, 80, 46);
+            },
+            hex(0xB0BEC5), 3);
+        cheomseongdae(cr, 80, 116, 70);
+    };
+    m["teacup"] = [](cairo_t* cr) {
+        Rgba celadon = hex(0x9CCFB6);
+        fill(
+            cr, [&](cairo_t* p) { ellipse(p, 80, 98, 56, 12); }, shade(celadon, -0.1));
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                cairo_move_to(p, 44, 50);
+                cairo_curve_to(p, 44, 96, 116, 96, 116, 50);
+                cairo_close_path(p);
+            },
+            celadon);
+        fill(
+            cr, [&](cairo_t* p) { ellipse(p, 80, 50, 36, 8); }, shade(celadon, -0.2));
+        fill(
+            cr, [&](cairo_t* p) { ellipse(p, 80, 52, 32, 6); }, hex(0xC8E6C9));
+        for (int i = 0; i < 3; ++i) {
+            stroke(
+                cr, [i](cairo_t* p) { cairo_arc(p, 66 + i * 14, 72, 5, M_PI, 2 * M_PI); },
+                shade(hex(0x9CCFB6), -0.25), 1.5);
+        }
+    };
     return m;
 }
 
