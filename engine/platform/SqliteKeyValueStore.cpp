@@ -117,6 +117,13 @@ std::variant<OpenedFile, OpenFailure> openFile(const std::filesystem::path& path
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 
+    // The values are cached in memory, so no second connection may write behind our back: the
+    // file stays locked while open, and a second opener gets "busy" (and leaves the file alone).
+    // Before WAL is entered, this also keeps the log's index in memory instead of a -shm file.
+    if (code = sqlite3_exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        code != SQLITE_OK)
+        return failure(db.get(), code);
+
     // Checks come before anything that writes, so a file that fails them is moved aside as it was.
     auto check = firstText(db.get(), "PRAGMA quick_check", code);
     if (code != SQLITE_OK)

@@ -6,8 +6,11 @@
 //
 // Journal: WAL. With synchronous=FULL a WAL commit is one append and one fsync of the log,
 // where a rollback journal needs several fsyncs (journal, database, journal removal) for the
-// same guarantee; both survive a killed process and a power cut, WAL does it at a third of the
-// cost. The price is two side files (-wal, -shm) that travel with the database.
+// same guarantee; both survive a killed process and a power cut, WAL does it with one fsync.
+// The price is a side file (-wal) that travels with the database.
+//
+// The file is locked for as long as the store is open (exclusive locking mode): a second
+// opener, such as a second copy of the program, fails with a "busy" error.
 //
 // All values are read into memory when the store opens (the record is small), so get() is a
 // map lookup and every stored value has been decoded once, which is also the corruption check.

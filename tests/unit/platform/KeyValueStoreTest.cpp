@@ -224,31 +224,21 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideUnderADatedNameAndAFreshStoreStarts) 
     }
 }
 
-TEST(KeyValueStore, BusyFileIsReportedAndLeftInPlace) {
+TEST(KeyValueStore, SecondOpenerIsRefusedAndNothingIsMovedAside) {
     TempFolder folder;
-    {
-        auto store = openStore(folder.path());
-        ASSERT_TRUE(store && store->set("gold", 7).ok());
-    }
-    sqlite3* other = nullptr;
-    auto db = folder.path() / "savedData.db";
-    ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(
-        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
-        SQLITE_OK);
+    auto first = openStore(folder.path());
+    ASSERT_TRUE(first && first->set("gold", 7).ok());
 
-    auto opened = SqliteKeyValueStore::open(folder.path(), "savedData");
-    EXPECT_FALSE(opened.ok());
-    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    auto second = SqliteKeyValueStore::open(folder.path(), "savedData");
+    EXPECT_FALSE(second.ok()) << "a busy file is not a damaged one";
+    EXPECT_TRUE(first->set("gold", 8).ok()) << "the owner keeps writing";
+    first.reset();
 
     auto store = openStore(folder.path());
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->get("gold"), Value(7));
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        ++files;
-    EXPECT_EQ(files, 3) << "nothing moved aside: the database and its two log files only";
+    EXPECT_EQ(store->get("gold"), Value(8));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().string().find("broken"), std::string::npos) << entry.path();
 }
 
 // A child writes numbered values and reports each one after set() returned; the parent kills it
