@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace server {
@@ -72,23 +73,35 @@ Status FilePictureStore::save(const std::string& serverId, const std::string& pn
         return Error{_folder.string() + ": " + ec.message()};
     // Written beside the target and renamed over it, so a reader never sees half a picture.
     const auto target = _folder / (serverId + ".png");
-    const auto temporary = _folder / (serverId + ".png.tmp");
-    FdClose file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    // A unique temporary name: two uploads for the same learner may run at once.
+    std::string temporaryName = (_folder / (serverId + ".png.XXXXXX")).string();
+    FdClose file{::mkostemp(temporaryName.data(), O_CLOEXEC)};
+    const std::filesystem::path temporary = temporaryName;
     if (file.fd < 0)
         return systemError(temporary, "open");
+    ::fchmod(file.fd, 0644);
     std::size_t written = 0;
     while (written < png.size()) {
         const ssize_t n = ::write(file.fd, png.data() + written, png.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return systemError(temporary, "write");
+        if (n <= 0) {
+            const Error failed = systemError(temporary, "write");
+            ::unlink(temporary.c_str());
+            return failed;
+        }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(file.fd) != 0)
-        return systemError(temporary, "fsync");
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return systemError(target, "rename");
+    if (::fsync(file.fd) != 0) {
+        const Error failed = systemError(temporary, "fsync");
+        ::unlink(temporary.c_str());
+        return failed;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const Error failed = systemError(target, "rename");
+        ::unlink(temporary.c_str());
+        return failed;
+    }
     FdClose folder{::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (folder.fd >= 0)
         (void)::fsync(folder.fd);

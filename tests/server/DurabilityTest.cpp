@@ -1,6 +1,7 @@
 // Many clients at once lose no write, and every acknowledged write survives a stop or a crash.
 #include "tests/server/ServerFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -84,6 +85,41 @@ TEST_P(DurabilityTest, FiftyConcurrentClientsLoseNoWrite) {
     }
     EXPECT_EQ(numbers.size(), static_cast<std::size_t>(CLIENTS * WRITES_PER_CLIENT))
         << "every post, each once";
+}
+
+TEST_P(DurabilityTest, SimultaneousPictureUploadsLeaveOneWholePicture) {
+    const std::string id = registerLearner("fb-pictures", "사진");
+    constexpr int UPLOADERS = 8;
+    std::vector<std::string> pictures;
+    for (int i = 0; i < UPLOADERS; ++i)
+        pictures.push_back(makePng(142 + i, 142, static_cast<std::uint8_t>(i)));
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> uploaders;
+    for (int i = 0; i < UPLOADERS; ++i) {
+        uploaders.emplace_back([&, i] {
+            auto client = process().client();
+            const std::string boundary = "abcdefghijklmnopqrstuvwxyabcdefg";
+            for (int round = 0; round < 5; ++round) {
+                auto reply =
+                    client->Post("/M1/setUserAvatar",
+                                 multipartBody({{"uniq_id", id}, {"avt_code", AVATAR}, {"Filename", id}}, id,
+                                               pictures[i], boundary),
+                                 "multipart/form-data; boundary=" + boundary);
+                if (!reply || reply->status != 200)
+                    ++failures;
+            }
+        });
+    }
+    for (auto& uploader : uploaders)
+        uploader.join();
+    EXPECT_EQ(failures, 0);
+    const std::string served = _client->Get(("/Grammar/user_pic/" + id + ".png").c_str())->body;
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), served), pictures.end())
+        << "a torn or mixed picture";
+    if (_data) {
+        for (const auto& entry : std::filesystem::directory_iterator(_data->path() / "user_pic"))
+            EXPECT_EQ(entry.path().extension(), ".png") << "left behind: " << entry.path();
+    }
 }
 
 struct Snapshot {
