@@ -1,0 +1,66 @@
+// The upload picture check on its own: every way a PNG can be malformed is caught, real ones pass.
+#include "server/Png.h"
+
+#include "tests/server/TestPng.h"
+
+#include <gtest/gtest.h>
+
+namespace server {
+namespace {
+
+std::uint32_t crc32(std::string_view bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (char byte : bytes) {
+        c ^= static_cast<unsigned char>(byte);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Changes one byte of the IHDR data (offset from the data start) and fixes the CRC, so only
+// the field itself is wrong.
+std::string withHeaderByte(std::size_t offset, char value) {
+    std::string png = testing::makePng(4, 4);
+    png[16 + offset] = value;
+    const std::uint32_t crc = crc32(std::string_view(png).substr(12, 17));
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+    return png;
+}
+
+TEST(Png, AcceptsRealPicturesAndReadsTheirSize) {
+    const PngCheck check = checkPng(testing::makePng(142, 142));
+    ASSERT_TRUE(check.info) << check.fault;
+    EXPECT_EQ(check.info->width, 142u);
+    EXPECT_EQ(check.info->height, 142u);
+    EXPECT_TRUE(checkPng(testing::makePng(MAX_PICTURE_SIDE, 1)).info);
+}
+
+TEST(Png, RefusesMalformedPictures) {
+    const std::string good = testing::makePng(4, 4);
+    const std::string iend = good.substr(good.size() - 12);
+    const std::string headerOnly = good.substr(0, 33);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"empty", ""},
+        {"signature only", good.substr(0, 8)},
+        {"zero width", withHeaderByte(3, 0)},
+        {"bit depth 3", withHeaderByte(8, 3)},
+        {"colour type 5", withHeaderByte(9, 5)},
+        {"compression 1", withHeaderByte(10, 1)},
+        {"interlace 2", withHeaderByte(12, 2)},
+        {"no image data", headerOnly + iend},
+        {"two headers", headerOnly + good.substr(8)},
+        {"no IEND", good.substr(0, good.size() - 12)},
+        {"chunk length past the end", good.substr(0, 33) + std::string("\x7F\xFF\xFF\xFFIDAT", 8)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const PngCheck check = checkPng(bytes);
+        EXPECT_FALSE(check.info);
+        EXPECT_FALSE(check.fault.empty());
+    }
+}
+
+} // namespace
+} // namespace server
