@@ -387,6 +387,8 @@ void indoor(cairo_t* cr, const Chapter& ch) {
                     cr, [i](cairo_t* p) { roundRect(p, 212, 310 + i * 16, 140 - i * 20, 8, 3); },
                     hex(0xFFB135));
             }
+            poster(cr, 60, 300, 90, 110, hex(palette::LINES[1]));
+            poster(cr, 470, 300, 50, 70, hex(palette::LINES[4]));
             fill(
                 cr, [](cairo_t* p) { circle(p, 560, 330, 26); }, WHITE);
             stroke(
