@@ -2,6 +2,7 @@
 
 #include "engine/display/Node.h"
 #include "engine/display/RenderContext.h"
+#include "engine/display/Stage.h"
 
 #include <algorithm>
 
@@ -145,7 +146,7 @@ void Renderer::drawTree(const Node& node, RenderContext& context, const Affine& 
         context.popClip();
 }
 
-FrameStats Renderer::renderStage(const Node& stage, const StageLayout& layout, Color background) {
+FrameStats Renderer::renderStage(const Stage& stage, const StageLayout& layout) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     RenderContext context(_renderer, {0, 0, static_cast<float>(layout.screenWidth),
@@ -154,10 +155,10 @@ FrameStats Renderer::renderStage(const Node& stage, const StageLayout& layout, C
     float scale = layout.viewPort.width / static_cast<float>(layout.width);
     Affine toDevice =
         Affine::translation(layout.viewPort.x, layout.viewPort.y) * Affine::scaling(scale, scale);
-    context.pushClip({0, 0, layout.viewPort.width, layout.viewPort.height});
+    context.pushClip(layout.viewPort); // the bands stay black
     context.setTransform(toDevice);
     context.fillRect({0, 0, static_cast<float>(layout.width), static_cast<float>(layout.exactHeight)},
-                     background);
+                     stage.background());
     FrameStats stats;
     drawTree(stage, context, toDevice * stage.localTransform(), Color{}, stats);
     context.popClip();
@@ -169,13 +170,13 @@ void Renderer::present() {
     SDL_RenderPresent(_renderer);
 }
 
-Result<Pixels> Renderer::captureStage(const Node& stage, const StageLayout& layout, Color background) {
+Result<Pixels> Renderer::captureStage(const Stage& stage, const StageLayout& layout) {
     auto target = makeTarget(layout.screenWidth, layout.screenHeight + 2 * layout.posY, 1.0f);
     if (!target)
         return target.error();
     {
         TargetScope scope(_renderer, (*target)->sdl());
-        renderStage(stage, layout, background);
+        renderStage(stage, layout);
     }
     return readPixels(**target);
 }

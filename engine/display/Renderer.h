@@ -17,6 +17,7 @@ namespace engine {
 
 class Node;
 class RenderContext;
+class Stage;
 
 struct FrameStats {
     int nodes = 0;
@@ -38,12 +39,12 @@ public:
     // A grey copy for locked buttons; made once per texture and kept while the texture lives.
     [[nodiscard]] TexturePtr desaturated(const TexturePtr& texture);
 
-    // Draws the stage into the current target (the window): black bands, then the stage in the view port.
-    FrameStats renderStage(const Node& stage, const StageLayout& layout, Color background = {0, 0, 0, 1});
+    // Draws the stage into the current target (the window): black bands, then the stage with its
+    // background colour in the view port.
+    FrameStats renderStage(const Stage& stage, const StageLayout& layout);
     void present();
     // Renders the stage offscreen at the screen's size and reads it back.
-    [[nodiscard]] Result<Pixels> captureStage(const Node& stage, const StageLayout& layout,
-                                              Color background = {0, 0, 0, 1});
+    [[nodiscard]] Result<Pixels> captureStage(const Stage& stage, const StageLayout& layout);
 
     // Renders `node` and its subtree (ignoring the node's own position, scale and rotation) so that
     // `area` of its local space fills a transparent pixelWidth x pixelHeight texture.

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+namespace {
+constexpr float REDRAW_SCALE_CHANGE = 0.15f;
+}
+
 TextLabel::TextLabel(std::string text, TextFormat format, std::string name)
     : Node(std::move(name))
     , _text(std::move(text))
@@ -99,8 +103,9 @@ void TextLabel::draw(RenderContext& context) const {
     if (pixelScale <= 0.0f)
         return;
     float boxWidth = _width.value_or(l.width());
-    // Redrawn only when the device scale really changed (a tween of scale redraws at its end).
-    if (!_texture || std::abs(pixelScale - _texturePixelScale) > 0.01f * _texturePixelScale) {
+    // Redrawn when the device scale has moved well away from the cached one: a button that
+    // breathes by a few percent must not rasterise its text every frame.
+    if (!_texture || std::abs(pixelScale - _texturePixelScale) > REDRAW_SCALE_CHANGE * _texturePixelScale) {
         auto raster = rasterizeText(l, pixelScale, boxWidth);
         if (!raster)
             return;

@@ -103,13 +103,13 @@ Node* Application::textFocus() const {
 }
 
 void Application::renderFrame() {
-    _renderer->renderStage(*_stage, _layout, _stage->background());
+    _renderer->renderStage(*_stage, _layout);
     _renderer->present();
 }
 
 Result<Pixels> Application::screenshot() {
     _stage->flushPendingRemovals();
-    return _renderer->captureStage(*_stage, _layout, _stage->background());
+    return _renderer->captureStage(*_stage, _layout);
 }
 
 Status Application::saveScreenshot(const std::string& path) {

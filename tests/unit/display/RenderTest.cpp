@@ -2,6 +2,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/PngFile.h"
 #include "engine/display/Renderer.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TextLabel.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,21 @@ TEST_F(RenderTest, RotatedRegionsDrawLikeTheirUprightOriginals) {
         worst = std::max(worst, std::abs(a.rgba[i] - b.rgba[i]));
     EXPECT_LE(worst, 2);
     expectColor(at(b, 1, 1), {20, 20, 255, 255}, 12);
+}
+
+TEST_F(RenderTest, VeryTallScreensShowTheStageBetweenTwoBlackBands) {
+    StageLayout layout = fitStage(100, 260); // 1:2.6 -> 30 px bands
+    Stage stage(640, static_cast<float>(layout.exactHeight));
+    stage.setBackground(Color{1, 1, 1, 1});
+    auto& marker = stage.emplaceChild<Quad>(640.0f, 64.0f, Color{1, 0, 0, 1});
+    marker.setY(stage.stageHeight() - 64); // the last rows of the stage
+    auto pixels = renderer->captureStage(stage, layout);
+    ASSERT_TRUE(pixels);
+    ASSERT_EQ(pixels->height, 260);
+    expectColor(at(*pixels, 50, 29), {0, 0, 0, 255});
+    expectColor(at(*pixels, 50, 30), {255, 255, 255, 255});
+    expectColor(at(*pixels, 50, 229), {255, 0, 0, 255});
+    expectColor(at(*pixels, 50, 230), {0, 0, 0, 255});
 }
 
 TEST_F(RenderTest, LabelDrawsItsTextSharpInsideItsBounds) {
