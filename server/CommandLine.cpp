@@ -17,7 +17,11 @@ Result<Options> parseListen(Options options, std::string_view value) {
     auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
     if (ec != std::errc() || end != portText.data() + portText.size() || port < 0 || port > 65535)
         return Error{"--listen: port must be 0 to 65535, got '" + std::string(portText) + "'"};
-    options.host = std::string(value.substr(0, colon));
+    std::string_view host = value.substr(0, colon);
+    // "[::1]:8080": the brackets only separate an IPv6 address from the port.
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    options.host = std::string(host);
     options.port = port;
     return options;
 }
