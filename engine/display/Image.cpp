@@ -123,6 +123,13 @@ void NineSlice::draw(RenderContext& context) const {
     float fy = (top + bottom) > _height && top + bottom > 0 ? _height / (top + bottom) : 1.0f;
     float lx[4] = {0, left * fx, _width - right * fx, _width};
     float ly[4] = {0, top * fy, _height - bottom * fy, _height};
+    // Cell edges on whole device pixels, so that no seam shows between the parts.
+    if (const Affine& m = context.transform(); m.isAxisAligned() && m.a > 0.0f && m.d > 0.0f) {
+        for (float& v : lx)
+            v = (std::round(m.a * v + m.tx) - m.tx) / m.a;
+        for (float& v : ly)
+            v = (std::round(m.d * v + m.ty) - m.ty) / m.d;
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             Rect cell{px[col], py[row], px[col + 1] - px[col], py[row + 1] - py[row]};
