@@ -44,6 +44,12 @@ void expectColor(std::array<int, 4> got, std::array<int, 4> want, int tolerance 
         EXPECT_NEAR(got[i], want[i], tolerance) << "channel " << i;
 }
 
+TEST_F(RenderTest, HeadlessRunsOnTheGlRenderer) {
+    // The software renderer is only a fallback: tests and screenshots use the device's GL path.
+    EXPECT_EQ(video->rendererName(), "opengles2")
+        << "is Mesa's EGL (libegl-mesa0, libgl1-mesa-dri) installed?";
+}
+
 TEST_F(RenderTest, CaptureKeepsTransparencyAndSurvivesAPngRoundTrip) {
     Node scene;
     scene.emplaceChild<Quad>(8.0f, 16.0f, Color{1, 0, 0, 1});

@@ -84,6 +84,14 @@ TEST_F(UiDriverTest, KeysTextAndTimeReachTheScreen) {
     EXPECT_FLOAT_EQ(button.x(), 300.0f);
 }
 
+TEST_F(UiDriverTest, PumpingRunsPostedWorkWithoutMovingTheClock) {
+    bool done = false;
+    driver->app().tasks().post([&] { done = true; });
+    ASSERT_TRUE(driver->pumpUntil([&] { return done; }));
+    EXPECT_EQ(driver->clock().now().count(), 0.0);
+    EXPECT_FALSE(driver->pumpUntil([] { return false; }, Seconds{0.01}));
+}
+
 TEST_F(UiDriverTest, ScreenshotIsTheDeviceSizedStage) {
     auto path = (std::filesystem::temp_directory_path() / "ov-uidriver-shot.png").string();
     ASSERT_TRUE(driver->screenshot(path));
