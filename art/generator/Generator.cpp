@@ -376,6 +376,8 @@ struct Generator {
         parallelFor(loose.size(), options.jobs, [&](std::size_t k) { writeLoose(loose[k]); });
     }
 
+    void writePreviews();
+
     void writeContactSheets(const std::vector<std::size_t>& chosen) {
         constexpr int COLUMNS = 8, ROWS = 6, CELL = 230, LABEL = 44, MARGIN = 12;
         std::map<std::string, std::vector<std::size_t>> groups;
@@ -455,9 +457,100 @@ struct Generator {
                 fail("cannot write " + target.string());
             }
         });
+        writePreviews();
         std::printf("art: %zu contact sheets in %s\n", sheets.size(), options.contactSheet.c_str());
     }
 };
+
+// Previews: a few screens composed from the pictures the way the app places them, so that
+// sizes and joins can be judged, not just the pictures one by one.
+struct Preview {
+    Generator& g;
+    cairo_t* cr;
+
+    // Draws a picture with its top-left at (x, y) in stage units, scaled by the screen's scale.
+    void place(const std::string& folder, const std::string& name, double x, double y, double scale = 1,
+               double rotation = 0, double pivotX = 0, double pivotY = 0) {
+        for (std::size_t i = 0; i < g.registry.pictures().size(); ++i) {
+            const Picture& p = g.registry.pictures()[i];
+            if (p.folder != folder || p.name != name) {
+                continue;
+            }
+            SurfacePtr s = loadPng(g.cached(i));
+            if (!s) {
+                return;
+            }
+            cairo_save(cr);
+            cairo_translate(cr, x + pivotX, y + pivotY);
+            cairo_rotate(cr, rotation);
+            cairo_translate(cr, -pivotX, -pivotY);
+            cairo_scale(cr, scale / PIXELS_PER_UNIT, scale / PIXELS_PER_UNIT);
+            cairo_set_source_surface(cr, s.get(), 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            return;
+        }
+    }
+    double height(const std::string& folder, const std::string& name) {
+        for (const Picture& p : g.registry.pictures()) {
+            if (p.folder == folder && p.name == name) {
+                return p.height;
+            }
+        }
+        return 0;
+    }
+};
+
+void Generator::writePreviews() {
+    auto write = [&](const std::string& file, int w, int h, const std::function<void(Preview&)>& draw) {
+        SurfacePtr surface = makeSurface(w, h);
+        cairo_t* cr = cairo_create(surface.get());
+        Preview preview{*this, cr};
+        draw(preview);
+        cairo_destroy(cr);
+        cairo_surface_write_to_png(surface.get(), (fs::path(options.contactSheet) / file).c_str());
+    };
+    write("preview_lessonMap.png", 640, 954, [](Preview& p) {
+        p.place("image", "lessonMap", 0, 0);
+        const double anchors[5][2] = {{152, 109}, {502, 280}, {148, 456}, {502, 605}, {260, 826}};
+        const double degrees[4] = {30, 150, 25, 140};
+        for (int i = 0; i < 4; ++i) {
+            p.place("atlas", "chapterLine", anchors[i][0], anchors[i][1] - 8, 1, degrees[i] * M_PI / 180, 0,
+                    8);
+        }
+        for (int i = 0; i < 5; ++i) {
+            p.place("atlas", "btn_lesson" + std::to_string(i) + "_open", anchors[i][0] - 92,
+                    anchors[i][1] - 109);
+            p.place("atlas", "chapterNameBar", anchors[i][0] - 100, anchors[i][1] + 80);
+        }
+    });
+    constexpr int STAGE_H = 1136;
+    for (int theme = 0; theme < 5; ++theme) {
+        std::string t = std::to_string(theme);
+        write("preview_landscape_" + t + ".png", 640, STAGE_H, [t](Preview& p) {
+            p.place("embedded", "BACKGROUND", 0, 0, 2);
+            p.place("image", "bg_cloud", 0, STAGE_H - 330);
+            for (const char* layer : {"/bg_3", "/bg_2", "/bg_1"}) {
+                double h = p.height("image", t + layer) * 2;
+                p.place("image", t + layer, 0, STAGE_H - h, 2);
+            }
+        });
+    }
+    const unsigned skies[10] = {0x73ACFF, 0x64A5FF, 0x64A5FF, 0x64A5FF, 0x73DDFF,
+                                0x73DDFF, 0x73ACFF, 0x73CAFF, 0x6BB1FF, 0x73CAFF};
+    for (int stage = 1; stage <= 10; ++stage) {
+        std::string s = "bg_" + std::to_string(stage) + "/";
+        unsigned sky = skies[stage - 1];
+        write("preview_stage_" + std::to_string(stage) + ".png", 640, STAGE_H, [s, sky](Preview& p) {
+            setColor(p.cr, hex(sky));
+            cairo_paint(p.cr);
+            double top = (STAGE_H - 480) / 2.0;
+            p.place("atlas", s + "area_stage0", 0, top, 2);
+            p.place("atlas", s + "gm_bg0", 0, top + 280, 2);
+            p.place("atlas", s + "gm_bg1", 0, top + 560, 2);
+        });
+    }
+}
 
 bool parseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {

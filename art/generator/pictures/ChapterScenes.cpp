@@ -585,15 +585,15 @@ void outdoor(cairo_t* cr, const Chapter& ch) {
     case Setting::Market:
     case Setting::NightMarket:
     case Setting::FishMarket: {
+        if (ch.setting == Setting::FishMarket) {
+            sea(cr, W, 170, FLOOR_Y - 170);
+        }
         building(cr, 0, FLOOR_Y - 80, 140, 240, hex(0xFFCC80), WHITE, 3);
         building(cr, 500, FLOOR_Y - 80, 140, 260, hex(0xB3E5FC), WHITE, 5);
         Rgba awnings[] = {hex(0xE8503A), hex(0x00A5DE), hex(0xF06A00), hex(0x3E9B5A)};
         for (int i = 0; i < 3; ++i) {
             marketStall(cr, 40 + i * 200, FLOOR_Y, 170, 200, awnings[(i + static_cast<int>(ch.place)) % 4],
                         i + 7);
-        }
-        if (ch.setting == Setting::FishMarket) {
-            sea(cr, W, 200, 60);
         }
         if (ch.setting != Setting::FishMarket) {
             stroke(

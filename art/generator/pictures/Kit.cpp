@@ -1017,7 +1017,7 @@ void placeScene(cairo_t* cr, Place place, double w, double h, double groundY, bo
     switch (place) {
     case Place::Seoul:
         hills(cr, w, groundY - h * 0.2, h * 0.08, groundY, hex(0x9FD08A), 11);
-        seoulTower(cr, w * 0.7, groundY - h * 0.16, h * 0.62);
+        seoulTower(cr, w * 0.7, groundY, h * 0.7);
         building(cr, w * 0.05, groundY, w * 0.12, h * 0.32, hex(0xB3D4F5), hex(0xFFFFFF), 1);
         building(cr, w * 0.18, groundY, w * 0.1, h * 0.22, hex(0xFFE0B2), hex(0xFFFFFF), 2);
         hanok(cr, w * 0.42, groundY, w * 0.3, h * 0.3);
@@ -1044,7 +1044,10 @@ void placeScene(cairo_t* cr, Place place, double w, double h, double groundY, bo
         hanok(cr, w * 0.66, groundY, w * 0.42, h * 0.42, hex(0x4E5A63));
         fill(
             cr, [&](cairo_t* p) { cairo_rectangle(p, 0, groundY, w, h - groundY); }, hex(palette::GRASS));
-        bibimbap(cr, w * 0.5, groundY + (h - groundY) * 0.35, w * 0.12);
+        // The bowl belongs to the round vignettes; through a wide window it would look giant.
+        if (h > w * 0.8) {
+            bibimbap(cr, w * 0.5, groundY + (h - groundY) * 0.35, w * 0.12);
+        }
         break;
     case Place::Busan:
         sea(cr, w, groundY - h * 0.2, h);

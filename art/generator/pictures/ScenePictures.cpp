@@ -41,7 +41,25 @@ void skyline(cairo_t* cr, double groundY, double h, int seed, Rgba tint) {
     }
 }
 
+// The far layer ends where the middle one, shown 280 lower, is 50 units down: from there on
+// the middle layer is opaque (water by the sea, a soft ground elsewhere) so no sky shows between.
+bool isCoastal(int stage) {
+    return stage == 2 || stage == 4 || stage == 5 || stage == 6 || stage == 9;
+}
+
+Rgba stageBackdrop(int stage) {
+    const unsigned grounds[10] = {0xD9D2C5, 0xB5D6A7, 0, 0xB5D6A7, 0, 0, 0, 0xD9D2C5, 0xB5D6A7, 0};
+    return hex(grounds[stage]);
+}
+
 void drawStageFar(cairo_t* cr, int stage) {
+    if (isCoastal(stage)) {
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 186, 320, 14); }, hex(palette::SEA));
+    } else {
+        fill(
+            cr, [stage](cairo_t* p) { cairo_rectangle(p, 0, 186, 320, 14); }, stageBackdrop(stage));
+    }
     double w = 320, h = 200, g = 190;
     switch (stage) {
     case 0: // Myeongdong: towers and the N Seoul Tower on its hill
@@ -91,6 +109,12 @@ void drawStageFar(cairo_t* cr, int stage) {
 }
 
 void drawStageMiddle(cairo_t* cr, int stage) {
+    if (isCoastal(stage)) {
+        sea(cr, 320, 48, 152);
+    } else {
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 48, 320, 152); }, stageBackdrop(stage));
+    }
     double h = 200, g = 170;
     switch (stage) {
     case 0:
@@ -181,7 +205,10 @@ void drawStageMiddle(cairo_t* cr, int stage) {
 }
 
 void drawStageNear(cairo_t* cr, int stage) {
-    double h = 160, g = 90;
+    // The near layer starts 280 below the middle one, whose ground ends at its bottom: the
+    // ground here begins high enough to meet it.
+    double h = 200, g = 90;
+    cairo_translate(cr, 0, -40);
     switch (stage) {
     case 0:
         ground(cr, g, h - g, hex(0xCFC6B8));
@@ -243,10 +270,10 @@ void drawStageNear(cairo_t* cr, int stage) {
         fill(
             cr,
             [](cairo_t* p) {
-                cairo_move_to(p, 0, 160);
+                cairo_move_to(p, 0, 200);
                 cairo_line_to(p, 0, 80);
                 cairo_curve_to(p, 80, 60, 240, 70, 320, 90);
-                cairo_line_to(p, 320, 160);
+                cairo_line_to(p, 320, 200);
                 cairo_close_path(p);
             },
             hex(0x8A8178));
@@ -256,13 +283,13 @@ void drawStageNear(cairo_t* cr, int stage) {
     case 7:
         ground(cr, g, h - g, hex(0xCFC6B8));
         for (int i = 0; i < 6; ++i) {
-            lantern(cr, 25 + i * 54, 6, 30, i % 2 ? hex(0xE8503A) : hex(0xFFB135));
+            lantern(cr, 25 + i * 54, 46, 30, i % 2 ? hex(0xE8503A) : hex(0xFFB135));
         }
         stroke(
             cr,
             [](cairo_t* p) {
-                cairo_move_to(p, 0, 6);
-                cairo_curve_to(p, 100, 16, 220, 16, 320, 6);
+                cairo_move_to(p, 0, 46);
+                cairo_curve_to(p, 100, 56, 220, 56, 320, 46);
             },
             hex(0x5A4A3F), 1.5);
         break;
@@ -282,22 +309,22 @@ void drawStageNear(cairo_t* cr, int stage) {
         fill(
             cr,
             [](cairo_t* p) {
-                cairo_move_to(p, 0, 160);
+                cairo_move_to(p, 0, 200);
                 cairo_line_to(p, 0, 90);
                 cairo_curve_to(p, 60, 70, 140, 100, 200, 84);
                 cairo_curve_to(p, 250, 72, 300, 90, 320, 86);
-                cairo_line_to(p, 320, 160);
+                cairo_line_to(p, 320, 200);
                 cairo_close_path(p);
             },
             hex(0x7F776E));
         for (int i = 0; i < 5; ++i) {
-            lantern(cr, 50 + i * 55, 20, 28, i % 2 ? hex(0xF48FB1) : hex(0xFFD54F));
+            lantern(cr, 50 + i * 55, 50, 28, i % 2 ? hex(0xF48FB1) : hex(0xFFD54F));
         }
         stroke(
             cr,
             [](cairo_t* p) {
-                cairo_move_to(p, 20, 20);
-                cairo_line_to(p, 300, 20);
+                cairo_move_to(p, 20, 50);
+                cairo_line_to(p, 300, 50);
             },
             hex(0x5A4A3F), 1.5);
         break;
@@ -460,8 +487,11 @@ void landscape(cairo_t* cr, int theme, int layer) {
         }
         break;
     }
-    case 2: { // middle town
+    case 2: { // middle town, raised so that it stands above the front layer's grass
         double h = 130;
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 60, 320, 70); }, hex(0x8CC37A));
+        cairo_translate(cr, 0, -26);
         hills(cr, w, 80, 12, h, hex(0x8CC37A), 90 + theme);
         switch (PLACES[theme]) {
         case Place::Seoul:
@@ -494,8 +524,9 @@ void landscape(cairo_t* cr, int theme, int layer) {
         }
         break;
     }
-    default: { // near grass
-        double h = 90;
+    default: { // near grass: a low strip, so the town behind it stays in view
+        double h = 96;
+        cairo_translate(cr, 0, -16);
         hills(cr, w, 40, 10, h, hex(palette::GRASS), 100 + theme);
         Rgba flowers[] = {hex(0xFFD54F), hex(0xF48FB1), WHITE};
         for (int i = 0; i < 14; ++i) {
@@ -503,8 +534,8 @@ void landscape(cairo_t* cr, int theme, int layer) {
             fill(
                 cr, [x, y](cairo_t* p) { circle(p, x, y, 3); }, flowers[i % 3]);
         }
-        roundTree(cr, 24, 50, 40, hex(0x5FA33E));
-        roundTree(cr, 300, 46, 46, hex(0x5FA33E));
+        roundTree(cr, 24, 52, 30, hex(0x5FA33E));
+        roundTree(cr, 300, 50, 34, hex(0x5FA33E));
         if (theme == 4) {
             stoneWall(cr, 90, 230, 62, 14);
         }
@@ -531,7 +562,7 @@ void addScenePictures(Registry& r) {
                 [lesson, k](cairo_t* cr) { person(cr, 30, 106, 100, cityPerson(lesson, k)); }, Trim::No);
         }
         for (int layer = 1; layer <= 3; ++layer) {
-            double heights[] = {0, 90, 130, 170};
+            double heights[] = {0, 80, 130, 170};
             addPicture(
                 r, RECIPE, l + "/bg_" + std::to_string(layer), 320, heights[layer], "image", "",
                 [lesson, layer](cairo_t* cr) { landscape(cr, lesson, layer); }, Trim::No);
