@@ -1,46 +1,31 @@
 #include "engine/display/PngFile.h"
 
-#include <algorithm>
 #include <fstream>
-#include <memory>
-
-#include <SDL.h>
-#include <SDL_image.h>
+#include <iterator>
+#include <png.h>
 
 namespace engine {
 
-namespace {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-Result<Pixels> fromSurface(SDL_Surface* loaded, const std::string& name) {
-    SurfacePtr source(loaded);
-    if (!source)
-        return Error{name + ": not a readable picture (" + IMG_GetError() + ")"};
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_ABGR8888, 0));
-    if (!rgba)
-        return Error{name + ": cannot convert the picture (" + SDL_GetError() + ")"};
-    Pixels pixels;
-    pixels.width = rgba->w;
-    pixels.height = rgba->h;
-    pixels.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-        std::copy_n(row + static_cast<std::size_t>(y) * rgba->pitch, rgba->w * 4,
-                    pixels.rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-    return pixels;
-}
-
-} // namespace
+// libpng's simplified API: re-entrant, so helper threads decode in parallel.
 
 Result<Pixels> decodePng(std::span<const std::uint8_t> bytes, const std::string& name) {
-    if (bytes.size() < 8)
-        return Error{name + ": too short for a PNG"};
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return fromSurface(IMG_LoadPNG_RW(rw), name);
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+        return Error{name + ": not a PNG file"};
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return Error{name + ": unreadable PNG (" + image.message + ")"};
+    image.format = PNG_FORMAT_RGBA;
+    Pixels pixels;
+    pixels.width = static_cast<int>(image.width);
+    pixels.height = static_cast<int>(image.height);
+    pixels.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) {
+        std::string message = image.message;
+        png_image_free(&image);
+        return Error{name + ": damaged PNG (" + message + ")"};
+    }
+    return pixels;
 }
 
 Result<Pixels> readPngFile(const std::string& path) {
@@ -52,39 +37,20 @@ Result<Pixels> readPngFile(const std::string& path) {
 }
 
 Result<std::vector<std::uint8_t>> encodePng(const Pixels& pixels) {
-    if (pixels.isEmpty())
-        return Error{"png: empty picture"};
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()),
-                                                          pixels.width, pixels.height, 32, pixels.width * 4,
-                                                          SDL_PIXELFORMAT_ABGR8888));
-    if (!surface)
-        return Error{std::string("png: ") + SDL_GetError()};
-    std::vector<std::uint8_t> bytes;
-    // Grows a memory buffer as SDL_image writes.
-    SDL_RWops* rw = SDL_AllocRW();
-    rw->hidden.unknown.data1 = &bytes;
-    rw->size = [](SDL_RWops* ops) -> Sint64 {
-        return static_cast<Sint64>(
-            static_cast<std::vector<std::uint8_t>*>(ops->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 {
-        return -1;
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t {
-        return 0;
-    };
-    rw->write = [](SDL_RWops* ops, const void* data, size_t size, size_t count) -> size_t {
-        auto* out = static_cast<std::vector<std::uint8_t>*>(ops->hidden.unknown.data1);
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        out->insert(out->end(), p, p + size * count);
-        return count;
-    };
-    rw->close = [](SDL_RWops* ops) -> int {
-        SDL_FreeRW(ops);
-        return 0;
-    };
-    if (IMG_SavePNG_RW(surface.get(), rw, 1) != 0)
-        return Error{std::string("png: cannot encode (") + IMG_GetError() + ")"};
+    if (pixels.isEmpty() || pixels.rgba.size() < static_cast<std::size_t>(pixels.width) * pixels.height * 4)
+        return Error{"png: empty or short picture"};
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(pixels.width);
+    image.height = static_cast<png_uint_32>(pixels.height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.rgba.data(), 0, nullptr))
+        return Error{std::string("png: cannot encode (") + image.message + ")"};
+    std::vector<std::uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.rgba.data(), 0, nullptr))
+        return Error{std::string("png: cannot encode (") + image.message + ")"};
+    bytes.resize(size);
     return bytes;
 }
 
