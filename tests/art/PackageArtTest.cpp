@@ -511,10 +511,15 @@ TEST_F(PackageArt, PagesAreWithinSizeMatchTheirPngAndHoldTheirRegions) {
         auto [pw, ph] = pngSize(page.descriptor.parent_path() / d["page"].get<std::string>());
         EXPECT_EQ(pw, page.width);
         EXPECT_EQ(ph, page.height);
+        struct Box {
+            int x, y, across, down;
+        };
+        std::vector<Box> boxes;
         for (const auto& r : d["regions"]) {
             bool rotated = r["rotated"].get<bool>();
             int across = rotated ? r["h"].get<int>() : r["w"].get<int>();
             int down = rotated ? r["w"].get<int>() : r["h"].get<int>();
+            boxes.push_back({r["x"].get<int>(), r["y"].get<int>(), across, down});
             EXPECT_GE(r["x"].get<int>(), 0);
             EXPECT_LE(r["x"].get<int>() + across, page.width) << r["name"];
             EXPECT_LE(r["y"].get<int>() + down, page.height) << r["name"];
@@ -522,6 +527,15 @@ TEST_F(PackageArt, PagesAreWithinSizeMatchTheirPngAndHoldTheirRegions) {
                 EXPECT_LE(r["frameX"].get<int>(), 0);
                 EXPECT_LE(-r["frameX"].get<int>() + r["w"].get<int>(), r["frameW"].get<int>()) << r["name"];
                 EXPECT_LE(-r["frameY"].get<int>() + r["h"].get<int>(), r["frameH"].get<int>()) << r["name"];
+            }
+        }
+        // Regions never share pixels, or one picture would bleed into another.
+        for (std::size_t a = 0; a < boxes.size(); ++a) {
+            for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+                const Box &p = boxes[a], &q = boxes[b];
+                bool apart = p.x + p.across <= q.x || q.x + q.across <= p.x || p.y + p.down <= q.y ||
+                             q.y + q.down <= p.y;
+                EXPECT_TRUE(apart) << d["regions"][a]["name"] << " overlaps " << d["regions"][b]["name"];
             }
         }
     }

@@ -249,9 +249,9 @@ void addInterfacePictures(Registry& r) {
         r, "bgPage", 64, 105,
         [](cairo_t* cr) {
             shadow(
-                cr, [](cairo_t* p) { roundRect(p, 6, 8, 52, 88, 26); }, 3, 6, 0.22);
+                cr, [](cairo_t* p) { roundRect(p, 7, 9, 50, 87, 21); }, 3, 6, 0.22);
             fill(
-                cr, [](cairo_t* p) { roundRect(p, 6, 8, 52, 88, 26); }, hex(0x2E3B44, 0.92));
+                cr, [](cairo_t* p) { roundRect(p, 7, 9, 50, 87, 21); }, hex(0x2E3B44, 0.92));
         },
         Trim::No);
     ui(r, "btn_0", 245, 80, [](cairo_t* cr) { buttonFace(cr, 4, 4, 237, 68, TEAL); });

@@ -213,9 +213,9 @@ void speechBubble(cairo_t* cr, bool tailLeft) {
     auto shape = [&](cairo_t* p) {
         roundRect(p, 8, 4, 485, 70, 22);
         if (tailLeft) {
-            polygon(p, {16, 16, 0, 10, 12, 32});
+            polygon(p, {16, 14, 0, 8, 12, 28});
         } else {
-            polygon(p, {485, 16, 501, 10, 489, 32});
+            polygon(p, {485, 14, 501, 8, 489, 28});
         }
     };
     shadow(cr, shape, 2, 5, 0.14);
