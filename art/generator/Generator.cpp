@@ -608,6 +608,7 @@ int main(int argc, char** argv) {
     art::addGamePictures(r);
     art::addProfilePictures(r);
     art::addAvatarMenuPictures(r);
+    art::addExtraPictures(r);
     art::addFlagPictures(r, generator.options.flags, generator.options.source + "/flags/nation-flags.tsv");
     art::addChapterPictures(r, generator.options.pictures);
     generator.computeKeys();

@@ -46,6 +46,7 @@ void addScenePictures(Registry& registry);
 void addGamePictures(Registry& registry);
 void addProfilePictures(Registry& registry);
 void addAvatarMenuPictures(Registry& registry);
+void addExtraPictures(Registry& registry);
 void addFlagPictures(Registry& registry, const std::string& flagDir, const std::string& tablePath);
 void addChapterPictures(Registry& registry, const std::string& picturesListPath);
 

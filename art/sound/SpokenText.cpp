@@ -102,6 +102,7 @@ public:
         : _text(text) {}
 
     std::string read() {
+        skipSpeakerLabel();
         while (_at < _text.size()) {
             step();
         }
