@@ -39,7 +39,8 @@ Status runProgram(const std::vector<std::string>& argv, const fs::path& errorLog
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
     int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -59,7 +60,8 @@ Status runProgram(const std::vector<std::string>& argv, const fs::path& errorLog
     return {};
 }
 
-Status Mp3Encoder::encode(const Pcm& pcm, int kilobitsPerSecond, const fs::path& mp3, const fs::path& workStem) {
+Status Mp3Encoder::encode(const Pcm& pcm, int kilobitsPerSecond, const fs::path& mp3,
+                          const fs::path& workStem) {
     fs::path raw = workStem.string() + ".raw";
     fs::path partial = workStem.string() + ".part.mp3";
     fs::path log = workStem.string() + ".lame.log";
@@ -73,10 +75,11 @@ Status Mp3Encoder::encode(const Pcm& pcm, int kilobitsPerSecond, const fs::path&
         }
     }
     std::string rate = std::to_string(pcm.sampleRate / 1000.0);
-    Status encoded = runProgram({"lame", "--quiet", "-r", "-s", rate, "--bitwidth", "16", "--signed",
-                                 "--little-endian", "-m", "m", "--resample", rate, "-b",
-                                 std::to_string(kilobitsPerSecond), "--noreplaygain", raw.string(), partial.string()},
-                                log);
+    Status encoded =
+        runProgram({"lame", "--quiet", "-r", "-s", rate, "--bitwidth", "16", "--signed", "--little-endian",
+                    "-m", "m", "--resample", rate, "-b", std::to_string(kilobitsPerSecond), "--noreplaygain",
+                    raw.string(), partial.string()},
+                   log);
     std::error_code ignored;
     fs::remove(raw, ignored);
     if (!encoded) {

@@ -18,12 +18,14 @@ struct Pcm {
 
 // Runs argv[0] from PATH without a shell, so no text in argv is ever interpreted; its output and
 // errors go to errorLog. Fails with the program's last error lines when it exits non-zero.
-[[nodiscard]] engine::Status runProgram(const std::vector<std::string>& argv, const std::filesystem::path& errorLog);
+[[nodiscard]] engine::Status runProgram(const std::vector<std::string>& argv,
+                                        const std::filesystem::path& errorLog);
 
 class Mp3Encoder {
 public:
     // Constant bit rate; the file is written under a temporary name and renamed into place.
-    [[nodiscard]] static engine::Status encode(const Pcm& pcm, int kilobitsPerSecond, const std::filesystem::path& mp3,
+    [[nodiscard]] static engine::Status encode(const Pcm& pcm, int kilobitsPerSecond,
+                                               const std::filesystem::path& mp3,
                                                const std::filesystem::path& workStem);
 };
 

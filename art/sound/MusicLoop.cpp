@@ -48,15 +48,15 @@ struct MelodyNote {
 };
 
 constexpr std::array<MelodyNote, 27> MELODY = {{
-    {0, 0, 76, 1}, {0, 1, 79, 1}, {0, 2, 76, 2},                //
-    {1, 0, 72, 1}, {1, 1, 74, 1}, {1, 2, 76, 2},                //
-    {2, 0, 77, 1}, {2, 1, 76, 1}, {2, 2, 72, 2},                //
-    {3, 0, 74, 2}, {3, 2, 79, 2},                               //
-    {4, 0, 79, 1}, {4, 1, 81, 1}, {4, 2, 79, 1}, {4, 3, 76, 1}, //
-    {5, 0, 72, 2}, {5, 2, 76, 2},                               //
-    {6, 0, 74, 1}, {6, 1, 77, 1}, {6, 2, 76, 1}, {6, 3, 74, 1}, //
-    {7, 0, 71, 2}, {7, 2, 74, 1}, {7, 3, 67, 1},                //
-    {3, 3.5, 77, 0.5}, {7, 1.5, 72, 0.5}, {5, 3.5, 74, 0.5},    //
+    {0, 0, 76, 1},     {0, 1, 79, 1},     {0, 2, 76, 2},                    //
+    {1, 0, 72, 1},     {1, 1, 74, 1},     {1, 2, 76, 2},                    //
+    {2, 0, 77, 1},     {2, 1, 76, 1},     {2, 2, 72, 2},                    //
+    {3, 0, 74, 2},     {3, 2, 79, 2},                                       //
+    {4, 0, 79, 1},     {4, 1, 81, 1},     {4, 2, 79, 1},     {4, 3, 76, 1}, //
+    {5, 0, 72, 2},     {5, 2, 76, 2},                                       //
+    {6, 0, 74, 1},     {6, 1, 77, 1},     {6, 2, 76, 1},     {6, 3, 74, 1}, //
+    {7, 0, 71, 2},     {7, 2, 74, 1},     {7, 3, 67, 1},                    //
+    {3, 3.5, 77, 0.5}, {7, 1.5, 72, 0.5}, {5, 3.5, 74, 0.5},                //
 }};
 
 double frequency(int midiNote) {
@@ -69,7 +69,8 @@ double voiceSample(Timbre timbre, double f, double t) {
     double w = 2 * PI * f * t;
     switch (timbre) {
     case Timbre::Pluck:
-        return std::sin(w) + 0.5 * std::sin(2 * w) * std::exp(-t / 0.1) + 0.2 * std::sin(3 * w) * std::exp(-t / 0.05);
+        return std::sin(w) + 0.5 * std::sin(2 * w) * std::exp(-t / 0.1) +
+               0.2 * std::sin(3 * w) * std::exp(-t / 0.05);
     case Timbre::Bell:
         return std::sin(w) + 0.3 * std::sin(4 * w) * std::exp(-t / 0.08) + 0.1 * std::sin(3 * w);
     case Timbre::Bass:
@@ -124,8 +125,8 @@ Pcm MusicLoop::render() {
         const Chord& chord = CHORDS[static_cast<std::size_t>(bar)];
         double barStart = bar * BEATS_PER_BAR * BEAT_SAMPLES;
         for (int beat : {0, 2}) {
-            addNote(mix, barStart + beat * BEAT_SAMPLES, Timbre::Bass, chord.bass,
-                    0.26, {0.01, 0.5, 1.6 * beatSeconds});
+            addNote(mix, barStart + beat * BEAT_SAMPLES, Timbre::Bass, chord.bass, 0.26,
+                    {0.01, 0.5, 1.6 * beatSeconds});
         }
         for (std::size_t eighth = 0; eighth < ARPEGGIO.size(); ++eighth) {
             int note = chord.tones[static_cast<std::size_t>(ARPEGGIO[eighth])];
@@ -157,7 +158,8 @@ Pcm MusicLoop::render() {
 }
 
 std::string MusicLoop::cacheKey() {
-    return std::string(MUSIC_VERSION) + "-" + std::to_string(SAMPLE_RATE) + "-" + std::to_string(KILOBITS_PER_SECOND);
+    return std::string(MUSIC_VERSION) + "-" + std::to_string(SAMPLE_RATE) + "-" +
+           std::to_string(KILOBITS_PER_SECOND);
 }
 
 } // namespace art

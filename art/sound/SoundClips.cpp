@@ -68,8 +68,8 @@ std::string withoutMark(std::string_view item) {
 }
 
 std::size_t codePoints(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 Result<Json> parseArray(std::string_view json, std::string_view fileName) {
@@ -138,7 +138,8 @@ void addLineClips(int lesson, int chapter, int sequence, const ConversationLine&
     std::string alternativeMark = hasAlternative ? "a" : "";
     if (line.speaker == LEARNER_SPEAKER) {
         clips.push_back({folder + file, SpokenText::fromMarkedText(femaleText), Voice::LearnerFemale});
-        clips.push_back({folder + "/m" + file + alternativeMark, SpokenText::fromMarkedText(line.dlg), Voice::LearnerMale});
+        clips.push_back({folder + "/m" + file + alternativeMark, SpokenText::fromMarkedText(line.dlg),
+                         Voice::LearnerMale});
         return;
     }
     clips.push_back({folder + file, SpokenText::fromMarkedText(femaleText), partner});
@@ -179,11 +180,11 @@ Result<std::vector<SoundClip>> SoundClips::fromGrammar(int lesson, std::string_v
             std::vector<std::string> more = splitItems(*comparisonExamples, '#');
             items.insert(items.end(), more.begin(), more.end());
         }
-        std::string prefix =
-            "grm/ls" + std::to_string(lesson) + "/ch" + std::to_string(*chapter) + "/" + std::to_string(page) + "/ex";
+        std::string prefix = "grm/ls" + std::to_string(lesson) + "/ch" + std::to_string(*chapter) + "/" +
+                             std::to_string(page) + "/ex";
         for (std::size_t n = 0; n < items.size(); ++n) {
-            clips.push_back(
-                {prefix + std::to_string(n), SpokenText::fromMarkedText(withoutMark(items[n])), Voice::Example});
+            clips.push_back({prefix + std::to_string(n), SpokenText::fromMarkedText(withoutMark(items[n])),
+                             Voice::Example});
         }
     }
     return clips;
@@ -215,9 +216,11 @@ Result<std::vector<SoundClip>> SoundClips::fromConversation(int lesson, std::str
     }
     std::vector<SoundClip> clips;
     for (const auto& [chapter, lines] : chapters) {
-        auto firstPartner = std::find_if(lines.begin(), lines.end(),
-                                         [](const ConversationLine& line) { return line.speaker != LEARNER_SPEAKER; });
-        Voice partner = partnerVoice(firstPartner == lines.end() ? std::string_view() : firstPartner->speaker);
+        auto firstPartner = std::find_if(lines.begin(), lines.end(), [](const ConversationLine& line) {
+            return line.speaker != LEARNER_SPEAKER;
+        });
+        Voice partner =
+            partnerVoice(firstPartner == lines.end() ? std::string_view() : firstPartner->speaker);
         for (std::size_t sequence = 0; sequence < lines.size(); ++sequence) {
             bool inShop = lesson == SHOP_LESSON && static_cast<int>(sequence) >= SHOP_FIRST_SEQUENCE;
             addLineClips(lesson, chapter, static_cast<int>(sequence), lines[sequence],
@@ -245,8 +248,9 @@ Result<std::vector<SoundClip>> SoundClips::fromContent(const fs::path& contentDi
     for (int lesson : lessons) {
         fs::path folder = contentDir / ("lesson" + std::to_string(lesson));
         using Reader = Result<std::vector<SoundClip>> (*)(int, std::string_view);
-        for (auto [file, reader] : {std::pair<const char*, Reader>{"grammar.json", &SoundClips::fromGrammar},
-                                    std::pair<const char*, Reader>{"conversation_main.json", &SoundClips::fromConversation}}) {
+        for (auto [file, reader] :
+             {std::pair<const char*, Reader>{"grammar.json", &SoundClips::fromGrammar},
+              std::pair<const char*, Reader>{"conversation_main.json", &SoundClips::fromConversation}}) {
             if (!fs::exists(folder / file, error)) {
                 continue;
             }

@@ -27,10 +27,13 @@ class SoundClips {
 public:
     // Every lessonN folder under contentDir, in lesson order; a folder may lack either file while
     // it is being written. A file that is there but malformed is an error naming it.
-    [[nodiscard]] static engine::Result<std::vector<SoundClip>> fromContent(const std::filesystem::path& contentDir);
+    [[nodiscard]] static engine::Result<std::vector<SoundClip>>
+    fromContent(const std::filesystem::path& contentDir);
 
-    [[nodiscard]] static engine::Result<std::vector<SoundClip>> fromGrammar(int lesson, std::string_view json);
-    [[nodiscard]] static engine::Result<std::vector<SoundClip>> fromConversation(int lesson, std::string_view json);
+    [[nodiscard]] static engine::Result<std::vector<SoundClip>> fromGrammar(int lesson,
+                                                                            std::string_view json);
+    [[nodiscard]] static engine::Result<std::vector<SoundClip>> fromConversation(int lesson,
+                                                                                 std::string_view json);
 };
 
 } // namespace art

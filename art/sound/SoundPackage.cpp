@@ -177,7 +177,8 @@ Status makeMusic(const fs::path& target, const fs::path& workStem) {
 
 } // namespace
 
-Result<PackageReport> SoundPackage::write(const std::vector<SoundClip>& clips, const PackageOptions& options) {
+Result<PackageReport> SoundPackage::write(const std::vector<SoundClip>& clips,
+                                          const PackageOptions& options) {
     std::error_code error;
     fs::path workDir = options.cacheDir / "work";
     fs::create_directories(workDir, error);
@@ -241,7 +242,8 @@ Result<PackageReport> SoundPackage::write(const std::vector<SoundClip>& clips, c
     std::atomic<std::size_t> written{0};
     parallelFor(sources.size(), jobs, [&](std::size_t i) {
         const Source& source = sources[i];
-        Result<bool> installed = install(source.file, soundDir(options.packageDir) / (source.name + CLIP_EXTENSION));
+        Result<bool> installed =
+            install(source.file, soundDir(options.packageDir) / (source.name + CLIP_EXTENSION));
         if (!installed) {
             fail(installed.error().message);
         } else if (*installed) {

@@ -37,7 +37,8 @@ public:
     [[nodiscard]] static engine::Result<PackageReport> write(const std::vector<SoundClip>& clips,
                                                              const PackageOptions& options);
     // Both lists sorted; the music counts as an expected clip.
-    static ClipDifferences compare(const std::vector<SoundClip>& clips, const std::filesystem::path& packageDir);
+    static ClipDifferences compare(const std::vector<SoundClip>& clips,
+                                   const std::filesystem::path& packageDir);
 };
 
 } // namespace art

@@ -34,7 +34,9 @@ std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 0xCBF29CE484222
 }
 
 std::uint32_t readLe32(const std::string& bytes, std::size_t at) {
-    auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+    };
     return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
 }
 
@@ -60,7 +62,8 @@ Result<Pcm> readWav(const fs::path& path) {
         std::size_t size = readLe32(bytes, at + 4);
         std::size_t body = at + 8;
         if (id == "fmt " && body + 16 <= bytes.size()) {
-            if (readLe16(bytes, body) != 1 || readLe16(bytes, body + 2) != 1 || readLe16(bytes, body + 14) != 16) {
+            if (readLe16(bytes, body) != 1 || readLe16(bytes, body + 2) != 1 ||
+                readLe16(bytes, body + 14) != 16) {
                 return Error{path.string() + ": expected 16-bit mono PCM"};
             }
             pcm.sampleRate = static_cast<int>(readLe32(bytes, body + 4));
@@ -115,7 +118,9 @@ std::string SpeechSynthesizer::cacheKey(const SoundClip& clip) {
 Pcm SpeechSynthesizer::trimmedAndLeveled(Pcm pcm) {
     auto& samples = pcm.samples;
     const auto threshold = static_cast<int>(SILENCE_LEVEL * 32767);
-    auto loud = [threshold](std::int16_t s) { return std::abs(static_cast<int>(s)) > threshold; };
+    auto loud = [threshold](std::int16_t s) {
+        return std::abs(static_cast<int>(s)) > threshold;
+    };
     auto first = std::find_if(samples.begin(), samples.end(), loud);
     if (first == samples.end()) {
         samples.assign(static_cast<std::size_t>(SILENT_CLIP_SECONDS * pcm.sampleRate), 0);
@@ -162,9 +167,10 @@ Status SpeechSynthesizer::synthesize(const SoundClip& clip, const fs::path& mp3,
     }
     VoiceSettings voice = settings(clip.voice);
     // The text goes through a file, so a line that starts with "-" is never taken for an option.
-    Status spoken = runProgram({"espeak-ng", "-b", "1", "-v", voice.variant, "-p", std::to_string(voice.pitch), "-s",
-                                std::to_string(voice.wordsPerMinute), "-w", wav.string(), "-f", textFile.string()},
-                               log);
+    Status spoken =
+        runProgram({"espeak-ng", "-b", "1", "-v", voice.variant, "-p", std::to_string(voice.pitch), "-s",
+                    std::to_string(voice.wordsPerMinute), "-w", wav.string(), "-f", textFile.string()},
+                   log);
     std::error_code ignored;
     fs::remove(textFile, ignored);
     if (!spoken) {
@@ -180,7 +186,8 @@ Status SpeechSynthesizer::synthesize(const SoundClip& clip, const fs::path& mp3,
     if (pcm->sampleRate != SAMPLE_RATE) {
         return Error{clip.name + ": the synthesiser spoke at " + std::to_string(pcm->sampleRate) + " Hz"};
     }
-    Status encoded = Mp3Encoder::encode(trimmedAndLeveled(std::move(*pcm)), KILOBITS_PER_SECOND, mp3, workStem);
+    Status encoded =
+        Mp3Encoder::encode(trimmedAndLeveled(std::move(*pcm)), KILOBITS_PER_SECOND, mp3, workStem);
     if (!encoded) {
         return Error{clip.name + ": " + encoded.error().message};
     }

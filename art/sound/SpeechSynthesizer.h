@@ -12,8 +12,8 @@
 namespace art {
 
 struct VoiceSettings {
-    const char* variant;      // espeak-ng voice: "ko+m3"
-    int pitch;                // espeak-ng pitch, 0..99 (50 is the variant's own)
+    const char* variant; // espeak-ng voice: "ko+m3"
+    int pitch;           // espeak-ng pitch, 0..99 (50 is the variant's own)
     int wordsPerMinute;
 };
 

@@ -7,14 +7,15 @@ namespace art {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> SINO_DIGITS = {"영", "일", "이", "삼", "사", "오", "육", "칠", "팔", "구"};
+constexpr std::array<std::string_view, 10> SINO_DIGITS = {"영", "일", "이", "삼", "사",
+                                                          "오", "육", "칠", "팔", "구"};
 constexpr std::array<std::string_view, 10> NATIVE_ONES = {"",     "한",   "두",   "세",   "네",
                                                           "다섯", "여섯", "일곱", "여덟", "아홉"};
-constexpr std::array<std::string_view, 10> NATIVE_TENS = {"",     "열",   "스물", "서른", "마흔",
-                                                          "쉰",   "예순", "일흔", "여든", "아흔"};
+constexpr std::array<std::string_view, 10> NATIVE_TENS = {"",   "열",   "스물", "서른", "마흔",
+                                                          "쉰", "예순", "일흔", "여든", "아흔"};
 // How Korean names Latin letters; initials such as "KTX" are spelt this way.
 constexpr std::array<std::string_view, 26> LETTER_NAMES = {
-    "에이", "비", "씨", "디", "이", "에프", "지", "에이치", "아이", "제이", "케이",  "엘",  "엠",
+    "에이", "비", "씨", "디", "이", "에프", "지", "에이치", "아이", "제이",   "케이", "엘",   "엠",
     "엔",   "오", "피", "큐", "알", "에스", "티", "유",     "브이", "더블유", "엑스", "와이", "제트"};
 
 // Counters that take the native numerals ("세 시", "두 명"). Longer entries come first so that
@@ -24,11 +25,11 @@ struct Counter {
     bool native;
 };
 constexpr std::array<Counter, 25> COUNTERS = {{
-    {"개월", false}, {"시간", true}, {"번째", true}, {"마리", true}, {"켤레", true}, {"군데", true},
-    {"가지", true},  {"그릇", true}, {"송이", true}, {"사람", true}, {"봉지", true}, {"시", true},
-    {"명", true},    {"개", true},   {"살", true},   {"잔", true},   {"병", true},   {"권", true},
-    {"장", true},    {"벌", true},   {"달", true},   {"곳", true},   {"대", true},   {"번", true},
-    {"통", true},
+    {"개월", false}, {"시간", true}, {"번째", true}, {"마리", true}, {"켤레", true},
+    {"군데", true},  {"가지", true}, {"그릇", true}, {"송이", true}, {"사람", true},
+    {"봉지", true},  {"시", true},   {"명", true},   {"개", true},   {"살", true},
+    {"잔", true},    {"병", true},   {"권", true},   {"장", true},   {"벌", true},
+    {"달", true},    {"곳", true},   {"대", true},   {"번", true},   {"통", true},
 }};
 
 bool isDigit(char c) {
@@ -63,7 +64,8 @@ NumberToken readNumber(std::string_view text, std::size_t at) {
             token.whole = token.whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
             ++i;
         } else if (text[i] == ',' && digits > 0 && i + 3 < text.size() && isDigit(text[i + 1]) &&
-                   isDigit(text[i + 2]) && isDigit(text[i + 3]) && (i + 4 >= text.size() || !isDigit(text[i + 4]))) {
+                   isDigit(text[i + 2]) && isDigit(text[i + 3]) &&
+                   (i + 4 >= text.size() || !isDigit(text[i + 4]))) {
             ++i;
         } else {
             break;
@@ -260,7 +262,8 @@ private:
                 result.pop_back();
             }
             if (c == ',' && !result.empty() &&
-                (result.back() == ',' || result.back() == '.' || result.back() == '?' || result.back() == '!')) {
+                (result.back() == ',' || result.back() == '.' || result.back() == '?' ||
+                 result.back() == '!')) {
                 continue;
             }
             result += c;

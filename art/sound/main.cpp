@@ -16,9 +16,10 @@ struct Options {
 };
 
 void printUsage() {
-    std::fprintf(stderr, "usage: ov-grammar-sounds --content DIR --package DIR --cache DIR [--recordings DIR] "
-                         "[--jobs N]\n"
-                         "       ov-grammar-sounds --list --content DIR --package DIR\n");
+    std::fprintf(stderr,
+                 "usage: ov-grammar-sounds --content DIR --package DIR --cache DIR [--recordings DIR] "
+                 "[--jobs N]\n"
+                 "       ov-grammar-sounds --list --content DIR --package DIR\n");
 }
 
 bool parse(int argc, char** argv, Options& options) {
@@ -85,8 +86,8 @@ int main(int argc, char** argv) {
     if (options.list) {
         return listDifferences(*clips, options);
     }
-    auto report = art::SoundPackage::write(
-        *clips, {options.recordings, options.cache, options.package, options.jobs});
+    auto report =
+        art::SoundPackage::write(*clips, {options.recordings, options.cache, options.package, options.jobs});
     if (!report) {
         std::fprintf(stderr, "ov-grammar-sounds: %s\n", report.error().message.c_str());
         return 1;
