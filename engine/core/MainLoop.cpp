@@ -38,6 +38,8 @@ void MainLoop::step() {
         }
     }
     std::erase_if(_callbacks, [](const Entry& entry) { return !entry.callback; });
+    if (onFrameEnd)
+        onFrameEnd();
     ++_frames;
 }
 

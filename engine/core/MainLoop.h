@@ -29,6 +29,8 @@ public:
     std::function<bool(const SDL_Event&)> onEvent;
     // Pumps network I/O without blocking (the HTTP client's transfers).
     std::function<void()> pumpNetwork;
+    // After the frame callbacks, before rendering (removals queued during the frame).
+    std::function<void()> onFrameEnd;
     // Draws and presents one frame.
     std::function<void()> render;
     // Mobile background/foreground notices, window minimise/restore on the desktop.

@@ -36,6 +36,12 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationOption
     };
     app->_loop->onBackground = [self] {
         self->_touches->cancel();
+        if (self->onBackground)
+            self->onBackground();
+    };
+    app->_loop->onForeground = [self] {
+        if (self->onForeground)
+            self->onForeground();
     };
     app->_loop->render = [self] {
         self->renderFrame();
@@ -43,7 +49,9 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationOption
     app->_loop->setRenderPolicy(app->isHeadless() ? RenderPolicy::OnRequest : RenderPolicy::EveryFrame);
     app->_loop->addFrameCallback([self](Seconds delta) { self->_animator.advance(delta); });
     // Removals queued during the frame's callbacks are applied before drawing.
-    app->_loop->addFrameCallback([self](Seconds) { self->_stage->flushPendingRemovals(); });
+    app->_loop->onFrameEnd = [self] {
+        self->_stage->flushPendingRemovals();
+    };
     return app;
 }
 
