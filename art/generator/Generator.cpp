@@ -536,6 +536,24 @@ void Generator::writePreviews() {
             }
         });
     }
+    write("preview_community.png", 640, STAGE_H, [](Preview& p) {
+        p.place("embedded", "BACKGROUND", 0, 0, 2);
+        p.place("image", "bg_cloud", 0, STAGE_H - 330 - 280);
+        for (const char* layer : {"0/bg_3", "0/bg_2", "0/bg_1"}) {
+            double h = p.height("image", layer) * 2.3;
+            p.place("image", layer, 320 - 320 * 2.3 / 2, STAGE_H - h - 280 + h * 0.6, 2.3);
+        }
+        const char* names[] = {"c_AvaDuVemay", "c_Chloe", "c_Daniel", "c_Michael"};
+        const char* flags[] = {"flag_Afghanistan", "flag_Albania", "flag_Algeria", "flag_Andorra"};
+        const double xs[] = {90, 215, 362, 530}, above[] = {345, 195, 325, 200};
+        for (int i = 0; i < 4; ++i) {
+            double footY = STAGE_H - above[i];
+            p.place("atlas", "characterShadow", xs[i] - 70, footY - 17);
+            p.place("atlas", names[i], xs[i] - 70, footY - 266);
+            p.place("atlas", "community_nameBar", xs[i] - 85, footY + 10);
+            p.place("atlas", flags[i], xs[i] - 80, footY + 18, 29.0 / 42);
+        }
+    });
     const unsigned skies[10] = {0x73ACFF, 0x64A5FF, 0x64A5FF, 0x64A5FF, 0x73DDFF,
                                 0x73DDFF, 0x73ACFF, 0x73CAFF, 0x6BB1FF, 0x73CAFF};
     for (int stage = 1; stage <= 10; ++stage) {
