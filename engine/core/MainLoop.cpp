@@ -16,6 +16,17 @@ MainLoop::CallbackId MainLoop::addFrameCallback(FrameCallback callback) {
     return id;
 }
 
+MainLoop::CallbackId MainLoop::addFrameCallback(WeakLifetime owner, FrameCallback callback) {
+    CallbackId id = _nextId; // the id addFrameCallback() is about to hand out
+    return addFrameCallback([this, id, owner, callback = std::move(callback)](Seconds delta) {
+        if (!owner.isAlive()) {
+            removeFrameCallback(id);
+            return;
+        }
+        callback(delta);
+    });
+}
+
 void MainLoop::removeFrameCallback(CallbackId id) {
     // Cleared rather than erased so that a callback may remove itself or another while running.
     for (auto& entry : _callbacks)

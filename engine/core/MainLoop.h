@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Clock.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/UiTaskQueue.h"
 
 #include <cstdint>
@@ -39,6 +40,8 @@ public:
 
     // Callbacks run in the order added; one removed while running is skipped from then on.
     CallbackId addFrameCallback(FrameCallback callback);
+    // Runs while `owner` lives and removes itself once it has gone (a node's per-frame work).
+    CallbackId addFrameCallback(WeakLifetime owner, FrameCallback callback);
     void removeFrameCallback(CallbackId id);
 
     void setRenderPolicy(RenderPolicy policy) { _renderPolicy = policy; }

@@ -106,6 +106,14 @@ void Application::setTextFocus(Node* node) {
         SDL_StopTextInput();
 }
 
+void Application::setTextInputArea(const Rect& area) {
+    Vec2 topLeft = _layout.toDevice({area.x, area.y});
+    Vec2 bottomRight = _layout.toDevice({area.right(), area.bottom()});
+    SDL_Rect rect{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                  static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
+    SDL_SetTextInputRect(&rect);
+}
+
 Node* Application::textFocus() const {
     return _focusAlive.isAlive() ? _focus : nullptr;
 }

@@ -62,6 +62,8 @@ public:
     // Keys and typed text go to this node (a text input); null for none. Starts the IME.
     void setTextFocus(Node* node);
     [[nodiscard]] Node* textFocus() const;
+    // Where the text being typed sits (stage coordinates), so the input method's window does not cover it.
+    void setTextInputArea(const Rect& area);
 
     // Frames until quit() or the window closes. Headless runs render only when asked.
     void run() { _loop->run(); }

@@ -48,6 +48,20 @@ TEST_F(MainLoopTest, CallbackMayRemoveItselfAndOthersWhileRunning) {
     EXPECT_EQ(second, 0);
 }
 
+TEST_F(MainLoopTest, OwnedCallbackStopsAndLeavesWhenItsOwnerDies) {
+    auto owner = std::make_unique<Lifetime>();
+    int calls = 0;
+    loop.addFrameCallback(owner->weak(), [&](Seconds) { ++calls; });
+    int others = 0;
+    loop.addFrameCallback([&](Seconds) { ++others; });
+    loop.step();
+    owner.reset();
+    loop.step();
+    loop.step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(others, 3);
+}
+
 TEST_F(MainLoopTest, RendersOnRequestOnlyWhenSoConfigured) {
     int renders = 0;
     loop.render = [&] {
