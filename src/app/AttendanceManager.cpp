@@ -13,8 +13,7 @@ namespace app {
 bool AttendanceManager::didAttendToday = false;
 std::array<int, 7> AttendanceManager::weekAttendance{};
 
-void AttendanceManager::init()
-{
+void AttendanceManager::init() {
     const std::int64_t today = Root::calendar().today();
     const std::vector<std::int64_t> week = DateUtils::getWeekTimeStamp();
 
@@ -39,7 +38,8 @@ void AttendanceManager::init()
 
     std::array<int, 7> flags{};
     for (std::size_t i = 0; i < week.size(); ++i)
-        flags[i] = std::any_of(days.begin(), days.end(), [&](auto d) { return d != 0 && d == week[i]; }) ? 1 : 0;
+        flags[i] =
+            std::any_of(days.begin(), days.end(), [&](auto d) { return d != 0 && d == week[i]; }) ? 1 : 0;
 
     (void)LocalSaveData::setAttendanceDate(days);
 
@@ -56,8 +56,7 @@ void AttendanceManager::init()
     weekAttendance = flags;
 }
 
-void AttendanceManager::resetForTests()
-{
+void AttendanceManager::resetForTests() {
     didAttendToday = false;
     weekAttendance = {};
 }

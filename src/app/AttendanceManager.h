@@ -9,7 +9,7 @@ namespace app {
 
 class AttendanceManager {
 public:
-    static bool didAttendToday; // some count in this process found a new day
+    static bool didAttendToday;               // some count in this process found a new day
     static std::array<int, 7> weekAttendance; // index 6 today, 5 yesterday, ...
     static constexpr std::array<std::int64_t, 7> INT_DATE_VALUES{};
 
