@@ -5,11 +5,23 @@
 
 #include <cmath>
 
+#include <SDL.h>
+
 namespace engine {
 
 namespace {
+
 constexpr float REDRAW_SCALE_CHANGE = 0.15f;
+
+// The tallest texture the renderer takes; GLES2 devices guarantee far less than desktops.
+int maxTextureHeight(const RenderContext& context) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(context.sdl(), &info) == 0 && info.max_texture_height > 0)
+        return info.max_texture_height;
+    return 2048;
 }
+
+} // namespace
 
 TextLabel::TextLabel(std::string text, TextFormat format, std::string name)
     : Node(std::move(name))
@@ -72,7 +84,7 @@ void TextLabel::setShrinkToFit(bool shrink) {
 
 void TextLabel::invalidate() {
     _layout.reset();
-    _texture.reset();
+    _bands.clear();
 }
 
 float TextLabel::effectiveFontSize() const {
@@ -105,14 +117,19 @@ void TextLabel::draw(RenderContext& context) const {
     float boxWidth = _width.value_or(l.width());
     // Redrawn when the device scale has moved well away from the cached one: a button that
     // breathes by a few percent must not rasterise its text every frame.
-    if (!_texture || std::abs(pixelScale - _texturePixelScale) > REDRAW_SCALE_CHANGE * _texturePixelScale) {
-        auto raster = rasterizeText(l, pixelScale, boxWidth);
-        if (!raster)
-            return;
-        auto texture = context.renderer()->makeTexture(raster->pixels, pixelScale);
-        if (!texture)
-            return;
-        _texture = *texture;
+    if (_bands.empty() ||
+        std::abs(pixelScale - _texturePixelScale) > REDRAW_SCALE_CHANGE * _texturePixelScale) {
+        _bands.clear();
+        std::size_t perBand = linesPerBand(l, pixelScale, maxTextureHeight(context));
+        for (std::size_t first = 0; first < l.lines().size(); first += perBand) {
+            auto raster = rasterizeText(l, pixelScale, boxWidth, first, perBand);
+            if (!raster)
+                break;
+            auto texture = context.renderer()->makeTexture(raster->pixels, pixelScale);
+            if (!texture)
+                break;
+            _bands.push_back({*texture, raster->top});
+        }
         _texturePixelScale = pixelScale;
     }
     float top = 0.0f;
@@ -122,13 +139,14 @@ void TextLabel::draw(RenderContext& context) const {
         else if (_format.verticalAlign == VAlign::Bottom)
             top = *_height - l.height();
     }
-    // The raster has a one-pixel margin all round.
+    // Each raster has a one-pixel margin all round.
     float margin = 1.0f / _texturePixelScale;
-    Rect dest{-margin, top - margin, _texture->width(), _texture->height()};
-    context.drawTexture(
-        *_texture,
-        {0, 0, static_cast<float>(_texture->pixelWidth()), static_cast<float>(_texture->pixelHeight())},
-        dest);
+    for (const Band& band : _bands) {
+        const Texture& t = *band.texture;
+        Rect dest{-margin, top + band.top - margin, t.width(), t.height()};
+        context.drawTexture(
+            t, {0, 0, static_cast<float>(t.pixelWidth()), static_cast<float>(t.pixelHeight())}, dest);
+    }
 }
 
 std::string TextLabel::describe() const {

@@ -10,6 +10,7 @@
 #include "engine/text/TextLayout.h"
 
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -58,8 +59,13 @@ private:
     WordWrap _wrap = WordWrap::No;
     bool _shrinkToFit = false;
 
+    // Bands of lines, each one texture: a long text may be taller than the GPU allows one to be.
+    struct Band {
+        TexturePtr texture;
+        float top = 0.0f;
+    };
     mutable std::optional<TextLayout> _layout;
-    mutable TexturePtr _texture;
+    mutable std::vector<Band> _bands;
     mutable float _texturePixelScale = 0.0f;
 };
 

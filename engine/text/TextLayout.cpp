@@ -289,8 +289,21 @@ struct SurfaceDeleter {
 
 } // namespace
 
-Result<RasterText> rasterizeText(const TextLayout& layout, float pixelScale, float boxWidth) {
+std::size_t linesPerBand(const TextLayout& layout, float pixelScale, int maxPixelHeight) {
+    float step = (layout.lineHeight() + layout.format().leading) * std::max(pixelScale, 0.01f);
+    if (step <= 0.0f)
+        return layout.lines().size();
+    // Each band also needs its own line's full height and the margins.
+    float room = static_cast<float>(maxPixelHeight) - 4.0f - layout.lineHeight() * pixelScale;
+    return std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(room / step)) + 1);
+}
+
+Result<RasterText> rasterizeText(const TextLayout& layout, float pixelScale, float boxWidth,
+                                 std::size_t firstLine, std::size_t lineCount) {
     const TextFormat& format = layout.format();
+    firstLine = std::min(firstLine, layout.lines().size());
+    std::size_t endLine =
+        layout.lines().size() - firstLine < lineCount ? layout.lines().size() : firstLine + lineCount;
     pixelScale = std::max(pixelScale, 0.01f);
     int size = pixelSize(format, pixelScale);
     TTF_Font* regular = Fonts::font(format.font, size, false);
@@ -313,12 +326,15 @@ Result<RasterText> rasterizeText(const TextLayout& layout, float pixelScale, flo
     RasterText out;
     out.pixelScale = pixelScale;
     out.pixels.width = std::max({1, static_cast<int>(std::ceil(box * pixelScale)), widest}) + 2;
-    out.pixels.height = std::max(1, static_cast<int>(std::ceil(layout.height() * pixelScale)) + 2);
+    float bandLines = static_cast<float>(endLine - firstLine);
+    float bandHeight = std::max(0.0f, bandLines * layout.lineHeight() + (bandLines - 1) * format.leading);
+    out.top = static_cast<float>(firstLine) * (layout.lineHeight() + format.leading);
+    out.pixels.height = std::max(1, static_cast<int>(std::ceil(bandHeight * pixelScale)) + 2);
     out.pixels.rgba.assign(static_cast<std::size_t>(out.pixels.width) * out.pixels.height * 4, 0);
     int ascent = TTF_FontAscent(regular);
     int underlineThickness = std::max(1, static_cast<int>(std::lround(size / 16.0f)));
     float lineStep = (layout.lineHeight() + format.leading) * pixelScale;
-    for (std::size_t n = 0; n < layout.lines().size(); ++n) {
+    for (std::size_t n = firstLine; n < endLine; ++n) {
         const TextLine& line = layout.lines()[n];
         // Widths at this resolution, for alignment.
         std::vector<int> widths;
@@ -337,7 +353,7 @@ Result<RasterText> rasterizeText(const TextLayout& layout, float pixelScale, flo
             x += static_cast<int>(std::floor(free / 2));
         else if (format.align == HAlign::Right)
             x += static_cast<int>(std::floor(free));
-        int top = 1 + static_cast<int>(std::lround(static_cast<float>(n) * lineStep));
+        int top = 1 + static_cast<int>(std::lround(static_cast<float>(n - firstLine) * lineStep));
         for (std::size_t i = 0; i < line.pieces.size(); ++i) {
             const LinePiece& piece = line.pieces[i];
             TTF_Font* font = Fonts::font(format.font, size, piece.bold);

@@ -6,6 +6,7 @@
 #include "engine/core/Result.h"
 #include "engine/text/RichText.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -60,11 +61,16 @@ struct TextSize {
                                     Markup markup = Markup::Html);
 
 // Draws a layout into straight-alpha pixels at `pixelScale` device pixels per unit. Lines are
-// aligned inside `boxWidth` (logical; at least the layout's width).
+// aligned inside `boxWidth` (logical; at least the layout's width). A range of lines makes one
+// band of a text too tall for a single texture. The pixels have a one-pixel margin all round.
 struct RasterText {
     Pixels pixels;
     float pixelScale = 1.0f;
+    float top = 0.0f; // logical distance of the band's first line below the text's top
 };
-[[nodiscard]] Result<RasterText> rasterizeText(const TextLayout& layout, float pixelScale, float boxWidth);
+[[nodiscard]] Result<RasterText> rasterizeText(const TextLayout& layout, float pixelScale, float boxWidth,
+                                               std::size_t firstLine = 0, std::size_t lineCount = SIZE_MAX);
+// How many lines fit in one texture of at most `maxPixelHeight` (at least one).
+[[nodiscard]] std::size_t linesPerBand(const TextLayout& layout, float pixelScale, int maxPixelHeight);
 
 } // namespace engine

@@ -110,6 +110,36 @@ TEST(TextLayout, ShrinkToFitNeverGrowsAndFits) {
     EXPECT_FLOAT_EQ(fittingFontSize("짧음", format(30), 200), 30.0f);
 }
 
+int inked(const Pixels& p) {
+    int n = 0;
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4)
+        n += p.rgba[i] > 128;
+    return n;
+}
+
+TEST(TextLayout, TallTextRastersInBandsThatFitTheTextureLimit) {
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "줄 " + std::to_string(i) + "<br>";
+    auto l = layout(text, 500);
+    ASSERT_EQ(l.lineCount(), 13);
+    auto whole = rasterizeText(l, 2.0f, 200);
+    ASSERT_TRUE(whole);
+    std::size_t perBand = linesPerBand(l, 2.0f, 300);
+    ASSERT_LT(perBand, 13u);
+    int bandInk = 0;
+    float expectedTop = 0.0f;
+    for (std::size_t first = 0; first < 13; first += perBand) {
+        auto band = rasterizeText(l, 2.0f, 200, first, perBand);
+        ASSERT_TRUE(band);
+        EXPECT_LE(band->pixels.height, 300);
+        EXPECT_NEAR(band->top, expectedTop, 1e-3);
+        expectedTop += static_cast<float>(perBand) * l.lineHeight();
+        bandInk += inked(band->pixels);
+    }
+    EXPECT_NEAR(bandInk, inked(whole->pixels), inked(whole->pixels) / 50);
+}
+
 TEST(TextLayout, RasterHasInkAtDevicePixels) {
     auto l = layout("가나다 abc", 500);
     auto low = rasterizeText(l, 1.0f, 100);
@@ -117,12 +147,6 @@ TEST(TextLayout, RasterHasInkAtDevicePixels) {
     ASSERT_TRUE(low);
     ASSERT_TRUE(high);
     EXPECT_NEAR(high->pixels.width, low->pixels.width * 3, 6);
-    auto inked = [](const Pixels& p) {
-        int n = 0;
-        for (std::size_t i = 3; i < p.rgba.size(); i += 4)
-            n += p.rgba[i] > 128;
-        return n;
-    };
     EXPECT_GT(inked(low->pixels), 50);
     EXPECT_GT(inked(high->pixels), inked(low->pixels) * 5);
 }
