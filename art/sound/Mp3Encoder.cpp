@@ -78,7 +78,7 @@ Status Mp3Encoder::encode(const Pcm& pcm, int kilobitsPerSecond, const fs::path&
     Status encoded =
         runProgram({"lame", "--quiet", "-r", "-s", rate, "--bitwidth", "16", "--signed", "--little-endian",
                     "-m", "m", "--resample", rate, "-b", std::to_string(kilobitsPerSecond), "--noreplaygain",
-                    raw.string(), partial.string()},
+                    "-T", raw.string(), partial.string()},
                    log);
     std::error_code ignored;
     fs::remove(raw, ignored);

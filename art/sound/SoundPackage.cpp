@@ -194,12 +194,14 @@ Result<PackageReport> SoundPackage::write(const std::vector<SoundClip>& clips,
     std::set<std::string> usedKeys;
     auto addSource = [&](const std::string& name, std::string key, const SoundClip* clip) {
         fs::path recording = options.recordingsDir / (name + CLIP_EXTENSION);
+        // A recorded clip keeps its synthesised take in the cache, so taking the recording out
+        // again costs nothing.
+        usedKeys.insert(key);
         if (!options.recordingsDir.empty() && isRegularFile(recording)) {
             sources.push_back({name, recording, true, {}, clip});
             ++report.recorded;
             return;
         }
-        usedKeys.insert(key);
         sources.push_back({name, options.cacheDir / (key + CLIP_EXTENSION), false, key, clip});
     };
     addSource(MUSIC_CLIP_NAME, MusicLoop::cacheKey(), nullptr);

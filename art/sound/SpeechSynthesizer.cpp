@@ -17,7 +17,7 @@ namespace art {
 namespace {
 
 // Bump when the synthesis or the processing of clips changes, so cached clips are made again.
-constexpr const char* CLIP_FORMAT_VERSION = "speech-1";
+constexpr const char* CLIP_FORMAT_VERSION = "speech-2";
 
 constexpr double LEAD_SECONDS = 0.08;
 constexpr double TAIL_SECONDS = 0.2;
@@ -97,7 +97,7 @@ VoiceSettings SpeechSynthesizer::settings(Voice voice) {
     case Voice::LearnerFemale:
         return {"ko+f2", 65, 150};
     case Voice::PartnerFemale:
-        return {"ko+f4", 58, 150};
+        return {"ko+f4", 52, 150};
     case Voice::Example:
         return {"ko+f4", 58, 135};
     }

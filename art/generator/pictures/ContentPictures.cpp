@@ -2031,6 +2031,728 @@ Map build() {
                 shade(hex(0x9CCFB6), -0.25), 1.5);
         }
     };
+
+    // ---- Lesson 5 ----
+    m["airplane"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        sea(cr, 160, 92, 28);
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 100, 160, 20); }, hex(0x9E9E9E));
+        for (double x : {20.0, 140.0}) {
+            stroke(
+                cr,
+                [x](cairo_t* p) {
+                    cairo_move_to(p, x, 100);
+                    cairo_line_to(p, x + 2, 70);
+                },
+                hex(0x8D6E63), 3);
+            for (int k = -2; k <= 2; ++k) {
+                fill(
+                    cr, [x, k](cairo_t* p) { ellipse(p, x + 2 + k * 6, 70 + std::abs(k) * 3, 8, 3); },
+                    hex(0x43A047));
+            }
+        }
+        cairo_save(cr);
+        cairo_translate(cr, 80, 44);
+        cairo_rotate(cr, 0.12);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, -50, -8, 100, 16, 8); }, WHITE);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {-6, 0, 18, 0, -14, 30, -26, 30});
+                polygon(p, {-40, -4, -30, -4, -44, -22, -50, -22});
+            },
+            hex(0xCFD8DC));
+        for (int i = 0; i < 6; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { circle(p, -24 + i * 10, -2, 2); }, hex(0x1E88E5));
+        }
+        cairo_restore(cr);
+    };
+    m["car_key"] = [](cairo_t* cr) {
+        stroke(
+            cr, [](cairo_t* p) { circle(p, 50, 40, 16); }, hex(0xB0BEC5), 4);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 62, 48, 40, 56, 14); }, hex(0x263238));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                circle(p, 82, 66, 6);
+                circle(p, 82, 86, 6);
+            },
+            hex(0x546E7A));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 40, 54);
+                cairo_line_to(p, 30, 80);
+            },
+            hex(0x9E9E9E), 1.5);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 14, 78, 34, 24, 4); }, hex(0xFFB135));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 20, 84, 2.5); }, WHITE);
+    };
+    m["navigation"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 12, 14, 136, 92, 10); }, hex(0x263238));
+        cairo_save(cr);
+        cairo_new_path(cr);
+        roundRect(cr, 18, 20, 124, 80, 5);
+        cairo_clip(cr);
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 18, 20, 124, 80); }, hex(0xDDEED3));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 100, 20);
+                cairo_curve_to(p, 90, 50, 120, 70, 100, 100);
+                cairo_line_to(p, 142, 100);
+                cairo_line_to(p, 142, 20);
+                cairo_close_path(p);
+            },
+            hex(0x81D4FA));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 40, 100);
+                cairo_curve_to(p, 60, 70, 80, 60, 92, 20);
+            },
+            hex(0x1E88E5), 6);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {56, 80, 64, 66, 72, 80, 64, 76});
+            },
+            hex(0xE53935));
+        cairo_restore(cr);
+    };
+    m["small_car"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 96, 160, 24); }, hex(0xB0BEC5));
+        for (int i = 0; i < 4; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { cairo_rectangle(p, 8 + i * 44, 108, 24, 3); }, WHITE);
+        }
+        cairo_save(cr);
+        cairo_translate(cr, 14, 10);
+        cairo_scale(cr, 0.85, 0.85);
+        contentPictures().at("car")(cr);
+        cairo_restore(cr);
+    };
+    m["ocean_room"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 0, 160, 120); }, hex(0xFFF8E1));
+        windowView(cr, 16, 10, 128, 72, [cr] { seaView(128, 72, cr); });
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 30, 90, 100, 24, 6); }, WHITE);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 30, 86, 30, 12, 5); }, hex(0x80DEEA));
+    };
+    m["pool"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x90A4AE), hex(0xCFD8DC));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 14, 74, 132, 38, 8); }, hex(0x4FC3F7));
+        stroke(
+            cr, [](cairo_t* p) { roundRect(p, 14, 74, 132, 38, 8); }, WHITE, 4);
+        for (double x : {24.0, 136.0}) {
+            stroke(
+                cr,
+                [x](cairo_t* p) {
+                    cairo_move_to(p, x, 74);
+                    cairo_curve_to(p, x, 50, x + 10, 30, x + 18, 20);
+                },
+                hex(0x8D6E63), 3);
+            for (int k = 0; k < 4; ++k) {
+                fill(
+                    cr, [x, k](cairo_t* p) { ellipse(p, x + 24 + k * 3, 18 + k * 4, 10, 3); }, hex(0x43A047));
+            }
+        }
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 56, 40, 48, 22, 4); }, hex(0xE53935));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 80, 62);
+                cairo_line_to(p, 80, 76);
+            },
+            hex(0x616161), 3);
+        crossMark(cr, 80, 51, 18, WHITE, 3.5);
+    };
+    m["room_card"] = [](cairo_t* cr) {
+        contentPictures().at("room_key")(cr);
+        text(cr, "702", 92, 62, label(13, WHITE));
+    };
+    m["spa"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 0, 160, 120); }, hex(0xF3E5D0));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 70, 86, 60, 18); }, hex(0x80DEEA));
+        for (int i = 0; i < 3; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 50 + i * 20, 60);
+                    cairo_curve_to(p, 44 + i * 20, 50, 56 + i * 20, 44, 50 + i * 20, 34);
+                },
+                hex(0xFFFFFF, 0.8), 3);
+        }
+        for (int i = 0; i < 3; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { roundRect(p, 124, 84 - i * 10, 30, 10, 4); },
+                i % 2 ? hex(0xFFFFFF) : hex(0xB2DFDB));
+        }
+        for (int i = 0; i < 3; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { circle(p, 30 + i * 50, 16, 6); }, hex(0xFFE082, 0.8));
+        }
+    };
+    m["thanks_card"] = [](cairo_t* cr) {
+        paperCard(cr, 20, 14, 120, 92, hex(0xFFF3E0));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                circle(p, 72, 42, 10);
+                circle(p, 88, 42, 10);
+                polygon(p, {63, 46, 97, 46, 80, 64});
+            },
+            hex(0xE53935));
+        text(cr, "고마워요", 80, 84, label(16, hex(0x6D4C41)));
+    };
+    m["black_pork"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { circle(p, 72, 62, 50); }, hex(0x424242));
+        for (int i = -3; i <= 3; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 72 + i * 12, 16);
+                    cairo_line_to(p, 72 + i * 12, 108);
+                },
+                hex(0x616161), 2);
+        }
+        for (int i = 0; i < 4; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { roundRect(p, 44 + (i % 2) * 30, 40 + (i / 2) * 26, 26, 16, 4); },
+                hex(0xC07A5A));
+            fill(
+                cr, [i](cairo_t* p) { roundRect(p, 44 + (i % 2) * 30, 40 + (i / 2) * 26, 26, 4, 2); },
+                hex(0x3E2723));
+        }
+        fill(
+            cr,
+            [](cairo_t* p) {
+                circle(p, 140, 30, 14);
+                circle(p, 140, 90, 14);
+            },
+            WHITE);
+        fill(
+            cr, [](cairo_t* p) { circle(p, 140, 30, 9); }, hex(0x81C784));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 140, 90, 9); }, hex(0xE57373));
+    };
+    m["coffee"] = [](cairo_t* cr) {
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {20, 80, 140, 80, 132, 112, 28, 112});
+            },
+            hex(0xC8A165));
+        for (double x : {56.0, 104.0}) {
+            fill(
+                cr,
+                [x](cairo_t* p) {
+                    polygon(p, {x - 18, 30, x + 18, 30, x + 14, 96, x - 14, 96});
+                },
+                WHITE);
+            fill(
+                cr, [x](cairo_t* p) { roundRect(p, x - 21, 22, 42, 10, 4); }, hex(0x5D4037));
+            fill(
+                cr, [x](cairo_t* p) { cairo_rectangle(p, x - 16, 52, 32, 18); }, hex(0x8D6E63));
+        }
+    };
+    m["olle_sign"] = [](cairo_t* cr) {
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 10, 30);
+                cairo_curve_to(p, 50, 20, 90, 30, 120, 20);
+            },
+            hex(0x6D4C41), 6);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 60, 26);
+                cairo_curve_to(p, 56, 50, 66, 70, 58, 92);
+            },
+            hex(0x1E88E5), 6);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 70, 26);
+                cairo_curve_to(p, 74, 50, 66, 70, 76, 94);
+            },
+            hex(0xFF8F00), 6);
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 118, 60, 8, 56); }, hex(0x8D6E63));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {100, 56, 140, 56, 152, 66, 140, 76, 100, 76});
+            },
+            hex(0x1E88E5));
+    };
+    m["parcel_box"] = [](cairo_t* cr) {
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {20, 44, 140, 44, 132, 110, 28, 110});
+            },
+            hex(0xC8A165));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {20, 44, 140, 44, 150, 30, 10, 30});
+            },
+            hex(0xD9B987));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 72, 30, 16, 80); }, hex(0xE6D3A8));
+        paperCard(cr, 96, 70, 34, 26, WHITE);
+        for (int i = 0; i < 3; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { circle(p, 40 + i * 14, 26, 8); }, hex(0xFF9A1F));
+        }
+    };
+    m["scissors"] = [](cairo_t* cr) {
+        cairo_save(cr);
+        cairo_translate(cr, 80, 60);
+        cairo_rotate(cr, -0.5);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                polygon(p, {-4, -6, 50, -2, -4, 4});
+                polygon(p, {-4, 6, 46, 8, -4, -2});
+            },
+            hex(0xB0BEC5));
+        for (int side : {-1, 1}) {
+            fill(
+                cr, [side](cairo_t* p) { ellipse(p, -30, side * 14, 16, 10); }, hex(0xE53935));
+            fill(
+                cr, [side](cairo_t* p) { ellipse(p, -30, side * 14, 8, 4); }, WHITE);
+        }
+        fill(
+            cr, [](cairo_t* p) { circle(p, 0, 0, 4); }, INK);
+        cairo_restore(cr);
+    };
+    m["tangerine"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 70, 44, 38); }, hex(0xFF9A1F));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 66, 58, 12, 8); }, hex(0xFFC06B));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 78, 24, 4, 12); }, hex(0x6D4C41));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 64, 26, 16, 7); }, hex(0x4E9F3D));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 98, 24, 16, 7); }, hex(0x3E8B30));
+    };
+    m["baengnokdam"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 90, 90, 40); }, hex(0x8D7B68));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 84, 56, 18); }, hex(0x6D8F5A));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 80, 86, 36, 10); }, hex(0x4FB3E8));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 104, 160, 16); }, hex(0x9E8B76));
+    };
+    m["hallasan"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        hallasan(cr, 80, 112, 170, 70);
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 110, 160, 10); }, hex(palette::GRASS));
+    };
+    auto shoe = [](cairo_t* cr, double x, double y, Rgba upper, Rgba sole) {
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                cairo_move_to(p, x, y);
+                cairo_line_to(p, x, y - 30);
+                cairo_line_to(p, x + 20, y - 30);
+                cairo_curve_to(p, x + 24, y - 14, x + 50, y - 16, x + 56, y - 4);
+                cairo_line_to(p, x + 56, y);
+                cairo_close_path(p);
+            },
+            upper);
+        fill(
+            cr, [&](cairo_t* p) { roundRect(p, x - 2, y - 4, 60, 8, 4); }, sole);
+    };
+    m["hiking_boots"] = [shoe](cairo_t* cr) {
+        shoe(cr, 14, 100, hex(0x8D6E63), hex(0x3E2723));
+        shoe(cr, 86, 100, hex(0x795548), hex(0x3E2723));
+        for (int i = 0; i < 3; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 20, 76 + i * 7);
+                    cairo_line_to(p, 32, 76 + i * 7);
+                    cairo_move_to(p, 92, 76 + i * 7);
+                    cairo_line_to(p, 104, 76 + i * 7);
+                },
+                hex(0xFFB135), 2);
+        }
+    };
+    m["sneakers"] = [shoe](cairo_t* cr) {
+        shoe(cr, 14, 100, WHITE, hex(0xBDBDBD));
+        shoe(cr, 86, 100, WHITE, hex(0xBDBDBD));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 14, 78);
+                cairo_line_to(p, 40, 92);
+                cairo_move_to(p, 86, 78);
+                cairo_line_to(p, 112, 92);
+            },
+            hex(0x42A5F5), 3);
+    };
+    m["jacket"] = [](cairo_t* cr) {
+        Rgba c = hex(0x26A69A);
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                polygon(p, {60,  20,  30,  34, 20,  96, 36,  98, 44,  60, 44,  110,
+                            116, 110, 116, 60, 124, 98, 140, 96, 130, 34, 100, 20});
+            },
+            c);
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                cairo_move_to(p, 58, 22);
+                cairo_curve_to(p, 60, 0, 100, 0, 102, 22);
+                cairo_curve_to(p, 90, 30, 70, 30, 58, 22);
+                cairo_close_path(p);
+            },
+            shade(c, -0.15));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 80, 28);
+                cairo_line_to(p, 80, 110);
+            },
+            hex(0xE0F2F1), 2.5);
+    };
+    m["water_bottle"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 58, 26, 44, 86, 12); }, hex(0xE1F5FE, 0.9));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 58, 70, 44, 42, 12); }, hex(0x4FC3F7));
+        stroke(
+            cr, [](cairo_t* p) { roundRect(p, 58, 26, 44, 86, 12); }, hex(0x81D4FA), 2);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 66, 12, 28, 16, 4); }, hex(0x1E88E5));
+    };
+    m["alarm_clock"] = [](cairo_t* cr) {
+        for (int side : {-1, 1}) {
+            fill(
+                cr, [side](cairo_t* p) { circle(p, 80 + side * 28, 24, 12); }, hex(0xE53935));
+            stroke(
+                cr,
+                [side](cairo_t* p) {
+                    cairo_move_to(p, 80 + side * 46, 20);
+                    cairo_line_to(p, 80 + side * 54, 14);
+                    cairo_move_to(p, 80 + side * 48, 32);
+                    cairo_line_to(p, 80 + side * 58, 32);
+                },
+                hex(0xFFB135), 3);
+        }
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 64, 40); }, hex(0xE53935));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 64, 32); }, WHITE);
+        // Four o'clock.
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 80, 64);
+                cairo_line_to(p, 80, 40);
+            },
+            INK, 3.5);
+        double a = -M_PI / 2 + 4 * M_PI / 6;
+        stroke(
+            cr,
+            [a](cairo_t* p) {
+                cairo_move_to(p, 80, 64);
+                cairo_line_to(p, 80 + std::cos(a) * 18, 64 + std::sin(a) * 18);
+            },
+            INK, 4.5);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 56, 104);
+                cairo_line_to(p, 62, 96);
+                cairo_move_to(p, 104, 104);
+                cairo_line_to(p, 98, 96);
+            },
+            INK, 4);
+    };
+    m["clouds"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x90A4AE), hex(0xFFCCBC));
+        sea(cr, 160, 84, 36);
+        fill(
+            cr, [](cairo_t* p) { cloud(p, 0, 30, 90, 40); }, hex(0x78909C));
+        fill(
+            cr, [](cairo_t* p) { cloud(p, 70, 40, 100, 40); }, hex(0x607D8B));
+    };
+    auto seongsanPeak = [](cairo_t* cr, double x, double baseY, double w, double h) {
+        fill(
+            cr,
+            [&](cairo_t* p) {
+                cairo_move_to(p, x, baseY);
+                cairo_curve_to(p, x + w * 0.1, baseY - h, x + w * 0.2, baseY - h, x + w * 0.35, baseY - h);
+                cairo_line_to(p, x + w * 0.7, baseY - h);
+                cairo_curve_to(p, x + w * 0.85, baseY - h, x + w * 0.95, baseY - h * 0.6, x + w, baseY);
+                cairo_close_path(p);
+            },
+            hex(0x6D8F5A));
+        stroke(
+            cr,
+            [&](cairo_t* p) {
+                cairo_move_to(p, x + w * 0.2, baseY);
+                cairo_line_to(p, x + w * 0.3, baseY - h * 0.5);
+                cairo_line_to(p, x + w * 0.25, baseY - h * 0.8);
+            },
+            hex(0xE8DCC4), 2.5);
+    };
+    m["seongsan"] = [seongsanPeak](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        sea(cr, 160, 86, 34);
+        seongsanPeak(cr, 20, 92, 124, 60);
+    };
+    m["sunrise"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0xFF8A65), hex(0xFFE0B2));
+        sun(cr, 80, 76, 22);
+        sea(cr, 160, 76, 44);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 0, 120);
+                cairo_line_to(p, 0, 92);
+                cairo_curve_to(p, 40, 100, 60, 110, 80, 120);
+                cairo_close_path(p);
+            },
+            hex(0x4E6E44));
+    };
+    m["ferry#5"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        sea(cr, 160, 80, 40);
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 70, 40, 50); }, hex(0x8D6E63));
+        ship(cr, 100, 86, 70, WHITE);
+        for (int i = 0; i < 4; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { circle(p, 60 + i * 20, 92, 5); }, WHITE);
+        }
+    };
+    m["hat"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        cairo_save(cr);
+        cairo_translate(cr, 96, 50);
+        cairo_rotate(cr, -0.4);
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 0, 8, 44, 12); }, hex(0xE6C77A));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, -22, 6);
+                cairo_curve_to(p, -20, -22, 20, -22, 22, 6);
+                cairo_close_path(p);
+            },
+            hex(0xF0D58E));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, -22, 0, 44, 6); }, hex(0xE53935));
+        cairo_restore(cr);
+        for (int i = 0; i < 3; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 10, 40 + i * 18);
+                    cairo_curve_to(p, 30, 30 + i * 18, 50, 50 + i * 18, 66, 40 + i * 18);
+                },
+                hex(0xFFFFFF, 0.9), 3);
+        }
+    };
+    m["seopjikoji"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        sea(cr, 160, 70, 50);
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 30, 120);
+                cairo_line_to(p, 50, 70);
+                cairo_curve_to(p, 80, 56, 130, 60, 150, 74);
+                cairo_line_to(p, 160, 120);
+                cairo_close_path(p);
+            },
+            hex(0x6D6259));
+        fill(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 50, 72);
+                cairo_curve_to(p, 80, 56, 130, 60, 150, 76);
+                cairo_curve_to(p, 120, 70, 80, 70, 50, 80);
+                cairo_close_path(p);
+            },
+            hex(0x6DB34A));
+        lighthouse(cr, 112, 66, 42);
+    };
+    m["wind"] = [](cairo_t* cr) {
+        for (int i = 0; i < 3; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 10, 30 + i * 30);
+                    cairo_curve_to(p, 60, 20 + i * 30, 100, 40 + i * 30, 130, 28 + i * 30);
+                    cairo_arc_negative(p, 130, 18 + i * 30, 10, M_PI / 2, -M_PI / 2);
+                },
+                hex(0x90CAF9), 5);
+        }
+        for (int i = 0; i < 3; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { ellipse(p, 40 + i * 40, 24 + i * 34, 8, 4); }, hex(0x66BB6A));
+        }
+    };
+    m["windy_tree"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x90A4AE), hex(0xCFD8DC));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 106, 160, 14); }, hex(palette::SAND));
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 60, 108);
+                cairo_curve_to(p, 62, 70, 80, 40, 110, 26);
+            },
+            hex(0x8D6E63), 6);
+        for (int k = 0; k < 5; ++k) {
+            stroke(
+                cr,
+                [k](cairo_t* p) {
+                    cairo_move_to(p, 110, 26);
+                    cairo_curve_to(p, 124, 20 + k * 6, 140, 24 + k * 8, 152, 30 + k * 10);
+                },
+                hex(0x43A047), 5);
+        }
+        for (int i = 0; i < 3; ++i) {
+            stroke(
+                cr,
+                [i](cairo_t* p) {
+                    cairo_move_to(p, 4, 30 + i * 24);
+                    cairo_curve_to(p, 20, 24 + i * 24, 34, 36 + i * 24, 50, 30 + i * 24);
+                },
+                hex(0xFFFFFF, 0.9), 3);
+        }
+    };
+    m["card_reader"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 44, 14, 72, 96, 12); }, hex(0x37474F));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 52, 22, 56, 34, 4); }, hex(0xE0F7FA));
+        crossMark(cr, 80, 39, 26, hex(0xE53935), 5);
+        for (int i = 0; i < 9; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { roundRect(p, 54 + (i % 3) * 18, 62 + (i / 3) * 14, 14, 10, 3); },
+                hex(0x90A4AE));
+        }
+    };
+    m["dol_hareubang"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 108, 160, 12); }, hex(palette::GRASS));
+        dolHareubang(cr, 80, 112, 100);
+    };
+    m["key_ring"] = [](cairo_t* cr) {
+        stroke(
+            cr, [](cairo_t* p) { circle(p, 60, 22, 14); }, hex(0xB0BEC5), 4);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 60, 36);
+                cairo_line_to(p, 60, 46);
+            },
+            hex(0xB0BEC5), 3);
+        dolHareubang(cr, 60, 112, 64);
+        stroke(
+            cr,
+            [](cairo_t* p) {
+                cairo_move_to(p, 70, 30);
+                cairo_line_to(p, 106, 54);
+            },
+            hex(0x9E9E9E), 1.5);
+        paperCard(cr, 96, 50, 46, 28, hex(0xFFF59D));
+    };
+    m["mug"] = [](cairo_t* cr) {
+        stroke(
+            cr, [](cairo_t* p) { cairo_arc(p, 114, 64, 18, -M_PI / 2, M_PI / 2); }, WHITE, 8);
+        stroke(
+            cr, [](cairo_t* p) { cairo_arc(p, 114, 64, 18, -M_PI / 2, M_PI / 2); }, hex(0xE0E0E0), 1.5);
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 40, 30, 76, 80, 10); }, WHITE);
+        stroke(
+            cr, [](cairo_t* p) { roundRect(p, 40, 30, 76, 80, 10); }, hex(0xE0E0E0), 1.5);
+        for (int i = 0; i < 3; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { circle(p, 58 + i * 20, 66 + (i % 2) * 10, 8); }, hex(0xFF9A1F));
+            fill(
+                cr, [i](cairo_t* p) { ellipse(p, 62 + i * 20, 57 + (i % 2) * 10, 5, 2.5); }, hex(0x43A047));
+        }
+    };
+    m["tangerine_chocolate"] = [](cairo_t* cr) {
+        paperCard(cr, 20, 30, 120, 76, hex(0xFF9A1F));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 30, 40, 100, 56, 6); }, hex(0xFFB74D));
+        fill(
+            cr, [](cairo_t* p) { circle(p, 56, 68, 16); }, hex(0xFF8F00));
+        fill(
+            cr, [](cairo_t* p) { ellipse(p, 60, 52, 8, 4); }, hex(0x43A047));
+        for (int i = 0; i < 4; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { roundRect(p, 84 + (i % 2) * 20, 52 + (i / 2) * 20, 16, 16, 4); },
+                hex(0x5D4037));
+        }
+    };
+    m["photo_album"] = [](cairo_t* cr) {
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 6, 16, 148, 92, 8); }, hex(0x8D6E63));
+        for (int side = 0; side < 2; ++side) {
+            double x0 = 12 + side * 72;
+            fill(
+                cr, [x0](cairo_t* p) { cairo_rectangle(p, x0, 22, 64, 80); }, hex(0xFFF8E1));
+        }
+        windowView(cr, 18, 30, 50, 34, [cr] { seaView(50, 34, cr); });
+        windowView(cr, 92, 30, 50, 34, [cr] {
+            sky(cr, 50, 34, hex(0x73ACFF), hex(0xCFE6FF));
+            hallasan(cr, 25, 34, 50, 22);
+        });
+        windowView(cr, 30, 70, 40, 26, [cr] {
+            sky(cr, 40, 26, hex(0xFF8A65), hex(0xFFE0B2));
+            sun(cr, 20, 20, 7);
+        });
+        windowView(cr, 96, 70, 44, 26, [cr] {
+            sky(cr, 44, 26, hex(0x73ACFF), hex(0xCFE6FF));
+            tangerineTree(cr, 22, 28, 24);
+        });
+    };
+    m["sunset_beach"] = [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0xF48FB1), hex(0xFFCCBC));
+        sun(cr, 110, 66, 14);
+        sea(cr, 160, 66, 30);
+        beach(cr, 160, 94, 26);
+        for (int i = 0; i < 5; ++i) {
+            fill(
+                cr, [i](cairo_t* p) { ellipse(p, 16 + i * 30, 104 + (i % 2) * 6, 12, 7); }, hex(0x37383C));
+        }
+    };
     return m;
 }
 
