@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 // One decoded file, made on a helper thread and handed to the UI thread.
 struct AssetStore::Pending {
-    enum class Kind { Picture, Atlas, Json, Failed };
+    enum class Kind { Picture, Atlas, Json, Failed, Skipped };
     Kind kind = Kind::Failed;
     std::string name; // lookup name
     std::string error;
@@ -100,6 +101,15 @@ std::string shown(const fs::path& file, const fs::path& root) {
     return file.lexically_relative(root).generic_string();
 }
 
+// Messages name files as they sit in the installation folder.
+Result<Pixels> decodeFile(const fs::path& file, const std::string& shownName) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return Error{shownName + ": missing or unreadable"};
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decodePng(bytes, shownName);
+}
+
 } // namespace
 
 AssetStore::AssetStore(Renderer& renderer, UiTaskQueue& tasks, std::string root)
@@ -160,10 +170,12 @@ void AssetStore::startNext() {
             fs::path base = root / folder;
             for (const auto& file : files.json)
                 work.push_back({file, lookupName(file, base), true, 0});
+            std::map<fs::path, float> scales; // one scale.json per folder
             for (const auto& file : files.pictures) {
-                float scale = folderScale(file.parent_path(), listErrors,
-                                          shown(file.parent_path() / "scale.json", root));
-                work.push_back({file, lookupName(file, base), false, scale});
+                fs::path dir = file.parent_path();
+                if (!scales.contains(dir))
+                    scales[dir] = folderScale(dir, listErrors, shown(dir / "scale.json", root));
+                work.push_back({file, lookupName(file, base), false, scales[dir]});
             }
         }
         std::size_t total = work.size();
@@ -195,7 +207,7 @@ void AssetStore::startNext() {
                 } else {
                     fs::path page = w.file.parent_path() / atlas->page;
                     pages.insert(page.lexically_normal());
-                    auto pixels = readPngFile(page.string());
+                    auto pixels = decodeFile(page, shown(page, root));
                     if (!pixels) {
                         item->error = name + ": page " + atlas->page + ": " + pixels.error().message;
                     } else if (pixels->width != atlas->width || pixels->height != atlas->height) {
@@ -229,7 +241,7 @@ void AssetStore::startNext() {
                 continue;
             if (pages.contains(w.file.lexically_normal())) {
                 auto skipped = std::make_unique<Pending>();
-                skipped->kind = Pending::Kind::Failed; // counted for progress, not an error
+                skipped->kind = Pending::Kind::Skipped; // counted for progress only
                 post(std::move(skipped));
                 continue;
             }
@@ -240,9 +252,9 @@ void AssetStore::startNext() {
             for (std::size_t i = next++; i < pictures.size() && !*cancelled; i = next++) {
                 auto item = std::make_unique<Pending>();
                 item->name = pictures[i]->name;
-                auto pixels = readPngFile(pictures[i]->file.string());
+                auto pixels = decodeFile(pictures[i]->file, shown(pictures[i]->file, root));
                 if (!pixels) {
-                    item->error = shown(pictures[i]->file, root) + ": " + pixels.error().message;
+                    item->error = pixels.error().message;
                 } else {
                     item->kind = Pending::Kind::Picture;
                     item->pixels = std::move(*pixels);
@@ -276,11 +288,11 @@ void AssetStore::startNext() {
 
 void AssetStore::finishItem(Pending& item) {
     switch (item.kind) {
+    case Pending::Kind::Skipped:
+        return;
     case Pending::Kind::Failed:
-        if (!item.error.empty()) {
-            _errors.push_back(item.error);
-            _loadErrors.push_back(item.error);
-        }
+        _errors.push_back(item.error);
+        _loadErrors.push_back(item.error);
         return;
     case Pending::Kind::Json:
         _json[item.name] = std::move(item.json);

@@ -168,9 +168,9 @@ TEST_F(AssetStoreTest, ReportsMissingAndMalformedFilesByName) {
     };
     EXPECT_EQ(errors.size(), 5u);
     EXPECT_TRUE(mentions("json/broken.json"));
-    EXPECT_TRUE(mentions("atlas/nopage.json: page gone.png"));
+    EXPECT_TRUE(mentions("atlas/nopage.json: page gone.png: atlas/gone.png: missing or unreadable"));
     EXPECT_TRUE(mentions("region \"far\" lies outside the page"));
-    EXPECT_TRUE(mentions("image/fake.png"));
+    EXPECT_TRUE(mentions("image/fake.png: not a PNG file"));
     EXPECT_TRUE(mentions("nowhere: folder not found"));
     EXPECT_NE(store->texture("fine"), nullptr); // the good files still load
     EXPECT_EQ(store->errors().size(), errors.size());
