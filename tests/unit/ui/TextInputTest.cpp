@@ -1,0 +1,115 @@
+#include "engine/ui/TextInput.h"
+
+#include "engine/ui/Label.h"
+#include "tests/unit/ui/UiFixture.h"
+
+namespace engine::testing {
+namespace {
+
+// The name field: letters of the Japanese, Chinese, Latin and Hangul scripts, digits and "-._()".
+const std::vector<CodePointRange> NAME_CHARACTERS{
+    {0x3040, 0x309F}, {0x30A0, 0x30FF}, {0x4E00, 0x9FFF}, {0x3400, 0x4DBF}, {0xF900, 0xFAFF}, {U'a', U'z'},
+    {U'A', U'Z'},     {U'0', U'9'},     {0x3131, 0xD7A3}, {U'-', U'.'},     {U'_', U'_'},     {U'(', U')'},
+};
+
+struct TextInputTest : UiFixture {
+    void SetUp() override {
+        UiFixture::SetUp();
+        styles->setLook(
+            ControlKind::TextInput, "",
+            {.text = StyledFormat{format(24, 0xAEA494)}, .prompt = StyledFormat{format(24, 0xD0D0D0)}});
+        styles->setLook(ControlKind::TextInput, "style-name-normal-input",
+                        {.text = StyledFormat{format(28, 0x000000)}, .multiline = true});
+        input = &add<TextInput>(400.0f, 60.0f);
+        input->setPosition(100, 200);
+        input->setPrompt("이름");
+        input->onChange = [this] {
+            ++changes;
+        };
+    }
+
+    [[nodiscard]] std::string shown() const { return input->textLabel().plainText(); }
+
+    TextInput* input = nullptr;
+    int changes = 0;
+};
+
+TEST_F(TextInputTest, TapFocusesWithTheCaretAtTheEndAndTypingReplacesThePrompt) {
+    input->setText("김", Notify::No);
+    EXPECT_FALSE(input->hasFocus());
+    ASSERT_TRUE(driver->tap(*input));
+    EXPECT_TRUE(input->hasFocus());
+    EXPECT_EQ(input->caretIndex(), 1u);
+    driver->type("민수");
+    EXPECT_EQ(input->text(), "김민수");
+    EXPECT_FALSE(input->promptLabel().isVisible());
+    driver->key(Key::Backspace);
+    EXPECT_EQ(input->text(), "김민");
+    EXPECT_EQ(changes, 2);
+    driver->tapAt({320, 700}); // elsewhere
+    EXPECT_FALSE(input->hasFocus());
+}
+
+TEST_F(TextInputTest, SixteenLettersFitAndTheSeventeenthIsRefused) {
+    input->setMaxChars(16);
+    input->setAllowedRanges(NAME_CHARACTERS);
+    input->focus();
+    driver->type("abcdefghijklmnop");
+    EXPECT_EQ(input->length(), 16u);
+    driver->type("q");
+    EXPECT_EQ(input->text(), "abcdefghijklmnop");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(TextInputTest, FilteredCharactersNeverEnter) {
+    input->setAllowedRanges(NAME_CHARACTERS);
+    input->focus();
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    for (const Case& c : {Case{"홍 길동", "홍길동"}, Case{"a!b@c", "abc"}, Case{"(민)_-.", "(민)_-."},
+                          Case{"ㄱ😀漢", "ㄱ漢"}, Case{"é", ""}}) {
+        SCOPED_TRACE(c.typed);
+        input->setText("", Notify::No);
+        driver->type(c.typed);
+        EXPECT_EQ(input->text(), c.kept);
+    }
+}
+
+TEST_F(TextInputTest, MaskedEntryShowsDotsAndCompositionShowsInPlace) {
+    input->focus();
+    driver->type("ab");
+    driver->app().handleInput(TextComposing{"한"});
+    EXPECT_EQ(shown(), "ab한");
+    EXPECT_EQ(input->text(), "ab"); // not committed yet
+    driver->app().handleInput(TextTyped{"한"});
+    EXPECT_EQ(input->text(), "ab한");
+    EXPECT_EQ(input->composition(), "");
+
+    input->setMasked(true);
+    EXPECT_EQ(shown(), "\u2022\u2022\u2022");
+}
+
+TEST_F(TextInputTest, EnterEndsASingleLineAndBreaksAMultiLineField) {
+    int entered = 0;
+    input->onEnter = [&] {
+        ++entered;
+    };
+    input->focus();
+    driver->type("one");
+    driver->key(Key::Enter);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(input->text(), "one");
+
+    auto& area = add<TextInput>(400.0f, 200.0f, "style-name-normal-input");
+    area.focus();
+    driver->type("one");
+    driver->key(Key::Enter);
+    driver->type("two\nthree");
+    EXPECT_EQ(area.text(), "one\ntwo\nthree");
+    EXPECT_EQ(area.textLabel().lineCount(), 3);
+}
+
+} // namespace
+} // namespace engine::testing
