@@ -77,8 +77,8 @@ Status Mp3Encoder::encode(const Pcm& pcm, int kilobitsPerSecond, const fs::path&
     std::string rate = std::to_string(pcm.sampleRate / 1000.0);
     Status encoded =
         runProgram({"lame", "--quiet", "-r", "-s", rate, "--bitwidth", "16", "--signed", "--little-endian",
-                    "-m", "m", "--resample", rate, "-b", std::to_string(kilobitsPerSecond), "--noreplaygain",
-                    "-T", raw.string(), partial.string()},
+                    "-m", "m", "--resample", rate, "--abr", std::to_string(kilobitsPerSecond),
+                    "--noreplaygain", "-T", raw.string(), partial.string()},
                    log);
     std::error_code ignored;
     fs::remove(raw, ignored);

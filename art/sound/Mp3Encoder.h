@@ -23,7 +23,9 @@ struct Pcm {
 
 class Mp3Encoder {
 public:
-    // Constant bit rate; the file is written under a temporary name and renamed into place.
+    // Average bit rate: unlike constant rate, this encoder then writes the header that tells
+    // decoders its start delay and end padding, which a seamless music loop needs. The file is
+    // written under a temporary name and renamed into place.
     [[nodiscard]] static engine::Status encode(const Pcm& pcm, int kilobitsPerSecond,
                                                const std::filesystem::path& mp3,
                                                const std::filesystem::path& workStem);

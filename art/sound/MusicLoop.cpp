@@ -10,7 +10,7 @@ namespace art {
 
 namespace {
 
-constexpr const char* MUSIC_VERSION = "music-2";
+constexpr const char* MUSIC_VERSION = "music-3";
 constexpr double PI = 3.14159265358979323846;
 
 constexpr int BARS = 8;

@@ -17,7 +17,7 @@ namespace art {
 namespace {
 
 // Bump when the synthesis or the processing of clips changes, so cached clips are made again.
-constexpr const char* CLIP_FORMAT_VERSION = "speech-2";
+constexpr const char* CLIP_FORMAT_VERSION = "speech-3";
 
 constexpr double LEAD_SECONDS = 0.08;
 constexpr double TAIL_SECONDS = 0.2;
