@@ -2,6 +2,8 @@
 
 #include "engine/core/Assert.h"
 
+#include <utility>
+
 namespace app {
 
 Root::Services Root::_services;
@@ -18,6 +20,25 @@ engine::Calendar& Root::calendar() {
 engine::Random& Root::random() {
     ENGINE_ASSERT(_services.random, "Root::random() before installServices()");
     return *_services.random;
+}
+
+engine::HttpClient& Root::http() {
+    ENGINE_ASSERT(_services.http, "Root::http() before installServices()");
+    return *_services.http;
+}
+
+NetManager& Root::net() {
+    ENGINE_ASSERT(_services.netManager, "Root::net() before installServices()");
+    return *_services.netManager;
+}
+
+void Root::toggleLoadingSpinner(bool show) {
+    if (_services.loadingSpinner)
+        _services.loadingSpinner(show);
+}
+
+void Root::setLoadingSpinner(std::function<void(bool)> hook) {
+    _services.loadingSpinner = std::move(hook);
 }
 
 void Root::resetForTests() {

@@ -1,0 +1,316 @@
+#include "src/net/NetManager.h"
+
+#include "engine/platform/Calendar.h"
+#include "engine/platform/Device.h"
+#include "src/Root.h"
+#include "src/app/AppSettings.h"
+#include "src/app/LocalSaveData.h"
+#include "src/net/NetSettings.h"
+#include "src/net/SignInService.h"
+#include "src/net/UrlEncoding.h"
+#include "src/utils/UploadPostHelper.h"
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+namespace {
+
+nlohmann::json parseJson(const std::string& body) {
+    nlohmann::json value = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+    return value.is_discarded() ? nlohmann::json() : value;
+}
+
+std::function<void(const engine::HttpReply&)> asText(NetManager::TextReply onComplete) {
+    if (!onComplete)
+        return nullptr;
+    return [onComplete = std::move(onComplete)](const engine::HttpReply& reply) {
+        onComplete(reply.body);
+    };
+}
+
+// A reply that is not JSON reaches the caller as null, with the spinner freed as after a failed
+// exchange: no caller may be left behind a spinner that nothing will hide.
+std::function<void(const engine::HttpReply&)> asJson(NetManager::JsonReply onComplete) {
+    return [onComplete = std::move(onComplete)](const engine::HttpReply& reply) {
+        const nlohmann::json value = parseJson(reply.body);
+        if (value.is_null())
+            Root::toggleLoadingSpinner(false);
+        if (onComplete)
+            onComplete(value);
+    };
+}
+
+std::vector<std::uint8_t> savedProfilePicture() {
+    if (!LocalSaveData::isOpen())
+        return {};
+    return LocalSaveData::picProfile().value_or(std::vector<std::uint8_t>{});
+}
+
+} // namespace
+
+std::optional<std::string> NetManager::UNIQ_ID;
+
+NetManager::NetManager(const Services& services)
+    : _http(*services.http)
+    , _facebook(services.facebook)
+    , _google(services.google)
+    , _device(services.device) {
+    UNIQ_ID = LocalSaveData::isOpen() ? LocalSaveData::uniqId() : std::nullopt;
+    // A learner who signed in before on this device never signs in again.
+    if (!UNIQ_ID)
+        setUpSignIn();
+}
+
+NetManager::~NetManager() {
+    // Replies still on their way must not reach a client that is gone.
+    if (_facebook)
+        _facebook->onEvent = nullptr;
+    if (_google)
+        _google->onEvent = nullptr;
+}
+
+std::string NetManager::url(const char* path) {
+    return NetSettings::URL_PUBLIC() + path;
+}
+
+engine::FormFields NetManager::withUniqId(engine::FormFields fields) const {
+    fields.insert(fields.begin(), {"uniq_id", UNIQ_ID.value_or("")});
+    return fields;
+}
+
+void NetManager::sendForm(const std::string& address, const engine::FormFields& fields,
+                          Completion completion) {
+    // The earlier request, if still in flight, goes on; it just can no longer be cancelled.
+    _currentFormRequest = 0;
+    auto id = std::make_shared<engine::HttpRequestId>(0);
+    auto onDone = [this, weak = _lifetime.weak(), id,
+                   completion = std::move(completion)](engine::HttpResult result) {
+        if (!weak.isAlive())
+            return;
+        if (_currentFormRequest == *id)
+            _currentFormRequest = 0;
+        if (result) {
+            if (completion.onReply)
+                completion.onReply(*result);
+            return;
+        }
+        // The error text names the address, which for the portal holds the password: it is dropped.
+        if (completion.onFail)
+            completion.onFail();
+        Root::toggleLoadingSpinner(false);
+        if (completion.afterFailure)
+            completion.afterFailure();
+    };
+    // A request the platform refuses to start is dropped: nothing is called.
+    *id = _http.postForm(address, fields, std::move(onDone));
+    _currentFormRequest = *id;
+}
+
+void NetManager::upload(const std::string& path, const std::string& fileName, engine::FormFields fields,
+                        JsonReply onComplete) {
+    const std::vector<std::uint8_t> picture = savedProfilePicture();
+    std::string body = UploadPostHelper::getPostData(fileName, picture, std::move(fields));
+    std::vector<engine::HttpHeader> headers = {
+        {"Cache-Control", "no-cache"},
+        {"Content-Type", "multipart/form-data; boundary=" + UploadPostHelper::getBoundary()},
+    };
+    // Uploads are never the current form request, so cancelLoad leaves them alone.
+    (void)_http.postBytes(url(path.c_str()), std::move(body), std::move(headers),
+                          _lifetime.guard([onComplete = std::move(onComplete)](engine::HttpResult result) {
+                              if (!onComplete)
+                                  return;
+                              // Not JSON, like no reply at all, is null: the caller's failure path.
+                              onComplete(result ? parseJson(result->body) : nlohmann::json());
+                          }));
+}
+
+void NetManager::getUser(const std::string& idFromAuth, OptionalTextReply onComplete) {
+    Completion completion;
+    completion.onReply = [onComplete](const engine::HttpReply& reply) {
+        if (onComplete)
+            onComplete(reply.body);
+    };
+    // The sign-in panel waits on this reply, so a failure still completes, with none.
+    completion.afterFailure = [onComplete] {
+        if (onComplete)
+            onComplete(std::nullopt);
+    };
+    sendForm(url("/M1/getUser"), {{"user_id", idFromAuth}}, std::move(completion));
+}
+
+void NetManager::registerUser(const std::string& user_id, const std::string& uname, const std::string& ulang,
+                              int unation, const std::string& avt_code, const std::string& login_mode,
+                              JsonReply onComplete) {
+    upload("/M1/registerUser", user_id,
+           {{"user_id", user_id},
+            {"uname", uname},
+            {"ulang", ulang},
+            {"unation", std::to_string(unation)},
+            {"avt_code", avt_code},
+            {"device_id", deviceId()},
+            {"login_mode", login_mode}},
+           std::move(onComplete));
+}
+
+void NetManager::setUserAvatar(const std::string& avtCode, JsonReply onComplete) {
+    const std::string uniqId = UNIQ_ID.value_or("");
+    upload("/M1/setUserAvatar", uniqId, {{"uniq_id", uniqId}, {"avt_code", avtCode}}, std::move(onComplete));
+}
+
+void NetManager::setUserProgress(int lessonNum, const std::string& progress) {
+    sendForm(url("/M1/setUserProgress"),
+             withUniqId({{"lsnum", "LS" + std::to_string(lessonNum)}, {"progress", progress}}), {});
+}
+
+void NetManager::getUserProgress(TextReply onComplete) {
+    sendForm(url("/M1/getUserProgress"), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
+}
+
+void NetManager::checkUname(const std::string& uname) {
+    sendForm(url("/M1/checkUname"), {{"uname", uname}}, {});
+}
+
+void NetManager::setUserNation(int nationCode) {
+    sendForm(url("/M1/setUserNation"), withUniqId({{"unation", std::to_string(nationCode)}}), {});
+}
+
+void NetManager::setUserName(const std::string& uname) {
+    sendForm(url("/M1/setUserName"), withUniqId({{"uname", uname}}), {});
+}
+
+void NetManager::setUserLang(const std::string& langCode) {
+    sendForm(url("/M1/setUserLang"), withUniqId({{"ulang", langCode}}), {});
+}
+
+void NetManager::setUserGameData(int stage, int score) {
+    sendForm(url("/M1/setUserGameData"),
+             withUniqId({{"stagenum", "STAGE" + std::to_string(stage)}, {"score", std::to_string(score)}}),
+             {});
+}
+
+void NetManager::getUserGameData(TextReply onComplete) {
+    sendForm(url("/M1/getUserGameData"), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
+}
+
+void NetManager::addRewardLog(int type_no, const std::string& info, TextReply onComplete, Failure onFail) {
+    sendForm(url("/M1/addRewardLog"), withUniqId({{"type_no", std::to_string(type_no)}, {"info", info}}),
+             {asText(std::move(onComplete)), std::move(onFail), nullptr});
+}
+
+void NetManager::getRewardLog(TextReply onComplete) {
+    sendForm(url("/M1/getRewardLog"), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
+}
+
+void NetManager::addUserItemLog(const std::string& type, int sub, TextReply onComplete, Failure onFail) {
+    sendForm(url("/M1/addUserItemLog"), withUniqId({{"type", type}, {"sub", std::to_string(sub)}}),
+             {asText(std::move(onComplete)), std::move(onFail), nullptr});
+}
+
+void NetManager::getUserItemLog(TextReply onComplete) {
+    sendForm(url("/M1/getUserItemLog"), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
+}
+
+void NetManager::setUserGold(int gold) {
+    sendForm(url("/M1/setUserGold"), withUniqId({{"gold", std::to_string(gold)}}), {});
+}
+
+void NetManager::setUserGem(int gem) {
+    sendForm(url("/M1/setUserGem"), withUniqId({{"gem", std::to_string(gem)}}), {});
+}
+
+void NetManager::getOtherUser(TextReply onComplete) {
+    sendForm(url("/M1/loadOtherUser"), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
+}
+
+void NetManager::getBoardList(const std::optional<std::string>& category, int page_no, int per_page,
+                              JsonReply onComplete) {
+    // No category goes out as an empty value: the server then lists every board.
+    sendForm(url("/getBoardList"),
+             {{"page_no", std::to_string(page_no)},
+              {"per_page", std::to_string(per_page)},
+              {"category", category.value_or("")}},
+             {asJson(std::move(onComplete)), nullptr, nullptr});
+}
+
+void NetManager::addContent(const std::string& category, const std::string& content, JsonReply onComplete) {
+    sendForm(url("/addContent"), withUniqId({{"content", content}, {"category", category}}),
+             {asJson(std::move(onComplete)), nullptr, nullptr});
+}
+
+void NetManager::getReplyList(std::int64_t item_no, JsonReply onComplete) {
+    sendForm(url("/getReplyList"), {{"item_no", std::to_string(item_no)}},
+             {asJson(std::move(onComplete)), nullptr, nullptr});
+}
+
+void NetManager::cancelLoad() {
+    if (_currentFormRequest == 0)
+        return;
+    _http.cancel(_currentFormRequest);
+    _currentFormRequest = 0;
+}
+
+void NetManager::loginByOrvelId(const std::string& email, const std::string& pass, TextReply onComplete) {
+    // The portal's protocol puts the password in the address; each part is one encoded segment,
+    // and the address is kept nowhere but in the request itself.
+    sendForm(NetSettings::URL_OV_LOGIN() + encodePathSegment(email) + "/" + encodePathSegment(pass) + "/json",
+             {}, {asText(std::move(onComplete)), nullptr, nullptr});
+}
+
+void NetManager::setUpSignIn() {
+    _signInSetUp = true;
+    const SignInIds ids{NetSettings::FACEBOOK_APP_ID(), AppSettings::clientID_iOS(),
+                        AppSettings::clientID_Android()};
+    for (SignInService* service : {_facebook, _google}) {
+        if (!service)
+            continue;
+        service->onEvent = _lifetime.guard([this](const SignInEvent& event) { handleSignInEvent(event); });
+        // A provider that cannot be set up simply never signs in; there is nothing to tell the learner yet.
+        (void)service->setUp(ids);
+    }
+}
+
+void NetManager::startSignIn(SignInService* service, SignInSuccess onSuccess, Failure onFail) {
+    _onSignInSuccess = std::move(onSuccess);
+    _onSignInFail = std::move(onFail);
+    // A learner restored earlier who signs in again (a new account) gets the providers now.
+    if (!_signInSetUp)
+        setUpSignIn();
+    if (service && service->isAvailable())
+        service->signIn();
+}
+
+void NetManager::loginFacebook(SignInSuccess onSuccess, Failure onFail) {
+    startSignIn(_facebook, std::move(onSuccess), std::move(onFail));
+}
+
+void NetManager::signInGoogle(SignInSuccess onSuccess, Failure onFail) {
+    startSignIn(_google, std::move(onSuccess), std::move(onFail));
+}
+
+void NetManager::handleSignInEvent(const SignInEvent& event) {
+    switch (event.kind) {
+    case SignInEvent::Kind::SignedIn:
+        if (_onSignInSuccess)
+            _onSignInSuccess(event.account.id, event.account.name);
+        return;
+    case SignInEvent::Kind::Cancelled:
+    case SignInEvent::Kind::Failed:
+        if (_onSignInFail)
+            _onSignInFail();
+        return;
+    case SignInEvent::Kind::SignedOut:
+        return;
+    }
+}
+
+std::string NetManager::deviceId() const {
+    if (_device)
+        return _device->uniqueId();
+    return "debug-mode" + std::to_string(Root::calendar().nowMilliseconds());
+}
+
+void NetManager::resetForTests() {
+    UNIQ_ID.reset();
+}
+
+} // namespace app
