@@ -275,7 +275,7 @@ void drawHair(cairo_t* cr, int style, bool back, Rgba c) {
             for (int i = 0; i < 11; ++i) {
                 double a = M_PI * (0.95 + 1.1 * i / 10.0);
                 shapeFill([&](cairo_t* p) {
-                    circle(p, CX + std::cos(a) * 64, HEAD_Y - 2 - std::sin(a) * -60 * 0 + std::sin(a) * 58, 22);
+                    circle(p, CX + std::cos(a) * 64, HEAD_Y - 2 + std::sin(a) * 58, 22);
                 });
             }
             for (int side : {-1, 1}) {

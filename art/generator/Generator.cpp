@@ -554,6 +554,24 @@ void Generator::writePreviews() {
             p.place("atlas", flags[i], xs[i] - 80, footY + 18, 29.0 / 42);
         }
     });
+    for (int lesson = 1; lesson <= 5; ++lesson) {
+        // The conversation page: the chapter scene above, the balloon list below, two figures.
+        std::string folder = "conversation/Lesson" + std::to_string(lesson) + "/Chapter1";
+        write("preview_conversation_" + std::to_string(lesson) + ".png", 640, STAGE_H, [folder](Preview& p) {
+            p.place(folder, "lesson_01_01", 0, 0);
+            p.place("image", "bg", 0, 625);
+            p.place("atlas", "waveLine", 0, 610);
+            p.place("atlas", "c_Daniel", 153 - 70 * 0.83 * 1.6, 525 - 266 * 0.83 * 1.6, 0.83 * 1.6);
+            p.place("atlas", "c_Chloe", 495 - 70 * 0.83 * 1.6, 530 - 266 * 0.83 * 1.6, 0.83 * 1.6);
+            p.place("atlas", "speechBubble0_n", 20, 680);
+            p.place("atlas", "speechBubble1_n", 120, 790);
+            p.place("atlas", "blockGradation", 0, STAGE_H - 90);
+            p.place("atlas", "btn_play_n", 278, STAGE_H - 88);
+            p.place("atlas", "topBarBg", 0, 0);
+            p.place("atlas", "topBar", 0, 0);
+            p.place("atlas", "btn_back", 10, 10);
+        });
+    }
     const unsigned skies[10] = {0x73ACFF, 0x64A5FF, 0x64A5FF, 0x64A5FF, 0x73DDFF,
                                 0x73DDFF, 0x73ACFF, 0x73CAFF, 0x6BB1FF, 0x73CAFF};
     for (int stage = 1; stage <= 10; ++stage) {

@@ -278,6 +278,10 @@ void outdoorSky(cairo_t* cr, Rgba top, Rgba bottom) {
 
 void indoor(cairo_t* cr, const Chapter& ch) {
     room(cr, ch);
+    // The study screen's top bar covers the upper 150 units: the wall's furniture is drawn into
+    // the band between it and the floor.
+    cairo_translate(cr, 0, 130);
+    cairo_scale(cr, 1, (FLOOR_Y - 130) / FLOOR_Y);
     switch (ch.setting) {
     case Setting::GuestHouse:
         paperDoors(cr, 40, 110, 250, 250);

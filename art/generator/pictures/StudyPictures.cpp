@@ -213,9 +213,9 @@ void speechBubble(cairo_t* cr, bool tailLeft) {
     auto shape = [&](cairo_t* p) {
         roundRect(p, 8, 4, 485, 70, 22);
         if (tailLeft) {
-            polygon(p, {16, 14, 0, 8, 12, 28});
+            polygon(p, {14, 52, 0, 80, 34, 70});
         } else {
-            polygon(p, {485, 14, 501, 8, 489, 28});
+            polygon(p, {487, 52, 501, 80, 467, 70});
         }
     };
     shadow(cr, shape, 2, 5, 0.14);
