@@ -34,12 +34,21 @@ Result<std::unique_ptr<Video>> Video::open(const VideoOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string("video: cannot start SDL video: ") + SDL_GetError()};
 
-    int width = options.profile.width;
-    int height = options.profile.height;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    // A profile without a size is the device itself (phones, tablets): its whole screen.
+    if (video->_profile.width <= 0 || video->_profile.height <= 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+            return Error{std::string("video: cannot read the screen size: ") + SDL_GetError()};
+        video->_profile.width = mode.w;
+        video->_profile.height = mode.h;
+        flags |= SDL_WINDOW_FULLSCREEN;
+    }
+    int width = video->_profile.width;
+    int height = video->_profile.height;
     if (headless)
         flags |= SDL_WINDOW_HIDDEN;
-    else
+    else if (!(flags & SDL_WINDOW_FULLSCREEN))
         fitWindowToMonitor(width, height);
     video->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       width, height, flags);
@@ -66,7 +75,7 @@ Result<std::unique_ptr<Video>> Video::open(const VideoOptions& options) {
     SDL_GetRendererInfo(video->_renderer, &info);
     video->_rendererName = info.name ? info.name : "";
     // The stage always draws at the device's pixel size; a smaller desktop window scales the result.
-    SDL_RenderSetLogicalSize(video->_renderer, options.profile.width, options.profile.height);
+    SDL_RenderSetLogicalSize(video->_renderer, video->_profile.width, video->_profile.height);
     return video;
 }
 

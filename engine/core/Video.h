@@ -16,6 +16,7 @@ namespace engine {
 enum class VideoMode { Window, Headless };
 
 struct VideoOptions {
+    // A profile of size 0 x 0 takes the device's whole screen.
     DeviceProfile profile = defaultDeviceProfile();
     VideoMode mode = VideoMode::Window;
     std::string title = "ov-grammar";

@@ -19,7 +19,7 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationOption
         app->_ownClock = std::make_unique<RealClock>();
         app->_clock = app->_ownClock.get();
     }
-    app->_layout = fitStage(options.profile.width, options.profile.height);
+    app->_layout = fitStage(app->_video->screenWidth(), app->_video->screenHeight());
     app->_stage = std::make_unique<Stage>(static_cast<float>(app->_layout.width),
                                           static_cast<float>(app->_layout.exactHeight));
     app->_renderer = std::make_unique<Renderer>(app->_video->renderer());
