@@ -554,6 +554,38 @@ void Generator::writePreviews() {
             p.place("atlas", flags[i], xs[i] - 80, footY + 18, 29.0 / 42);
         }
     });
+    write("preview_mainMenu.png", 640, STAGE_H, [](Preview& p) {
+        p.place("embedded", "BACKGROUND", 0, 0, 2);
+        p.place("image", "bg_cloud", 0, STAGE_H - 330);
+        for (const char* layer : {"2/bg_3", "2/bg_2", "2/bg_1"}) {
+            double h = p.height("image", layer) * 2;
+            p.place("image", layer, 0, STAGE_H - h + 280, 2);
+        }
+        const char* buttons[] = {"btn_study", "btn_game", "btn_community", "btn_aboutOrvel"};
+        for (int i = 0; i < 4; ++i) {
+            double cx = i % 2 ? 470 : 170, cy = STAGE_H * (i < 2 ? 0.27 : 0.48);
+            p.place("atlas", buttons[i], cx - 145, cy - 130);
+        }
+        p.place("atlas", "btn_setting", 566, 16);
+        p.place("atlas", "profile_button", 16, 16);
+    });
+    write("preview_chapterList.png", 640, STAGE_H, [](Preview& p) {
+        p.place("embedded", "BACKGROUND", 0, 0, 2);
+        for (const char* layer : {"1/bg_3", "1/bg_2", "1/bg_1"}) {
+            double h = p.height("image", layer) * 2;
+            p.place("image", layer, 0, STAGE_H - h, 2);
+        }
+        p.place("atlas", "titleBar", 0, 0);
+        p.place("atlas", "btn_back", 10, 18);
+        for (int i = 0; i < 7; ++i) {
+            p.place("atlas", "bgList", 20, 120 + i * 100);
+            p.place("atlas", "lc_scoreBar", 470, 142 + i * 100);
+        }
+        p.place("atlas", "lc1_ground", 0, STAGE_H - 240, 2);
+        p.place("atlas", "lc1_character0", 180, STAGE_H - 260, 2);
+        p.place("atlas", "lc1_character1", 360, STAGE_H - 260, 2);
+        p.place("atlas", "lc_cloud", 380, STAGE_H - 330);
+    });
     for (int lesson = 1; lesson <= 5; ++lesson) {
         // The conversation page: the chapter scene above, the balloon list below, two figures.
         std::string folder = "conversation/Lesson" + std::to_string(lesson) + "/Chapter1";
