@@ -68,7 +68,8 @@ Result<TexturePtr> Renderer::makeTexture(const Pixels& pixels, float scale) cons
     if (pixels.isEmpty() || pixels.rgba.size() < static_cast<std::size_t>(pixels.width) * pixels.height * 4)
         return Error{"texture: empty or short picture"};
     SdlTexturePtr texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                            pixels.width, pixels.height));
+                                            pixels.width, pixels.height),
+                          SdlTextureDeleter{_lifetime.weak()});
     if (!texture)
         return Error{std::string("texture: ") + SDL_GetError()};
     SDL_UpdateTexture(texture.get(), nullptr, pixels.rgba.data(), pixels.width * 4);
@@ -81,7 +82,8 @@ Result<TexturePtr> Renderer::makeTarget(int pixelWidth, int pixelHeight, float s
     if (pixelWidth <= 0 || pixelHeight <= 0)
         return Error{"render target: empty size"};
     SdlTexturePtr texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
-                                            pixelWidth, pixelHeight));
+                                            pixelWidth, pixelHeight),
+                          SdlTextureDeleter{_lifetime.weak()});
     if (!texture)
         return Error{std::string("render target: ") + SDL_GetError()};
     SDL_SetTextureBlendMode(texture.get(), premultipliedBlend());

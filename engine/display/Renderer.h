@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Affine.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Pixels.h"
 #include "engine/core/Result.h"
 #include "engine/core/StageLayout.h"
@@ -26,7 +27,7 @@ struct FrameStats {
 
 class Renderer {
 public:
-    // Does not own the SDL renderer (Video does).
+    // Does not own the SDL renderer (Video does), and must be destroyed before it.
     explicit Renderer(SDL_Renderer* renderer);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -67,6 +68,8 @@ private:
         TexturePtr grey;
     };
     std::map<const Texture*, GreyEntry> _greyCache;
+    // Textures free themselves only while this lives; the SDL renderer frees the rest.
+    Lifetime _lifetime;
 };
 
 // Converts straight-alpha RGBA to greyscale in place (Rec. 601 luma).

@@ -5,7 +5,7 @@
 namespace engine {
 
 void SdlTextureDeleter::operator()(SDL_Texture* texture) const {
-    if (texture)
+    if (texture && renderer.isAlive())
         SDL_DestroyTexture(texture);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Lifetime.h"
 
 #include <memory>
 
@@ -10,7 +11,10 @@ struct SDL_Texture;
 
 namespace engine {
 
+// Destroys the texture while its renderer lives; once the renderer has gone SDL has freed it
+// already (a texture kept in a static past the application's end).
 struct SdlTextureDeleter {
+    WeakLifetime renderer;
     void operator()(SDL_Texture* texture) const;
 };
 using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;

@@ -188,6 +188,13 @@ TEST_F(RenderTest, VeryTallScreensShowTheStageBetweenTwoBlackBands) {
     expectColor(at(*pixels, 50, 230), {0, 0, 0, 255});
 }
 
+TEST_F(RenderTest, TextureMayOutliveTheRenderer) {
+    TexturePtr kept = texture(solid(4, 4, {1, 2, 3, 255}));
+    renderer.reset();
+    video.reset(); // the SDL renderer frees the texture; dropping ours later must not free it again
+    kept.reset();
+}
+
 TEST_F(RenderTest, LabelDrawsItsTextSharpInsideItsBounds) {
     TextFormat format;
     format.size = 20;
