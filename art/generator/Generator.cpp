@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -378,6 +379,20 @@ struct Generator {
 
     void writePreviews();
 
+    // Drops cached pictures that no current picture uses, so the cache does not grow forever.
+    void pruneCache() const {
+        std::set<std::string> live;
+        for (const std::string& key : keys) {
+            live.insert(key + ".png");
+        }
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(fs::path(options.cache) / "pictures", error)) {
+            if (!live.count(entry.path().filename().string())) {
+                fs::remove(entry.path(), error);
+            }
+        }
+    }
+
     void writeContactSheets(const std::vector<std::size_t>& chosen) {
         constexpr int COLUMNS = 8, ROWS = 6, CELL = 230, LABEL = 44, MARGIN = 12;
         std::map<std::string, std::vector<std::size_t>> groups;
@@ -686,6 +701,9 @@ int main(int argc, char** argv) {
         generator.writeContactSheets(chosen);
     } else if (generator.errors.empty()) {
         generator.writePackage();
+    }
+    if (generator.errors.empty() && generator.options.only.empty()) {
+        generator.pruneCache();
     }
     for (const auto& e : generator.errors) {
         std::fprintf(stderr, "art: %s\n", e.c_str());
