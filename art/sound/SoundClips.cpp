@@ -124,6 +124,19 @@ Voice partnerVoice(std::string_view chapterPartner) {
     return Voice::PartnerFemale;
 }
 
+// A dialogue example ("A: ...\nB: ...") is spoken by two voices, one turn a line.
+SoundClip exampleClip(std::string name, std::string_view item) {
+    std::vector<std::string> turns = SpokenText::dialogueTurns(item);
+    if (turns.size() < 2) {
+        return {std::move(name), turns.empty() ? std::string() : turns.front(), Voice::Example};
+    }
+    std::string text;
+    for (const std::string& turn : turns) {
+        text += (text.empty() ? "" : "\n") + turn;
+    }
+    return {std::move(name), std::move(text), Voice::ExampleDialogue};
+}
+
 struct ConversationLine {
     std::string speaker, dlg, alt;
 };
@@ -183,8 +196,7 @@ Result<std::vector<SoundClip>> SoundClips::fromGrammar(int lesson, std::string_v
         std::string prefix = "grm/ls" + std::to_string(lesson) + "/ch" + std::to_string(*chapter) + "/" +
                              std::to_string(page) + "/ex";
         for (std::size_t n = 0; n < items.size(); ++n) {
-            clips.push_back({prefix + std::to_string(n), SpokenText::fromMarkedText(withoutMark(items[n])),
-                             Voice::Example});
+            clips.push_back(exampleClip(prefix + std::to_string(n), withoutMark(items[n])));
         }
     }
     return clips;

@@ -12,12 +12,13 @@
 namespace art {
 
 // The learner's avatar speaks in the learner's gender; the partner's figure wears a costume that
-// tells its gender; example sentences have a voice of their own.
-enum class Voice { LearnerMale, LearnerFemale, PartnerMale, PartnerFemale, Example };
+// tells its gender; example sentences have a voice of their own, and dialogue examples two voices
+// that take turns.
+enum class Voice { LearnerMale, LearnerFemale, PartnerMale, PartnerFemale, Example, ExampleDialogue };
 
 struct SoundClip {
     std::string name; // below sound/, without ".mp3": "grm/ls1/ch3/2/ex4", "conv/Ls1/m/ch1/d1"
-    std::string text; // what is said, markup removed
+    std::string text; // what is said, markup removed; a dialogue's turns one a line
     Voice voice = Voice::Example;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <vector>
 
 namespace art {
 
@@ -197,6 +198,14 @@ private:
 
     // Initials ("KTX", "N") are spelt; whole words are left to the synthesiser's English.
     void readLatin() {
+        bool labelPlace = _at == 0 || _text[_at - 1] == ' ';
+        if (labelPlace && _at + 1 < _text.size() && _text[_at + 1] == ':' &&
+            std::isupper(static_cast<unsigned char>(_text[_at])) &&
+            (_at + 2 == _text.size() || !isAsciiLetter(_text[_at + 2]))) {
+            breakSentence();
+            _at += 2;
+            return;
+        }
         std::size_t end = _at;
         bool allCapitals = true;
         while (end < _text.size() && isAsciiLetter(_text[end])) {
@@ -298,7 +307,38 @@ std::string sinoGroup(unsigned group) {
     return spoken;
 }
 
+bool startsWithSpeakerLabel(std::string_view line) {
+    std::size_t i = line.find_first_not_of(' ');
+    return i != std::string_view::npos && i + 1 < line.size() && line[i] >= 'A' && line[i] <= 'Z' &&
+           line[i + 1] == ':';
+}
+
 } // namespace
+
+std::vector<std::string> SpokenText::dialogueTurns(std::string_view marked) {
+    if (!startsWithSpeakerLabel(marked)) {
+        return {fromMarkedText(marked)};
+    }
+    std::vector<std::string> turns;
+    std::string turn;
+    std::size_t start = 0;
+    while (start <= marked.size()) {
+        std::size_t end = marked.find('\n', start);
+        std::string_view line = marked.substr(start, end == std::string_view::npos ? end : end - start);
+        if (startsWithSpeakerLabel(line) && !turn.empty()) {
+            turns.push_back(fromMarkedText(turn));
+            turn.clear();
+        }
+        turn += std::string(line) + "\n";
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    turns.push_back(fromMarkedText(turn));
+    std::erase_if(turns, [](const std::string& spoken) { return spoken.empty(); });
+    return turns;
+}
 
 std::string SpokenText::fromMarkedText(std::string_view marked) {
     Reader reader(marked);

@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace art {
 
 class SpokenText {
 public:
     static std::string fromMarkedText(std::string_view marked);
+    // An example written as a dialogue ("A: ...\nB: ...") as its turns, each spoken; any other
+    // text as one turn.
+    static std::vector<std::string> dialogueTurns(std::string_view marked);
 
     // 1300 -> "천삼백"; 0 -> "영".
     static std::string sinoKoreanNumber(std::uint64_t number);
