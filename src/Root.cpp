@@ -32,6 +32,10 @@ NetManager& Root::net() {
     return *_services.netManager;
 }
 
+ToastSink* Root::toastSink() {
+    return _services.toasts;
+}
+
 void Root::toggleLoadingSpinner(bool show) {
     if (_services.loadingSpinner)
         _services.loadingSpinner(show);

@@ -13,6 +13,7 @@ class Random;
 namespace app {
 
 class NetManager;
+class ToastSink;
 
 class Root {
 public:
@@ -23,6 +24,8 @@ public:
         NetManager* netManager = nullptr;
         // Shows or hides the blocking spinner; set by the display once it has one.
         std::function<void(bool)> loadingSpinner = {};
+        // The toast strip; null until the display has one, and then toasts are not shown.
+        ToastSink* toasts = nullptr;
     };
 
     // The services live as long as the process (or the test) that installs them.
@@ -31,6 +34,7 @@ public:
     static engine::Random& random();
     static engine::HttpClient& http();
     static NetManager& net();
+    [[nodiscard]] static ToastSink* toastSink();
 
     // Blocks (true) or frees (false) every touch behind the spinner. Before the display has set
     // its hook there is nothing to show or hide.

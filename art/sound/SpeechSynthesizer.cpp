@@ -17,7 +17,7 @@ namespace art {
 namespace {
 
 // Bump when the synthesis or the processing of clips changes, so cached clips are made again.
-constexpr const char* CLIP_FORMAT_VERSION = "speech-3";
+constexpr const char* CLIP_FORMAT_VERSION = "speech-4";
 
 constexpr double LEAD_SECONDS = 0.08;
 constexpr double TAIL_SECONDS = 0.2;
@@ -83,12 +83,56 @@ Result<Pcm> readWav(const fs::path& path) {
     return pcm;
 }
 
+// Speaks one turn of text to PCM. The text goes through a file, so a line that starts with "-"
+// is never taken for an option.
+Result<Pcm> speak(const std::string& text, const VoiceSettings& voice, const fs::path& workStem) {
+    fs::path textFile = workStem.string() + ".txt";
+    fs::path wav = workStem.string() + ".wav";
+    fs::path log = workStem.string() + ".espeak.log";
+    {
+        std::ofstream out(textFile, std::ios::binary);
+        out << text << '\n';
+        if (!out) {
+            return Error{textFile.string() + ": cannot be written"};
+        }
+    }
+    Status spoken =
+        runProgram({"espeak-ng", "-b", "1", "-v", voice.variant, "-p", std::to_string(voice.pitch), "-s",
+                    std::to_string(voice.wordsPerMinute), "-w", wav.string(), "-f", textFile.string()},
+                   log);
+    std::error_code ignored;
+    fs::remove(textFile, ignored);
+    if (!spoken) {
+        fs::remove(wav, ignored);
+        return spoken.error();
+    }
+    fs::remove(log, ignored);
+    Result<Pcm> pcm = readWav(wav);
+    fs::remove(wav, ignored);
+    if (pcm && pcm->sampleRate != SpeechSynthesizer::SAMPLE_RATE) {
+        return Error{"the synthesiser spoke at " + std::to_string(pcm->sampleRate) + " Hz"};
+    }
+    return pcm;
+}
+
+std::vector<std::string> turnsOf(const std::string& text) {
+    std::vector<std::string> turns;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        turns.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    turns.push_back(text.substr(start));
+    return turns;
+}
+
 } // namespace
 
-VoiceSettings SpeechSynthesizer::settings(Voice voice) {
+VoiceSettings SpeechSynthesizer::settings(Voice voice, std::size_t turn) {
     // Male voices sit near 100 Hz and the partner's lower, female voices near 190 Hz and the
     // partner's a little lower with another timbre, so the two figures of a scene never sound alike.
-    // Examples are read a little slower, for listening closely.
+    // Examples are read a little slower, for listening closely; a dialogue example's second
+    // speaker is a man.
     switch (voice) {
     case Voice::LearnerMale:
         return {"ko+m3", 50, 150};
@@ -100,22 +144,27 @@ VoiceSettings SpeechSynthesizer::settings(Voice voice) {
         return {"ko+f4", 52, 150};
     case Voice::Example:
         return {"ko+f4", 58, 135};
+    case Voice::ExampleDialogue:
+        return turn % 2 == 0 ? settings(Voice::Example) : VoiceSettings{"ko+m3", 50, 135};
     }
     return {"ko", 50, 150};
 }
 
 std::string SpeechSynthesizer::cacheKey(const SoundClip& clip) {
-    VoiceSettings voice = settings(clip.voice);
-    std::string description = std::string(CLIP_FORMAT_VERSION) + "|" + voice.variant + "|" +
-                              std::to_string(voice.pitch) + "|" + std::to_string(voice.wordsPerMinute) + "|" +
-                              std::to_string(SAMPLE_RATE) + "|" + std::to_string(KILOBITS_PER_SECOND);
+    std::string description = std::string(CLIP_FORMAT_VERSION) + "|" + std::to_string(SAMPLE_RATE) + "|" +
+                              std::to_string(KILOBITS_PER_SECOND);
+    for (std::size_t turn : {0, 1}) {
+        VoiceSettings voice = settings(clip.voice, turn);
+        description += std::string("|") + voice.variant + "|" + std::to_string(voice.pitch) + "|" +
+                       std::to_string(voice.wordsPerMinute);
+    }
     std::uint64_t hash = fnv1a(clip.text, fnv1a(description));
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
     return hex;
 }
 
-Pcm SpeechSynthesizer::trimmedAndLeveled(Pcm pcm) {
+Pcm SpeechSynthesizer::trimmed(Pcm pcm) {
     auto& samples = pcm.samples;
     const auto threshold = static_cast<int>(SILENCE_LEVEL * 32767);
     auto loud = [threshold](std::int16_t s) {
@@ -127,67 +176,54 @@ Pcm SpeechSynthesizer::trimmedAndLeveled(Pcm pcm) {
         return pcm;
     }
     auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
-    auto lead = static_cast<std::ptrdiff_t>(LEAD_SECONDS * pcm.sampleRate);
-    auto tail = static_cast<std::ptrdiff_t>(TAIL_SECONDS * pcm.sampleRate);
-    std::vector<std::int16_t> kept(static_cast<std::size_t>(lead), 0);
+    std::vector<std::int16_t> kept(static_cast<std::size_t>(LEAD_SECONDS * pcm.sampleRate), 0);
     kept.insert(kept.end(), first, last);
-    kept.insert(kept.end(), static_cast<std::size_t>(tail), 0);
-
-    double sumSquares = 0;
-    int peak = 1;
-    for (std::int16_t s : kept) {
-        sumSquares += static_cast<double>(s) * s;
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
-    }
-    double rms = std::sqrt(sumSquares / static_cast<double>(kept.size())) / 32767.0;
-    double gain = std::min(TARGET_RMS / std::max(rms, 1e-6), PEAK_LIMIT * 32767.0 / peak);
-    for (std::int16_t& s : kept) {
-        s = static_cast<std::int16_t>(std::clamp(std::lround(s * gain), -32767L, 32767L));
-    }
+    kept.insert(kept.end(), static_cast<std::size_t>(TAIL_SECONDS * pcm.sampleRate), 0);
     samples = std::move(kept);
     return pcm;
 }
 
+Pcm SpeechSynthesizer::leveled(Pcm pcm) {
+    double sumSquares = 0;
+    int peak = 0;
+    for (std::int16_t s : pcm.samples) {
+        sumSquares += static_cast<double>(s) * s;
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    if (peak == 0) {
+        return pcm;
+    }
+    double rms = std::sqrt(sumSquares / static_cast<double>(pcm.samples.size())) / 32767.0;
+    double gain = std::min(TARGET_RMS / rms, PEAK_LIMIT * 32767.0 / peak);
+    for (std::int16_t& s : pcm.samples) {
+        s = static_cast<std::int16_t>(std::clamp(std::lround(s * gain), -32767L, 32767L));
+    }
+    return pcm;
+}
+
+Pcm SpeechSynthesizer::trimmedAndLeveled(Pcm pcm) {
+    return leveled(trimmed(std::move(pcm)));
+}
+
 Status SpeechSynthesizer::synthesize(const SoundClip& clip, const fs::path& mp3, const fs::path& workStem) {
-    if (clip.text.empty()) {
-        // An empty example bar still gets a clip, so that playing it completes.
-        Pcm silence;
-        silence.sampleRate = SAMPLE_RATE;
-        return Mp3Encoder::encode(trimmedAndLeveled(std::move(silence)), KILOBITS_PER_SECOND, mp3, workStem);
-    }
-    fs::path textFile = workStem.string() + ".txt";
-    fs::path wav = workStem.string() + ".wav";
-    fs::path log = workStem.string() + ".espeak.log";
-    {
-        std::ofstream out(textFile, std::ios::binary);
-        out << clip.text << '\n';
-        if (!out) {
-            return Error{textFile.string() + ": cannot be written"};
+    Pcm whole;
+    whole.sampleRate = SAMPLE_RATE;
+    std::vector<std::string> turns = turnsOf(clip.text);
+    for (std::size_t turn = 0; turn < turns.size(); ++turn) {
+        // An empty example bar still gets a (silent) clip, so that playing it completes.
+        Pcm piece = whole;
+        piece.samples.clear();
+        if (!turns[turn].empty()) {
+            Result<Pcm> spoken = speak(turns[turn], settings(clip.voice, turn), workStem);
+            if (!spoken) {
+                return Error{clip.name + ": " + spoken.error().message};
+            }
+            piece = std::move(*spoken);
         }
+        piece = trimmed(std::move(piece));
+        whole.samples.insert(whole.samples.end(), piece.samples.begin(), piece.samples.end());
     }
-    VoiceSettings voice = settings(clip.voice);
-    // The text goes through a file, so a line that starts with "-" is never taken for an option.
-    Status spoken =
-        runProgram({"espeak-ng", "-b", "1", "-v", voice.variant, "-p", std::to_string(voice.pitch), "-s",
-                    std::to_string(voice.wordsPerMinute), "-w", wav.string(), "-f", textFile.string()},
-                   log);
-    std::error_code ignored;
-    fs::remove(textFile, ignored);
-    if (!spoken) {
-        fs::remove(wav, ignored);
-        return Error{clip.name + ": " + spoken.error().message};
-    }
-    fs::remove(log, ignored);
-    Result<Pcm> pcm = readWav(wav);
-    fs::remove(wav, ignored);
-    if (!pcm) {
-        return Error{clip.name + ": " + pcm.error().message};
-    }
-    if (pcm->sampleRate != SAMPLE_RATE) {
-        return Error{clip.name + ": the synthesiser spoke at " + std::to_string(pcm->sampleRate) + " Hz"};
-    }
-    Status encoded =
-        Mp3Encoder::encode(trimmedAndLeveled(std::move(*pcm)), KILOBITS_PER_SECOND, mp3, workStem);
+    Status encoded = Mp3Encoder::encode(leveled(std::move(whole)), KILOBITS_PER_SECOND, mp3, workStem);
     if (!encoded) {
         return Error{clip.name + ": " + encoded.error().message};
     }

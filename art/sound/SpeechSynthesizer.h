@@ -6,6 +6,7 @@
 #include "art/sound/SoundClips.h"
 #include "engine/core/Result.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -22,14 +23,18 @@ public:
     static constexpr int SAMPLE_RATE = 22050;
     static constexpr int KILOBITS_PER_SECOND = 24;
 
-    static VoiceSettings settings(Voice voice);
+    // The voice of one turn; only a dialogue example has more than one.
+    static VoiceSettings settings(Voice voice, std::size_t turn = 0);
     // Changes whenever the text, the voice or the way clips are made changes, and only then.
     static std::string cacheKey(const SoundClip& clip);
 
     [[nodiscard]] static engine::Status synthesize(const SoundClip& clip, const std::filesystem::path& mp3,
                                                    const std::filesystem::path& workStem);
 
-    // Leading and trailing silence cut to short pads; loudness brought to one level.
+    // Leading and trailing silence cut to short pads; an all-silent input becomes a short silence.
+    static Pcm trimmed(Pcm pcm);
+    // Loudness brought to one level for every clip, peaks kept below full scale.
+    static Pcm leveled(Pcm pcm);
     static Pcm trimmedAndLeveled(Pcm pcm);
 };
 

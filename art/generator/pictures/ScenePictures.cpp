@@ -537,7 +537,7 @@ void landscape(cairo_t* cr, int theme, int layer) {
         roundTree(cr, 24, 52, 30, hex(0x5FA33E));
         roundTree(cr, 300, 50, 34, hex(0x5FA33E));
         if (theme == 4) {
-            stoneWall(cr, 90, 230, 62, 14);
+            stoneWall(cr, 110, 210, 66, 26);
         }
         break;
     }

@@ -1,0 +1,145 @@
+#include "src/app/ItemManager.h"
+
+#include "src/Root.h"
+#include "src/app/LocalSaveData.h"
+#include "src/net/NetManager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+namespace {
+
+std::vector<int> catalogue(int count, std::initializer_list<int> locked, int rest = ItemManager::FOR_SALE) {
+    std::vector<int> table(static_cast<std::size_t>(count), rest);
+    for (int i : locked)
+        table[static_cast<std::size_t>(i)] = ItemManager::LOCKED;
+    return table;
+}
+
+std::vector<int> headCatalogue() {
+    return catalogue(20, {11, 12, 14});
+}
+std::vector<int> faceCatalogue() {
+    return catalogue(20, {});
+}
+std::vector<int> breastCatalogue() {
+    return catalogue(20, {5, 16});
+}
+std::vector<int> backCatalogue() {
+    return catalogue(10, {});
+}
+std::vector<int> bgCatalogue() {
+    return catalogue(10, {}, ItemManager::LOCKED);
+}
+
+std::vector<ItemRecord> records() {
+    return LocalSaveData::itemStatus().value_or(std::vector<ItemRecord>{});
+}
+
+} // namespace
+
+std::vector<int> ItemManager::headStatus = headCatalogue();
+std::vector<int> ItemManager::faceStatus = faceCatalogue();
+std::vector<int> ItemManager::breastStatus = breastCatalogue();
+std::vector<int> ItemManager::backStatus = backCatalogue();
+std::vector<int> ItemManager::bgStatus = bgCatalogue();
+
+const std::array<std::string, 5>& ItemManager::decoTypes() {
+    static const std::array<std::string, 5> kinds{"decoHead", "decoFace", "decoBreast", "decoBack", "decoBg"};
+    return kinds;
+}
+
+std::vector<int>* ItemManager::statusOf(std::string_view type) {
+    std::array<std::vector<int>*, 5> tables{&headStatus, &faceStatus, &breastStatus, &backStatus, &bgStatus};
+    const auto& kinds = decoTypes();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i] == type)
+            return tables[i];
+    return nullptr;
+}
+
+void ItemManager::init(const std::vector<int>& avatarCode) {
+    const auto& kinds = decoTypes();
+    for (const ItemRecord& item : records()) {
+        const auto kind = std::find(kinds.begin(), kinds.end(), item.type);
+        std::vector<int>* table = statusOf(item.type);
+        // A record of a kind or number outside the catalogue (a damaged log) shows nowhere.
+        if (!table || item.sub < 0 || item.sub >= static_cast<int>(table->size()))
+            continue;
+        const std::size_t field = FIRST_DECO_FIELD + static_cast<std::size_t>(kind - kinds.begin());
+        const int worn = field < avatarCode.size() ? avatarCode[field] : -1;
+        (*table)[static_cast<std::size_t>(item.sub)] = item.sub == worn ? WORN : OWNED;
+    }
+}
+
+void ItemManager::appendRecord(const std::string& type, int sub) {
+    auto list = records();
+    list.push_back({type, sub});
+    (void)LocalSaveData::setItemStatus(list);
+}
+
+void ItemManager::addItem(const std::string& type, int sub, std::function<void()> onComplete,
+                          std::function<void()> onFail) {
+    if (!onComplete) {
+        appendRecord(type, sub);
+        Root::net().addUserItemLog(type, sub);
+        return;
+    }
+    Root::net().addUserItemLog(
+        type, sub,
+        [type, sub, onComplete = std::move(onComplete)](const std::string&) {
+            appendRecord(type, sub);
+            onComplete();
+        },
+        [onFail = std::move(onFail)] {
+            if (onFail)
+                onFail();
+        });
+}
+
+bool ItemManager::hasItem(std::string_view type, int sub) const {
+    const auto list = records();
+    return std::any_of(list.begin(), list.end(),
+                       [&](const ItemRecord& r) { return r.type == type && r.sub == sub; });
+}
+
+void ItemManager::restoreFromLog(const nlohmann::json& log) {
+    std::vector<ItemRecord> list;
+    if (log.is_array()) {
+        for (const auto& entry : log) {
+            if (!entry.is_object())
+                continue;
+            const auto type = entry.find("type");
+            const auto sub = entry.find("sub");
+            if (type == entry.end() || !type->is_string() || sub == entry.end())
+                continue;
+            int number = 0;
+            if (sub->is_number_integer())
+                number = sub->get<int>();
+            else if (sub->is_string())
+                try {
+                    number = std::stoi(sub->get<std::string>());
+                } catch (const std::exception&) {
+                    continue;
+                }
+            else
+                continue;
+            list.push_back({type->get<std::string>(), number});
+        }
+    }
+    (void)LocalSaveData::setItemStatus(list);
+}
+
+void ItemManager::resetForTests() {
+    headStatus = headCatalogue();
+    faceStatus = faceCatalogue();
+    breastStatus = breastCatalogue();
+    backStatus = backCatalogue();
+    bgStatus = bgCatalogue();
+}
+
+} // namespace app

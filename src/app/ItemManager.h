@@ -1,0 +1,58 @@
+// ItemManager: the decoration catalogue (five kinds, one status table each) and the item records
+// of the save record that say what the learner owns.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace app {
+
+class ItemManager {
+public:
+    // Item statuses.
+    static constexpr int LOCKED = -1; // obtained only by a condition
+    static constexpr int FOR_SALE = 0;
+    static constexpr int OWNED = 1;
+    static constexpr int WORN = 2;
+
+    // The kinds in the order of the avatar code's fields 8-12 and of the decoration tabs.
+    static const std::array<std::string, 5>& decoTypes();
+    static constexpr int FIRST_DECO_FIELD = 8; // avatar code index of decoTypes()[0]
+
+    // Shared by the whole process; start at their catalogue values.
+    static std::vector<int> headStatus;
+    static std::vector<int> faceStatus;
+    static std::vector<int> breastStatus;
+    static std::vector<int> backStatus;
+    static std::vector<int> bgStatus;
+
+    // The status table of a kind, or null for an unknown kind.
+    static std::vector<int>* statusOf(std::string_view type);
+
+    // Raises every owned item to 1, or 2 when `avatarCode` wears it (its fields 8-12). Nothing is
+    // ever lowered.
+    void init(const std::vector<int>& avatarCode);
+
+    // Records an item. Without onComplete it is saved at once and sent to the server without
+    // waiting. With onComplete it is saved only when the server answers, then onComplete runs;
+    // a failed exchange runs onFail and records nothing. Duplicates are the caller's to avoid.
+    void addItem(const std::string& type, int sub, std::function<void()> onComplete = nullptr,
+                 std::function<void()> onFail = nullptr);
+
+    [[nodiscard]] bool hasItem(std::string_view type, int sub) const;
+
+    // Replaces the save record's items with the server's item log (entries with type and sub).
+    static void restoreFromLog(const nlohmann::json& log);
+
+    static void resetForTests();
+
+private:
+    static void appendRecord(const std::string& type, int sub);
+};
+
+} // namespace app

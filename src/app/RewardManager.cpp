@@ -1,0 +1,258 @@
+#include "src/app/RewardManager.h"
+
+#include "engine/platform/Calendar.h"
+#include "src/Root.h"
+#include "src/app/AttendanceManager.h"
+#include "src/app/ToastSink.h"
+#include "src/net/NetManager.h"
+#include "src/utils/DateUtils.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+namespace {
+
+constexpr int FIRST_SIGN_IN = 13;
+constexpr int DAILY = 14;
+constexpr int WEEK = 15;
+constexpr int TENTH_DAY = 16;
+constexpr int DAILY_GOLD = 50;
+
+bool isKnownKind(int type_no) {
+    return type_no >= 1 && type_no <= RewardManager::KIND_COUNT;
+}
+
+std::string withAmount(const std::string& title, int gold) {
+    return title + " (" + std::to_string(gold) + "G)";
+}
+
+// The log writes numbers either as numbers or as their decimal text.
+std::optional<int> intOf(const nlohmann::json& value) {
+    if (value.is_number_integer())
+        return value.get<int>();
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        int out = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+        if (error == std::errc{} && end == text.data() + text.size())
+            return out;
+    }
+    return std::nullopt;
+}
+
+std::string textOf(const nlohmann::json& value) {
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_number_integer())
+        return std::to_string(value.get<long long>());
+    return {};
+}
+
+} // namespace
+
+const std::array<RewardManager::Kind, RewardManager::KIND_COUNT + 1>& RewardManager::DATA() {
+    static const std::array<Kind, KIND_COUNT + 1> table = [] {
+        const auto& t = TITLE_BY_TYPE_NO();
+        return std::array<Kind, KIND_COUNT + 1>{
+            Kind{"", 0, false, t[0]},
+            Kind{"gold", 100, true, t[1]},
+            Kind{"gold", 20, false, t[2]},
+            Kind{"gold", 200, true, t[3]},
+            Kind{"decoBreast", 5, true, t[4]},
+            Kind{"decoHead", 14, true, t[5]},
+            Kind{"decoBreast", 16, true, t[6]},
+            Kind{"decoHead", 11, true, t[7]},
+            Kind{"decoHead", 12, true, t[8]},
+            Kind{"gold", 200, true, t[9]},
+            Kind{"gold", 50, false, t[10]},
+            Kind{"decoBg", -1, true, t[11]},
+            Kind{"gold", 20, false, t[12]},
+            Kind{"decoBreast", 0, true, t[13]},
+            Kind{"gold", DAILY_GOLD, false, t[14]},
+            Kind{"gold", 200, false, t[15]},
+            Kind{"gold", TENTH_DAY_GOLD, false, t[16]},
+        };
+    }();
+    return table;
+}
+
+const std::array<std::string, RewardManager::KIND_COUNT + 1>& RewardManager::TITLE_BY_TYPE_NO() {
+    static const std::array<std::string, KIND_COUNT + 1> titles{
+        "",
+        "Lesson # 학습 완료",
+        "Lesson # 연습 문제 완료",
+        "Lesson # 연습 문제 만점",
+        "Lesson 1 학습 완료",
+        "Lesson 2 학습 완료",
+        "Lesson 3 학습 완료",
+        "Lesson 4 학습 완료",
+        "Lesson 5 학습 완료",
+        "Stage # 미션 성공",
+        "Stage #회 미션 성공",
+        "Stage # 3회 미션 성공",
+        "게임 보너스 획득",
+        "최초 로그인 보상",
+        "#일 출석 보상",
+        "일주일 개근 보상",
+        "#일 누적 출석 보상",
+    };
+    return titles;
+}
+
+std::string RewardManager::titleOf(int type_no, std::string_view info) {
+    std::string title = getInfoByTypeNo(type_no).title;
+    if (info.empty())
+        return title;
+    std::string detail(info);
+    if (auto underscore = detail.find('_'); underscore != std::string::npos)
+        detail.replace(underscore, 1, " - ");
+    if (auto hash = title.find('#'); hash != std::string::npos)
+        title.replace(hash, 1, detail);
+    return title;
+}
+
+const RewardManager::Kind& RewardManager::getInfoByTypeNo(int type_no) {
+    return DATA()[isKnownKind(type_no) ? type_no : 0];
+}
+
+std::vector<RewardRecord> RewardManager::records() {
+    return LocalSaveData::rewardStatus().value_or(std::vector<RewardRecord>{});
+}
+
+void RewardManager::appendRecord(int type_no, const std::string& info) {
+    const Kind& kind = getInfoByTypeNo(type_no);
+    auto list = records();
+    list.push_back({type_no, kind.type, kind.sub, info, Root::calendar().now()});
+    (void)LocalSaveData::setRewardStatus(list);
+}
+
+std::string RewardManager::addRewardData(int type_no, const std::string& info,
+                                         std::function<void()> onComplete, std::function<void()> onFail) {
+    std::string title = titleOf(type_no, info);
+    if (!onComplete) {
+        appendRecord(type_no, info);
+        Root::net().addRewardLog(type_no, info);
+        return title;
+    }
+    // Any reply is the server's answer; only a failed exchange leaves the list untouched.
+    Root::net().addRewardLog(
+        type_no, info,
+        [type_no, info, onComplete = std::move(onComplete)](const std::string&) {
+            appendRecord(type_no, info);
+            onComplete();
+        },
+        [onFail = std::move(onFail)] {
+            if (onFail)
+                onFail();
+        });
+    return title;
+}
+
+bool RewardManager::checkRewardedBefore(int type_no, std::string_view info) const {
+    const auto list = records();
+    return std::any_of(list.begin(), list.end(), [&](const RewardRecord& r) {
+        return r.type_no == type_no && (info.empty() || r.info == info);
+    });
+}
+
+bool RewardManager::didAttendanceRewardToday() const {
+    const auto list = records();
+    return std::any_of(list.begin(), list.end(), [](const RewardRecord& r) {
+        return (r.type_no == FIRST_SIGN_IN || r.type_no == DAILY || r.type_no == TENTH_DAY) &&
+               DateUtils::isTodayBySecond(r.time);
+    });
+}
+
+bool RewardManager::didWeekAttendanceReward() const {
+    const std::int64_t weekAgo = Root::calendar().now() - WEEK_SECONDS;
+    const auto list = records();
+    return std::any_of(list.begin(), list.end(),
+                       [weekAgo](const RewardRecord& r) { return r.type_no == WEEK && r.time > weekAgo; });
+}
+
+void RewardManager::init() {
+    if (!AttendanceManager::didAttendToday || didAttendanceRewardToday())
+        return;
+    grantDailyReward();
+    pruneOldRecords();
+}
+
+void RewardManager::grantDailyReward() {
+    const int total = LocalSaveData::totalAttendance();
+    const std::string days = std::to_string(total);
+    const auto& week = AttendanceManager::weekAttendance;
+    const bool wholeWeek = std::find(week.begin(), week.end(), 0) == week.end();
+
+    std::vector<ToastEntry> toasts;
+    int gold = 0;
+    if (wholeWeek && !didWeekAttendanceReward()) {
+        toasts.push_back({GOLD_ICON, withAmount(addRewardData(DAILY, days), DATA()[DAILY].sub)});
+        toasts.push_back({GOLD_ICON, withAmount(addRewardData(WEEK), DATA()[WEEK].sub)});
+        gold = DATA()[DAILY].sub + DATA()[WEEK].sub;
+    } else if (total > 0 && total % 10 == 0) {
+        toasts.push_back({GOLD_ICON, withAmount(addRewardData(TENTH_DAY, days), TENTH_DAY_GOLD)});
+        gold = TENTH_DAY_GOLD;
+    } else {
+        toasts.push_back({GOLD_ICON, withAmount(addRewardData(DAILY, days), DATA()[DAILY].sub)});
+        gold = DATA()[DAILY].sub;
+    }
+    addGold(gold);
+    if (ToastSink* sink = Root::toastSink())
+        sink->showItem(toasts);
+}
+
+void RewardManager::pruneOldRecords() {
+    const std::int64_t weekAgo = DateUtils::LOCAL_DATE_INST - WEEK_SECONDS;
+    auto list = records();
+    std::erase_if(list, [weekAgo](const RewardRecord& r) {
+        return !getInfoByTypeNo(r.type_no).once && r.time < weekAgo;
+    });
+    (void)LocalSaveData::setRewardStatus(list);
+}
+
+void RewardManager::addGold(int amount) {
+    (void)LocalSaveData::setGold(LocalSaveData::gold() + amount);
+}
+
+std::array<int, 7> RewardManager::getWeeklyGold() const {
+    const auto& calendar = Root::calendar();
+    const auto list = records();
+    std::array<int, 7> gold{};
+    for (int i = 0; i < 7; ++i) {
+        // Day bounds come from the calendar, so a day of 23 or 25 hours loses nothing.
+        const std::int64_t start = calendar.daysBeforeToday(6 - i);
+        const std::int64_t end = calendar.daysBeforeToday(5 - i);
+        for (const RewardRecord& r : list)
+            if (r.type == "gold" && r.time >= start && r.time < end)
+                gold[i] += r.sub;
+    }
+    return gold;
+}
+
+std::vector<RewardRecord> RewardManager::recordsFromLog(const nlohmann::json& log) {
+    std::vector<RewardRecord> list;
+    if (!log.is_array())
+        return list;
+    for (const auto& entry : log) {
+        if (!entry.is_object())
+            continue;
+        auto type_no = intOf(entry.value("type_no", nlohmann::json()));
+        if (!type_no || !isKnownKind(*type_no))
+            continue;
+        const Kind& kind = DATA()[*type_no];
+        list.push_back({*type_no, kind.type, kind.sub, textOf(entry.value("info", nlohmann::json())),
+                        DateUtils::dateToSecond(textOf(entry.value("log_dt", nlohmann::json())))});
+    }
+    return list;
+}
+
+void RewardManager::restoreFromLog(const nlohmann::json& log) {
+    (void)LocalSaveData::setRewardStatus(recordsFromLog(log));
+}
+
+} // namespace app

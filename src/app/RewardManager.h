@@ -1,0 +1,79 @@
+// RewardManager: every kind of reward, the reward list of the save record, the daily attendance
+// rewards and the gold earned per day. Holds no state beyond its table: the save record is the
+// list, read afresh by every operation.
+#pragma once
+
+#include "src/app/LocalSaveData.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace app {
+
+class RewardManager {
+public:
+    struct Kind {
+        std::string type;  // "gold" or a decoration kind ("decoBreast", "decoHead", "decoBg")
+        int sub = 0;       // the gold amount or the item number
+        bool once = false; // granted at most once per info; never pruned
+        std::string title; // "#" stands for the info
+    };
+
+    static constexpr int KIND_COUNT = 16;
+    // Every tenth attended day is worth the table's 200 gold: the grant, its toast, the history
+    // and the per-day sums all read this one amount.
+    static constexpr int TENTH_DAY_GOLD = 200;
+    static constexpr std::int64_t WEEK_SECONDS = 604800;
+    static constexpr const char* GOLD_ICON = "historyGold";
+
+    // Indexed by type_no 1..16; entry 0 is empty.
+    static const std::array<Kind, KIND_COUNT + 1>& DATA();
+    static const std::array<std::string, KIND_COUNT + 1>& TITLE_BY_TYPE_NO();
+
+    // The title of a reward: the first "#" of the kind's title replaced by the info, in which the
+    // first "_" reads " - " ("2_3" gives "Lesson 2 - 3 ..."). An empty info leaves the title as is.
+    static std::string titleOf(int type_no, std::string_view info);
+    // The table row of a kind; an unknown type_no gives the empty row 0.
+    static const Kind& getInfoByTypeNo(int type_no);
+
+    // Grants a reward and returns its title. Without onComplete the record is saved at once and
+    // the server is told without waiting. With onComplete the server is told first; the record is
+    // saved when any reply arrives, then onComplete runs; a connection failure runs onFail only.
+    std::string addRewardData(int type_no, const std::string& info = "",
+                              std::function<void()> onComplete = nullptr,
+                              std::function<void()> onFail = nullptr);
+
+    // A record of the kind exists; with an info, only one with exactly that info counts.
+    [[nodiscard]] bool checkRewardedBefore(int type_no, std::string_view info = "") const;
+    // A first-sign-in, daily or tenth-day record was granted on the snapshot's local date.
+    [[nodiscard]] bool didAttendanceRewardToday() const;
+    // A week reward is younger than seven days.
+    [[nodiscard]] bool didWeekAttendanceReward() const;
+
+    // The day's attendance reward, once attendance has counted a new day; then prunes the
+    // repeatable records older than a week.
+    void init();
+
+    // Gold earned on each of the last seven local days, today last.
+    [[nodiscard]] std::array<int, 7> getWeeklyGold() const;
+
+    // The reward list rebuilt from the server's reward log (entries with type_no, info and log_dt),
+    // in the log's order. Entries of an unknown kind are left out.
+    static std::vector<RewardRecord> recordsFromLog(const nlohmann::json& log);
+    // Replaces the save record's reward list with the server's log.
+    static void restoreFromLog(const nlohmann::json& log);
+
+private:
+    static std::vector<RewardRecord> records();
+    static void appendRecord(int type_no, const std::string& info);
+    void grantDailyReward();
+    static void pruneOldRecords();
+    static void addGold(int amount);
+};
+
+} // namespace app
