@@ -59,6 +59,7 @@ TEST(SpokenText, ReadsMarkupNumbersLettersAndSymbolsAsSpoken) {
         {"KTX를 타요. N서울타워", "케이티엑스를 타요. 엔서울타워"},
         {"cafe에서", "cafe에서"},
         {"A: 뭐 해요?\nB: 밥 먹어요.", "뭐 해요? 밥 먹어요."},
+        {"A: 네? B: 아니요.", "네? 아니요."},
         {"먹다 → 먹어요\n", "먹다, 먹어요."},
         {"글쎄요… 좋아요!", "글쎄요, 좋아요!"},
         {"", ""},
@@ -117,6 +118,19 @@ TEST(SoundClips, ExamplesNumberedAcrossBothCardsPerPage) {
     for (const SoundClip& clip : *clips) {
         EXPECT_EQ(clip.voice, Voice::Example) << clip.name;
     }
+}
+
+TEST(SoundClips, DialogueExampleIsSpokenTurnByTurn) {
+    const char* grammar =
+        R"([{"ch": 4, "ex": "#A: 이 옷 비싸죠?\nB: <b>비싸기는요</f>.\n시장에서 샀어요.#B는 학생이에요.",
+                               "sub_desc": "", "sub_ex": ""}])";
+    auto clips = SoundClips::fromGrammar(4, grammar);
+    ASSERT_TRUE(clips) << clips.error().message;
+    ASSERT_EQ(clips->size(), 2u);
+    EXPECT_EQ((*clips)[0].voice, Voice::ExampleDialogue);
+    EXPECT_EQ((*clips)[0].text, "이 옷 비싸죠?\n비싸기는요. 시장에서 샀어요.");
+    EXPECT_EQ((*clips)[1].voice, Voice::Example);
+    EXPECT_EQ((*clips)[1].text, "비는 학생이에요.");
 }
 
 struct ConversationCase {

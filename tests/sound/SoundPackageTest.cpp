@@ -37,7 +37,7 @@ struct SoundPackageTest : ::testing::Test {
     void SetUp() override {
         root = fs::path(::testing::TempDir()) / "sound-package-test";
         fs::remove_all(root);
-        writeGrammar("#첫째 예문이에요.#둘째 예문이에요.");
+        writeGrammar("#첫째 예문이에요.#A: 둘째 예문이에요?\\nB: 네, 둘째예요.");
         writeText(content() / "lesson1/conversation_main.json", R"([
             {"ch": 1, "spk": "주인", "dlg": "다니엘 씨, 어서 오세요.", "alt": "안나 씨, 어서 오세요."},
             {"ch": 1, "spk": "유저", "dlg": "안녕하세요.", "alt": ""}
@@ -73,8 +73,8 @@ struct SoundPackageTest : ::testing::Test {
 } // namespace
 
 TEST_F(SoundPackageTest, MakesEachClipOnceAndAnUnchangedBuildTouchesNothing) {
-    // Two examples, the partner's line for each learner gender, the learner's line in both voices
-    // and the music.
+    // Two examples (the second a dialogue of two voices), the partner's line for each learner
+    // gender, the learner's line in both voices and the music.
     PackageReport first = build();
     EXPECT_EQ(first.synthesised, 7u);
     EXPECT_EQ(first.written, 7u);
@@ -89,7 +89,7 @@ TEST_F(SoundPackageTest, MakesEachClipOnceAndAnUnchangedBuildTouchesNothing) {
     EXPECT_EQ(again.written, 0u);
     EXPECT_EQ(fs::last_write_time(clipFile("grm/ls1/ch1/1/ex0")), stamp);
 
-    writeGrammar("#첫째 예문이에요.#둘째 예문을 고쳤어요.");
+    writeGrammar("#첫째 예문이에요.#A: 둘째 예문을 고쳤어요?\\nB: 네.");
     PackageReport edited = build();
     EXPECT_EQ(edited.synthesised, 1u);
     EXPECT_EQ(edited.written, 1u);
