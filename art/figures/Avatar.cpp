@@ -34,10 +34,14 @@ struct Hands {
 };
 
 // Keys every hand slot of every tone at time 0, so the chosen hands show whatever played before.
-void keyHands(Anim& a, const Hands& h) {
-    for (int s = 0; s < 3; ++s) {
+using Tones = std::vector<std::string>;
+const Tones AVATAR_TONES{"0", "1", "2"};
+const Tones PARTNER_TONES{"P"};
+
+void keyHands(Anim& a, const Hands& h, const Tones& tones) {
+    for (const std::string& s : tones) {
         for (const HandSlots& hs : HANDS) {
-            std::string slot = "common" + n(s) + "_" + hs.slot;
+            std::string slot = "common" + s + "_" + hs.slot;
             bool shown = hs.slot == h.left || hs.slot == h.right;
             a.attach(slot, {{0, shown ? std::optional<std::string>("hand") : std::nullopt}});
         }
@@ -51,18 +55,8 @@ struct Face {
     std::string brows = "normal";
 };
 
-std::string lidSlot(const std::string& lid, int s) {
-    if (lid == "half") {
-        return "common_halfEyes" + n(s);
-    }
-    if (lid == "frown") {
-        return "common_complaintEyes" + n(s);
-    }
-    return "common_closeEyes" + n(s);
-}
-
-void keyFace(Anim& a, const Face& f, std::vector<double> blinks, double duration) {
-    for (int s = 0; s < 3; ++s) {
+void keyFace(Anim& a, const Face& f, std::vector<double> blinks, double duration, const Tones& tones) {
+    for (const std::string& s : tones) {
         std::vector<std::pair<double, std::optional<std::string>>> close, half, frown;
         close.push_back({0, std::nullopt});
         half.push_back({0, std::nullopt});
@@ -80,9 +74,9 @@ void keyFace(Anim& a, const Face& f, std::vector<double> blinks, double duration
                 }
             }
         }
-        a.attach("common_closeEyes" + n(s), close);
-        a.attach("common_halfEyes" + n(s), half);
-        a.attach("common_complaintEyes" + n(s), frown);
+        a.attach("common_closeEyes" + s, close);
+        a.attach("common_halfEyes" + s, half);
+        a.attach("common_complaintEyes" + s, frown);
     }
     a.attach("mouth", {{0, f.mouth}});
     a.attach("brows", {{0, f.brows}});
@@ -123,18 +117,19 @@ Face expression(int f) {
 }
 
 void idle(Rig& rig, int p, int f) {
+    const Tones& tones = AVATAR_TONES;
     const double d = 2;
     Anim a(rig.animation("pose" + n(p) + "_" + n(f)), d);
     Pose s = stance(p);
     breathe(a, d, f == 3 ? 4 : 2);
-    keyHands(a, s.hands);
+    keyHands(a, s.hands, tones);
     if (s.wave) {
         a.rotate("rightArm", {{0, s.right}, {0.5, s.right - 22}, {1, s.right}, {1.5, s.right - 22}, {2, s.right}});
     } else {
         a.rotate("rightArm", {{0, s.right}, {1, s.right + (s.right > 0 ? 2 : -2)}, {2, s.right}});
     }
     a.rotate("leftArm", {{0, s.left}, {1, s.left + (s.left > 0 ? 2 : -2)}, {2, s.left}});
-    keyFace(a, expression(f), {1.3}, d);
+    keyFace(a, expression(f), {1.3}, d, tones);
     if (s.book) {
         a.attach("prop", {{0, "book"}});
     }
@@ -144,95 +139,95 @@ void idle(Rig& rig, int p, int f) {
 }
 
 // Conversation animations: a second or two of acting, ending near the neutral pose.
-void conversation(Rig& rig) {
+void conversation(Rig& rig, const Tones& tones) {
     {
         Anim a(rig.animation("normal"), 2);
         breathe(a, 2);
-        keyHands(a, {});
+        keyHands(a, {}, tones);
         a.rotate("leftArm", {{0, -4}, {1, -6}, {2, -4}});
         a.rotate("rightArm", {{0, 4}, {1, 6}, {2, 4}});
-        keyFace(a, {}, {1.5}, 2);
+        keyFace(a, {}, {1.5}, 2, tones);
         a.attach("mouth", {{0, "smile"}, {0.3, "talk"}, {0.55, "smile"}, {0.8, "talk"}, {1.1, "smile"}});
     }
     {
         Anim a(rig.animation("hello2"), 1.6);
         breathe(a, 1.6);
-        keyHands(a, {"leftHand", "rightHand2"});
+        keyHands(a, {"leftHand", "rightHand2"}, tones);
         a.rotate("rightArm", {{0, 4}, {0.25, 150}, {0.5, 125}, {0.75, 150}, {1.0, 125}, {1.25, 150}, {1.6, 4}});
         a.rotate("leftArm", {{0, -4}, {1.6, -4}});
-        keyFace(a, {"", "grin", "up"}, {}, 1.6);
+        keyFace(a, {"", "grin", "up"}, {}, 1.6, tones);
     }
     {
         Anim a(rig.animation("question"), 1.8);
-        keyHands(a, {"leftHand", "rightHand4"});
+        keyHands(a, {"leftHand", "rightHand4"}, tones);
         a.rotate("head", {{0, 0}, {0.4, 10}, {1.4, 10}, {1.8, 0}});
         a.rotate("rightArm", {{0, 4}, {0.4, -120}, {1.4, -120}, {1.8, 4}});
         a.rotate("leftArm", {{0, -4}, {1.8, -4}});
         a.translate("eyes", {{0, 0, 0}, {0.4, -3, 4}, {1.4, -3, 4}, {1.8, 0, 0}});
-        keyFace(a, {"", "o", "up"}, {}, 1.8);
+        keyFace(a, {"", "o", "up"}, {}, 1.8, tones);
     }
     {
         Anim a(rig.animation("happy"), 1.4);
-        keyHands(a, {"leftHand3", "rightHand3"});
+        keyHands(a, {"leftHand3", "rightHand3"}, tones);
         a.translate("root", {{0, 0, 0}, {0.2, 0, 10}, {0.4, 0, 0}, {0.6, 0, 10}, {0.8, 0, 0}, {1.4, 0, 0}});
         a.rotate("leftArm", {{0, -4}, {0.2, -140}, {0.8, -140}, {1.4, -4}});
         a.rotate("rightArm", {{0, 4}, {0.2, 140}, {0.8, 140}, {1.4, 4}});
-        keyFace(a, {"happy", "grin", "up"}, {}, 1.4);
+        keyFace(a, {"happy", "grin", "up"}, {}, 1.4, tones);
     }
     {
         Anim a(rig.animation("surprise"), 1.4);
-        keyHands(a, {"leftHand2", "rightHand2"});
+        keyHands(a, {"leftHand2", "rightHand2"}, tones);
         a.translate("root", {{0, 0, 0}, {0.12, 0, 8}, {0.3, 0, 0}, {1.4, 0, 0}});
         a.rotate("leftArm", {{0, -4}, {0.15, -60}, {1.0, -60}, {1.4, -4}});
         a.rotate("rightArm", {{0, 4}, {0.15, 60}, {1.0, 60}, {1.4, 4}});
         a.scale("head", {{0, 1, 1}, {0.15, 1.04, 1.04}, {0.4, 1, 1}, {1.4, 1, 1}});
-        keyFace(a, {"", "o", "up"}, {}, 1.4);
+        keyFace(a, {"", "o", "up"}, {}, 1.4, tones);
     }
     {
         Anim a(rig.animation("think"), 2);
-        keyHands(a, {"leftHand", "rightHand4"});
+        keyHands(a, {"leftHand", "rightHand4"}, tones);
         a.rotate("head", {{0, 0}, {0.5, 8}, {1.5, 6}, {2, 0}});
         a.rotate("rightArm", {{0, 4}, {0.4, -128}, {1.6, -128}, {2, 4}});
         a.rotate("leftArm", {{0, -4}, {2, -4}});
         a.translate("eyes", {{0, 0, 0}, {0.4, 4, 4}, {1.6, 4, 4}, {2, 0, 0}});
-        keyFace(a, {"half", "flat", "worried"}, {}, 2);
+        keyFace(a, {"half", "flat", "worried"}, {}, 2, tones);
     }
     {
         Anim a(rig.animation("nod"), 1.2);
-        keyHands(a, {});
+        keyHands(a, {}, tones);
         a.translate("head", {{0, 0, 0}, {0.2, 0, -6}, {0.4, 0, 0}, {0.6, 0, -6}, {0.8, 0, 0}, {1.2, 0, 0}});
         a.rotate("head", {{0, 0}, {0.2, -4}, {0.4, 0}, {0.6, -4}, {0.8, 0}});
         a.rotate("leftArm", {{0, -4}, {1.2, -4}});
         a.rotate("rightArm", {{0, 4}, {1.2, 4}});
-        keyFace(a, {"happy", "smile", "normal"}, {}, 1.2);
+        keyFace(a, {"happy", "smile", "normal"}, {}, 1.2, tones);
     }
     {
         Anim a(rig.animation("point"), 1.6);
-        keyHands(a, {"leftHand", "rightHand4"});
+        keyHands(a, {"leftHand", "rightHand4"}, tones);
         a.rotate("rightArm", {{0, 4}, {0.3, 100}, {1.2, 100}, {1.6, 4}});
         a.rotate("leftArm", {{0, -4}, {1.6, -4}});
         a.rotate("head", {{0, 0}, {0.3, -5}, {1.2, -5}, {1.6, 0}});
         a.translate("eyes", {{0, 0, 0}, {0.3, 4, 0}, {1.2, 4, 0}, {1.6, 0, 0}});
-        keyFace(a, {"", "talk", "up"}, {}, 1.6);
+        keyFace(a, {"", "talk", "up"}, {}, 1.6, tones);
     }
     {
         Anim a(rig.animation("sad"), 2);
-        keyHands(a, {});
+        keyHands(a, {}, tones);
         a.rotate("head", {{0, 0}, {0.5, -6}, {1.5, -6}, {2, 0}});
         a.translate("head", {{0, 0, 0}, {0.5, 0, -4}, {1.5, 0, -4}, {2, 0, 0}});
         a.rotate("leftArm", {{0, -4}, {0.5, 6}, {1.5, 6}, {2, -4}});
         a.rotate("rightArm", {{0, 4}, {0.5, -6}, {1.5, -6}, {2, 4}});
         a.translate("eyes", {{0, 0, 0}, {0.5, 0, -4}, {1.5, 0, -4}, {2, 0, 0}});
-        keyFace(a, {"half", "sad", "worried"}, {}, 2);
+        keyFace(a, {"half", "sad", "worried"}, {}, 2, tones);
     }
     {
         Anim a(rig.animation("thanks"), 1.8);
-        keyHands(a, {"leftHand3", "rightHand3"});
+        keyHands(a, {"leftHand3", "rightHand3"}, tones);
         a.translate("head", {{0, 0, 0}, {0.4, 0, -10}, {1.2, 0, -10}, {1.8, 0, 0}});
         a.scale("torso", {{0, 1, 1}, {0.4, 1, 0.95}, {1.2, 1, 0.95}, {1.8, 1, 1}});
         a.rotate("leftArm", {{0, -4}, {0.4, 30}, {1.2, 30}, {1.8, -4}});
         a.rotate("rightArm", {{0, 4}, {0.4, -30}, {1.2, -30}, {1.8, 4}});
-        keyFace(a, {"happy", "smile", "normal"}, {}, 1.8);
+        keyFace(a, {"happy", "smile", "normal"}, {}, 1.8, tones);
     }
 }
 
@@ -399,7 +394,7 @@ FigureOutput buildAvatar() {
             idle(rig, p, f);
         }
     }
-    conversation(rig);
+    conversation(rig, AVATAR_TONES);
     return {"all_man", "json", rig.json(), rig.pictures()};
 }
 

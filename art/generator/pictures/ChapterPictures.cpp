@@ -80,7 +80,11 @@ void addChapterPictures(Registry& r, const std::string& listPath) {
                                  name.c_str(), folder.c_str());
                     continue;
                 }
-                addPicture(r, RECIPE, name, CONTENT_W, CONTENT_H, folder, "atlas_study", drawing->second);
+                auto draw = drawing->second;
+                addPicture(r, RECIPE, name, CONTENT_W, CONTENT_H, folder, "atlas_study", [draw](cairo_t* cr) {
+                    cairo_scale(cr, CONTENT_W / CONTENT_DRAWN_W, CONTENT_W / CONTENT_DRAWN_W);
+                    draw(cr);
+                });
             }
         }
     }

@@ -14,6 +14,8 @@ void chapterBackground(cairo_t* cr, int lesson, int chapter);
 
 // Content pictures by name, each drawn into 160 x 120 units.
 const std::map<std::string, std::function<void(cairo_t*)>>& contentPictures();
-inline constexpr double CONTENT_W = 160, CONTENT_H = 120;
+inline constexpr double CONTENT_DRAWN_W = 160;
+// Shown size: grammar cards draw these at 2x inside a 616-wide card, so at most about 308 there.
+inline constexpr double CONTENT_W = 150, CONTENT_H = 112.5;
 
 } // namespace art
