@@ -236,7 +236,17 @@ void DemoScene::build(engine::Application& application) {
         engine::tweenNode(application.animator(), *confirm, engine::Seconds{0.8},
                           {.ease = engine::Ease::SineInOut, .repeat = -1, .yoyo = true})
             .to(engine::NodeProperty::Scale, 1.06f);
+        // Taps go through the real touch path: the label counts them.
+        confirm->addEventListener(engine::TOUCH, [confirm, taps = 0](engine::Event& event) mutable {
+            if (!event.payloadAs<engine::TouchEvent>()->isTap())
+                return;
+            if (auto* label = dynamic_cast<engine::TextLabel*>(&confirm->childAt(1)))
+                label->setText("확인 " + std::to_string(++taps));
+        });
     }
+    // On the desktop, Escape (the back key) ends the demo.
+    application.stage().addEventListener(engine::BACK_KEY,
+                                         [&application](engine::Event&) { application.quit(); });
 }
 
 } // namespace app

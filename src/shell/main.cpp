@@ -45,6 +45,9 @@ int writeShots(const app::ShellOptions& options) {
     if (auto loaded = (*driver)->pumpUntil([&] { return !demo->isLoading(); }); !loaded)
         std::fprintf(stderr, "ov-grammar: %s\n", loaded.error().message.c_str());
     reportProblems(demo->assets());
+    // One tap through the real touch path, so the picture shows input working too.
+    if (auto tapped = (*driver)->tap("confirmButton"); !tapped)
+        std::fprintf(stderr, "ov-grammar: %s\n", tapped.error().message.c_str());
     (*driver)->advance(0.5);
     std::string path = *options.shotsDir + "/demo.png";
     if (auto status = (*driver)->screenshot(path); !status) {
