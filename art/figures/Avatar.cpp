@@ -398,4 +398,175 @@ FigureOutput buildAvatar() {
     return {"all_man", "json", rig.json(), rig.pictures()};
 }
 
+
+// ---- the conversation partner ----------------------------------------------------------------
+
+namespace {
+
+struct Partner {
+    const char* skin;
+    bool woman;
+    int tone;
+    int hair;
+    unsigned hairColour;
+    Outfit outfit;
+    int hat = -1;    // a head item worn as part of the costume
+    int glasses = -1; // a face item
+    int badge = -1;   // a chest item
+};
+
+Outfit wear(Cut cut, bool woman, unsigned top, unsigned bottom, unsigned accent, bool skirt = false) {
+    Outfit o;
+    o.cut = cut;
+    o.woman = woman;
+    o.top = hex(top);
+    o.sleeve = cut == Cut::Apron || cut == Cut::Cardigan ? hex(cut == Cut::Cardigan ? accent : top) : hex(top);
+    o.bottom = hex(bottom);
+    o.accent = hex(accent);
+    o.skirt = skirt;
+    o.shoes = woman ? hex(0x8D4E3A) : hex(0x4E342E);
+    return o;
+}
+
+std::vector<Partner> partners() {
+    return {
+        {"cloth_MlodgingOwner", false, 1, 0, 0x9E9E9E, wear(Cut::Cardigan, false, 0xFAFAFA, 0x6D4C41, 0xC8A97E), -1, 0},
+        {"cloth_Mminsu", false, 0, 1, 0x2B2B2B, wear(Cut::Hoodie, false, 0x42A5F5, 0x3D5E9E, 0xFFFFFF)},
+        {"cloth_MrentalCar", false, 1, 2, 0x2B2B2B, wear(Cut::Uniform, false, 0xE53935, 0x37474F, 0x283593), 0, -1, 10},
+        {"cloth_MshopAssistant", false, 0, 0, 0x5D4037, wear(Cut::Apron, false, 0xFAFAFA, 0x455A64, 0x43A047)},
+        {"cloth_MtexiDriver", false, 2, 3, 0x2B2B2B, wear(Cut::Uniform, false, 0x90CAF9, 0x283593, 0x283593), -1, 11},
+        {"cloth_Mtourist", false, 0, 4, 0xEDBD70, wear(Cut::Aloha, false, 0xFFA726, 0xD7CCC8, 0xFFFFFF), 8, -1, 0},
+        {"cloth_Weugene", true, 0, 5, 0x2B2B2B, wear(Cut::Plain, true, 0x9575CD, 0x37474F, 0xFFFFFF, true)},
+        {"cloth_Whayoung", true, 1, 7, 0x6D4C41, wear(Cut::Hoodie, true, 0xF06292, 0x5C8FD6, 0xFFFFFF)},
+        {"cloth_Whotelier", true, 0, 8, 0x2B2B2B, wear(Cut::Uniform, true, 0x283593, 0x283593, 0xE53935, true), -1, -1, 10},
+        {"cloth_Wliquor", true, 2, 6, 0x3E2723, wear(Cut::Apron, true, 0xFFF3E0, 0x6D4C41, 0xA1887F, true)},
+        {"cloth_Wminyoung", true, 1, 9, 0x8D5524, wear(Cut::Plain, true, 0xFFCA28, 0x6D8FC7, 0xFFFFFF, true)},
+        {"cloth_WshopAssistant", true, 0, 11, 0x2B2B2B, wear(Cut::Apron, true, 0xFAFAFA, 0x455A64, 0x26A69A, true)},
+        {"cloth_Wsuzy", true, 0, 10, 0xB5651D, wear(Cut::Dress, true, 0xEF5350, 0xEF5350, 0xFFFFFF), 4},
+        {"cloth_WticketCounter", true, 1, 6, 0x2B2B2B, wear(Cut::Uniform, true, 0x00838F, 0x006064, 0xFFCA28, true), 15},
+    };
+}
+
+void dressPartner(Rig& rig, const std::string& skin, const Partner& p) {
+    const std::string key = p.skin;
+    const int s = p.tone;
+    const std::string g = p.woman ? "woman" : "man";
+    const Box headBox{40, 20, 160, 170};
+    const Box figureBox{40, 130, 160, 165};
+    const Box lidBox{CX - 60, EYE_Y - 30, 120, 56};
+    Outfit o = p.outfit;
+    rig.region(skin, "commonP_body", "body", "fig/partner/" + g + "_body_" + n(s), figureBox,
+               [s](cairo_t* cr) { drawSkinBody(cr, s); });
+    rig.region(skin, "commonP_face", "face", "fig/partner/" + g + "_face_" + n(s), headBox,
+               [s, w = p.woman](cairo_t* cr) { drawFace(cr, w, s); });
+    rig.region(skin, "commonP_ears", "ears", "fig/partner/ears_" + n(s), headBox, [s](cairo_t* cr) { drawEars(cr, s); });
+    rig.region(skin, "commonP_nose", "nose", "fig/partner/nose_" + n(s), {100, 120, 40, 26},
+               [s](cairo_t* cr) { drawNose(cr, s); });
+    for (const char* kind : {"close", "wink", "happy"}) {
+        std::string k = kind;
+        rig.region(skin, "common_closeEyesP", k, "fig/partner/lid_" + k + "_" + n(s), lidBox,
+                   [s, k](cairo_t* cr) { drawLids(cr, s, k); });
+    }
+    rig.region(skin, "common_halfEyesP", "half", "fig/partner/lid_half_" + n(s), lidBox,
+               [s](cairo_t* cr) { drawLids(cr, s, "half"); });
+    rig.region(skin, "common_complaintEyesP", "frown", "fig/partner/lid_frown_" + n(s), lidBox,
+               [s](cairo_t* cr) { drawLids(cr, s, "frown"); });
+    for (const HandSlots& h : HANDS) {
+        std::string kind = h.kind;
+        int side = h.side;
+        rig.region(skin, std::string("commonP_") + h.slot, "hand",
+                   "fig/partner/hand_" + kind + (side < 0 ? "_l_" : "_r_") + n(s), handBox(side),
+                   [s, kind, side](cairo_t* cr) { drawHand(cr, CX + side * ARM_DX, SHOULDER_Y + ARM_LEN, s, kind); });
+    }
+    const Box hairBox{20, -20, 200, 240};
+    Rgba hc = hex(p.hairColour);
+    int style = p.hair;
+    rig.region(skin, "hairBack", "hair", "fig/partner/hair_" + key + "_back", hairBox,
+               [style, hc](cairo_t* cr) { drawHair(cr, style, true, hc); });
+    rig.region(skin, "hair", "hair", "fig/partner/hair_" + key + "_front", hairBox,
+               [style, hc](cairo_t* cr) { drawHair(cr, style, false, hc); });
+    rig.region(skin, "body", "cloth", "fig/partner/cloth_" + key, figureBox, [o](cairo_t* cr) { drawOutfitBody(cr, o); });
+    rig.region(skin, "left", "cloth", "fig/partner/cloth_" + key + "_l", sleeveBox(-1),
+               [o](cairo_t* cr) { drawSleeve(cr, o, -1); });
+    rig.region(skin, "right", "cloth", "fig/partner/cloth_" + key + "_r", sleeveBox(1),
+               [o](cairo_t* cr) { drawSleeve(cr, o, 1); });
+    auto item = [&](const char* slot, const std::string& kind, int index) {
+        if (index >= 0) {
+            rig.region(skin, slot, "item", "fig/avatar/deco_" + kind + "_" + n(index), decorationBox(kind),
+                       [kind, index](cairo_t* cr) { drawDecoration(cr, kind, index); });
+        }
+    };
+    item("hat", "head", p.hat);
+    item("glasses", "face", p.glasses);
+    item("badge", "breast", p.badge);
+}
+
+} // namespace
+
+FigureOutput buildPartner() {
+    // Shares the avatar's atlas: the partner is built where only start-up folders are certain.
+    Rig rig("atlas", ATLAS, CX, FEET_Y);
+    rig.bone("root", "", CX, FEET_Y);
+    rig.bone("torso", "root", CX, HIP_Y);
+    rig.bone("head", "torso", CX, 160);
+    rig.bone("eyes", "head", CX, EYE_Y);
+    rig.bone("leftArm", "torso", CX - ARM_DX, SHOULDER_Y);
+    rig.bone("rightArm", "torso", CX + ARM_DX, SHOULDER_Y);
+    rig.bone("leftHandBone", "leftArm", CX - ARM_DX, SHOULDER_Y + ARM_LEN);
+    rig.bone("rightHandBone", "rightArm", CX + ARM_DX, SHOULDER_Y + ARM_LEN);
+    rig.slot("hairBack", "head", "hair");
+    rig.slot("commonP_body", "torso", "body");
+    rig.slot("body", "torso", "cloth");
+    rig.slot("badge", "torso", "item");
+    rig.slot("left", "leftArm", "cloth");
+    rig.slot("right", "rightArm", "cloth");
+    rig.slot("commonP_ears", "head", "ears");
+    rig.slot("commonP_face", "head", "face");
+    rig.slot("blush", "head", "blush");
+    rig.slot("commonP_nose", "head", "nose");
+    rig.slot("common_eyes", "head", "eyes");
+    rig.slot("common_leftPupil", "eyes", "pupil");
+    rig.slot("common_rightPupil", "eyes", "pupil");
+    rig.slot("eyeShine", "eyes", "shine");
+    rig.slot("common_halfEyesP", "head");
+    rig.slot("common_closeEyesP", "head");
+    rig.slot("common_complaintEyesP", "head");
+    rig.slot("brows", "head", "normal");
+    rig.slot("mouth", "head", "smile");
+    rig.slot("hair", "head", "hair");
+    rig.slot("glasses", "head", "item");
+    rig.slot("hat", "head", "item");
+    rig.slot("prop", "torso");
+    for (const HandSlots& h : HANDS) {
+        bool setup = std::string(h.slot) == "leftHand" || std::string(h.slot) == "rightHand";
+        rig.slot(std::string("commonP_") + h.slot, h.side < 0 ? "leftHandBone" : "rightHandBone", setup ? "hand" : "");
+    }
+    const std::string d = "default";
+    Rgba iris = hex(0x4E342E);
+    rig.region(d, "common_eyes", "eyes", "fig/avatar/eyes", {CX - 50, EYE_Y - 24, 100, 48}, drawEyeWhites);
+    rig.region(d, "common_leftPupil", "pupil", "fig/partner/pupil_l", {CX - EYE_DX - 14, EYE_Y - 14, 28, 30},
+               [iris](cairo_t* cr) { drawPupil(cr, CX - EYE_DX, EYE_Y + 1, iris); });
+    rig.region(d, "common_rightPupil", "pupil", "fig/partner/pupil_r", {CX + EYE_DX - 14, EYE_Y - 14, 28, 30},
+               [iris](cairo_t* cr) { drawPupil(cr, CX + EYE_DX, EYE_Y + 1, iris); });
+    rig.region(d, "eyeShine", "shine", "fig/avatar/shine", {CX - 50, EYE_Y - 24, 100, 48}, drawEyeShine);
+    rig.region(d, "blush", "blush", "fig/avatar/blush", {CX - 60, 120, 120, 30}, drawBlush);
+    for (const char* m : {"smile", "grin", "o", "flat", "sad", "talk"}) {
+        std::string k = m;
+        rig.region(d, "mouth", k, "fig/avatar/mouth_" + k, {CX - 20, 132, 40, 30}, [k](cairo_t* cr) { drawMouth(cr, k); });
+    }
+    for (const char* b : {"normal", "up", "worried", "cross"}) {
+        std::string k = b;
+        rig.region(d, "brows", k, "fig/avatar/brows_" + k, {CX - 45, 78, 90, 26}, [k](cairo_t* cr) { drawBrows(cr, k); });
+    }
+    rig.region(d, "prop", "book", "fig/avatar/book", {CX - 30, SHOULDER_Y + 14, 60, 44}, drawBook);
+    auto list = partners();
+    // An unknown speaker gets no skin: the default skin is then a plain young man.
+    dressPartner(rig, d, list[1]);
+    for (const Partner& p : list) {
+        dressPartner(rig, p.skin, p);
+    }
+    conversation(rig, PARTNER_TONES);
+    return {"conversationC", "json", rig.json(), rig.pictures()};
+}
+
 } // namespace figures

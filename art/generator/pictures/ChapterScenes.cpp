@@ -47,6 +47,7 @@ struct Chapter {
     Place place;
     unsigned wall; // wall or sky tint
     bool rainy = false;
+    bool drinks = false; // the makgeolli house rather than a bibimbap restaurant
 };
 
 const Chapter CHAPTERS[5][8] = {
@@ -70,7 +71,7 @@ const Chapter CHAPTERS[5][8] = {
      {Setting::Shop, Place::Jeonju, 0xE3F2FD, true},
      {Setting::Restaurant, Place::Jeonju, 0xFFF3E0},
      {Setting::Workshop, Place::Jeonju, 0xF3E5D0},
-     {Setting::Restaurant, Place::Jeonju, 0xEFE3D3},
+     {Setting::Restaurant, Place::Jeonju, 0xEFE3D3, false, true},
      {Setting::NightMarket, Place::Jeonju, 0x2B3A67},
      {Setting::TicketCounter, Place::Jeonju, 0xE0F2F1},
      {Setting::PhoneShop, Place::Jeonju, 0xECEFF1}},
@@ -254,6 +255,18 @@ void room(cairo_t* cr, const Chapter& ch) {
     Rgba wall = hex(ch.wall);
     fillVertical(
         cr, [](cairo_t* p) { cairo_rectangle(p, 0, 0, W, FLOOR_Y); }, shade(wall, 0.3), wall, 0, FLOOR_Y);
+    // A quiet wallpaper of small diamonds gives the wall texture without competing with the figures.
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 17; ++col) {
+            double x = 20 + col * 38 + (row % 2) * 19, y = 150 + row * 26;
+            fill(
+                cr,
+                [x, y](cairo_t* p) {
+                    polygon(p, {x, y - 4, x + 4, y, x, y + 4, x - 4, y});
+                },
+                withAlpha(shade(wall, -0.25), 0.18));
+        }
+    }
     fill(
         cr, [](cairo_t* p) { cairo_rectangle(p, 0, FLOOR_Y - 60, W, 60); }, withAlpha(shade(wall, -0.08), 1));
     fill(
@@ -419,9 +432,29 @@ void indoor(cairo_t* cr, const Chapter& ch) {
                 cr, [i](cairo_t* p) { roundRect(p, 496, 110 + i * 30, 98, 10, 4); }, hex(0xFFF3E0));
         }
         table(cr, 320, 376, 300, hex(0x8D6E63));
-        bibimbap(cr, 260, 362, 22);
-        bowl(cr, 360, 366, 14, hex(0xF2E3CC));
-        bowl(cr, 400, 366, 14, hex(0xF2E3CC));
+        if (ch.drinks) {
+            // A brass kettle, shallow bowls and a row of bottles on the shelf.
+            fill(
+                cr, [](cairo_t* p) { roundRect(p, 240, 330, 44, 40, 10); }, hex(0xD4A437));
+            fill(
+                cr,
+                [](cairo_t* p) {
+                    polygon(p, {284, 340, 298, 330, 300, 334, 288, 348});
+                },
+                hex(0xD4A437));
+            bowl(cr, 330, 368, 14, hex(0xD4A437));
+            bowl(cr, 370, 368, 14, hex(0xD4A437));
+            for (int i = 0; i < 5; ++i) {
+                fill(
+                    cr, [i](cairo_t* p) { roundRect(p, 60 + i * 32, 60, 16, 36, 4); }, hex(0xF5F5F0));
+                fill(
+                    cr, [i](cairo_t* p) { cairo_rectangle(p, 60 + i * 32, 74, 16, 10); }, hex(0x43A047));
+            }
+        } else {
+            bibimbap(cr, 260, 362, 22);
+            bowl(cr, 360, 366, 14, hex(0xF2E3CC));
+            bowl(cr, 400, 366, 14, hex(0xF2E3CC));
+        }
         break;
     case Setting::Workshop:
         window(cr, 380, 90, 220, 170, ch.place);
