@@ -17,11 +17,14 @@ bool looksLikeAtlasDescriptor(std::string_view json) {
     return json.find(ATLAS_FORMAT) != std::string_view::npos;
 }
 
-Result<AtlasDescriptor> parseAtlasDescriptor(std::string_view text, const std::string& name) {
+namespace {
+
+Result<AtlasDescriptor> readDescriptor(std::string_view text, const std::string& name) {
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object())
         return Error{name + ": not a JSON object"};
-    if (json.value("format", std::string()) != ATLAS_FORMAT)
+    if (auto format = json.find("format");
+        format == json.end() || !format->is_string() || *format != ATLAS_FORMAT)
         return Error{name + ": format is not \"" + ATLAS_FORMAT + "\""};
     AtlasDescriptor atlas;
     if (!json.contains("page") || !json["page"].is_string() || json["page"].get<std::string>().empty())
@@ -73,6 +76,17 @@ Result<AtlasDescriptor> parseAtlasDescriptor(std::string_view text, const std::s
         atlas.regions.push_back(std::move(region));
     }
     return atlas;
+}
+
+} // namespace
+
+Result<AtlasDescriptor> parseAtlasDescriptor(std::string_view text, const std::string& name) {
+    // A field of the wrong type ("rotated": "yes") makes the JSON library throw.
+    try {
+        return readDescriptor(text, name);
+    } catch (const nlohmann::json::exception& e) {
+        return Error{name + ": a field has the wrong type (" + e.what() + ")"};
+    }
 }
 
 Atlas::Atlas(std::string name, TexturePtr page, const AtlasDescriptor& descriptor)
