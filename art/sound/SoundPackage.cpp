@@ -103,11 +103,10 @@ std::set<std::string> expectedNames(const std::vector<SoundClip>& clips) {
     return names;
 }
 
-// Every file below sound/, named as a clip ("grm/ls1/ch1/1/ex0") when it ends in ".mp3".
-std::vector<fs::path> packageFiles(const fs::path& packageDir) {
+// Every file below root, relative to it; a clip's file is named as the clip plus ".mp3".
+std::vector<fs::path> filesBelow(const fs::path& root) {
     std::vector<fs::path> files;
     std::error_code error;
-    fs::path root = soundDir(packageDir);
     if (!fs::is_directory(root, error)) {
         return files;
     }
@@ -135,7 +134,7 @@ bool isClipFile(const fs::path& relative) {
 std::size_t removeUnnamed(const std::set<std::string>& names, const fs::path& packageDir) {
     std::size_t removed = 0;
     std::error_code error;
-    for (const fs::path& relative : packageFiles(packageDir)) {
+    for (const fs::path& relative : filesBelow(soundDir(packageDir))) {
         bool leftover = relative.extension() == ".part";
         if (leftover || (isClipFile(relative) && !names.count(clipName(relative)))) {
             removed += fs::remove(soundDir(packageDir) / relative, error) && !leftover ? 1 : 0;
@@ -261,12 +260,25 @@ Result<PackageReport> SoundPackage::write(const std::vector<SoundClip>& clips,
     return report;
 }
 
+std::vector<std::string> SoundPackage::unusedRecordings(const std::vector<SoundClip>& clips,
+                                                        const fs::path& recordingsDir) {
+    std::set<std::string> expected = expectedNames(clips);
+    std::vector<std::string> unused;
+    for (const fs::path& relative : filesBelow(recordingsDir)) {
+        if (isClipFile(relative) && !expected.count(clipName(relative))) {
+            unused.push_back(clipName(relative));
+        }
+    }
+    std::sort(unused.begin(), unused.end());
+    return unused;
+}
+
 ClipDifferences SoundPackage::compare(const std::vector<SoundClip>& clips, const fs::path& packageDir) {
     std::set<std::string> expected = expectedNames(clips);
     std::set<std::string> present;
     ClipDifferences differences;
     std::error_code error;
-    for (const fs::path& relative : packageFiles(packageDir)) {
+    for (const fs::path& relative : filesBelow(soundDir(packageDir))) {
         if (!isClipFile(relative)) {
             continue;
         }

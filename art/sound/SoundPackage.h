@@ -36,6 +36,9 @@ class SoundPackage {
 public:
     [[nodiscard]] static engine::Result<PackageReport> write(const std::vector<SoundClip>& clips,
                                                              const PackageOptions& options);
+    // Recordings whose file name matches no clip (a misspelt take), sorted.
+    static std::vector<std::string> unusedRecordings(const std::vector<SoundClip>& clips,
+                                                     const std::filesystem::path& recordingsDir);
     // Both lists sorted; the music counts as an expected clip.
     static ClipDifferences compare(const std::vector<SoundClip>& clips,
                                    const std::filesystem::path& packageDir);

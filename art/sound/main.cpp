@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,17 +58,29 @@ bool parse(int argc, char** argv, Options& options) {
     return !options.content.empty() && !options.package.empty() && (options.list || !options.cache.empty());
 }
 
+std::vector<std::string> unusedRecordings(const std::vector<art::SoundClip>& clips, const Options& options) {
+    if (options.recordings.empty()) {
+        return {};
+    }
+    return art::SoundPackage::unusedRecordings(clips, options.recordings);
+}
+
 int listDifferences(const std::vector<art::SoundClip>& clips, const Options& options) {
     art::ClipDifferences differences = art::SoundPackage::compare(clips, options.package);
+    std::vector<std::string> unused = unusedRecordings(clips, options);
     for (const std::string& name : differences.missing) {
         std::printf("missing %s\n", name.c_str());
     }
     for (const std::string& name : differences.extra) {
         std::printf("extra %s\n", name.c_str());
     }
-    std::fprintf(stderr, "%zu clips named by the content, %zu missing, %zu extra\n", clips.size() + 1,
-                 differences.missing.size(), differences.extra.size());
-    return differences.missing.empty() && differences.extra.empty() ? 0 : 1;
+    for (const std::string& name : unused) {
+        std::printf("unused-recording %s\n", name.c_str());
+    }
+    std::fprintf(stderr,
+                 "%zu clips named by the content, %zu missing, %zu extra, %zu recordings name no clip\n",
+                 clips.size() + 1, differences.missing.size(), differences.extra.size(), unused.size());
+    return differences.missing.empty() && differences.extra.empty() && unused.empty() ? 0 : 1;
 }
 
 } // namespace
@@ -91,6 +104,10 @@ int main(int argc, char** argv) {
     if (!report) {
         std::fprintf(stderr, "ov-grammar-sounds: %s\n", report.error().message.c_str());
         return 1;
+    }
+    // A misspelt take would otherwise sit unnoticed while the synthesised clip plays.
+    for (const std::string& name : unusedRecordings(*clips, options)) {
+        std::fprintf(stderr, "ov-grammar-sounds: warning: recording %s.mp3 names no clip\n", name.c_str());
     }
     std::printf("sounds: %zu clips, %zu synthesised, %zu from recordings, %zu written, %zu removed\n",
                 clips->size() + 1, report->synthesised, report->recorded, report->written, report->removed);

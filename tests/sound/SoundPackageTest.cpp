@@ -122,12 +122,15 @@ TEST_F(SoundPackageTest, ClipsNothingNamesAreRemoved) {
     EXPECT_TRUE(fs::exists(clipFile("ui/bgm")));
 }
 
-TEST_F(SoundPackageTest, ListingToolPrintsMissingAndExtraClips) {
+TEST_F(SoundPackageTest, ListingToolPrintsMissingAndExtraClipsAndMisnamedRecordings) {
     build();
     fs::remove(clipFile("conv/Ls1/m/ch1/d1"));
     writeText(clipFile("conv/Ls1/ch1/d7"), "ID3");
+    writeText(recordings() / "conv/Ls1/ch1/d0.mp3", "ID3");
+    writeText(recordings() / "conv/Ls1/ch01/d0.mp3", "ID3");
     std::string command = std::string(OV_SOUND_TOOL) + " --list --content '" + content().string() +
-                          "' --package '" + package().string() + "' 2>/dev/null";
+                          "' --package '" + package().string() + "' --recordings '" + recordings().string() +
+                          "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -136,7 +139,8 @@ TEST_F(SoundPackageTest, ListingToolPrintsMissingAndExtraClips) {
         output += buffer.data();
     }
     int status = pclose(pipe);
-    EXPECT_EQ(output, "missing conv/Ls1/m/ch1/d1\nextra conv/Ls1/ch1/d7\n");
+    EXPECT_EQ(output,
+              "missing conv/Ls1/m/ch1/d1\nextra conv/Ls1/ch1/d7\nunused-recording conv/Ls1/ch01/d0\n");
     EXPECT_NE(status, 0);
 }
 
