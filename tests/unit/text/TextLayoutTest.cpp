@@ -1,6 +1,7 @@
 #include "engine/text/TextLayout.h"
 
 #include <algorithm>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,56 @@ TEST(TextLayout, RasterHasInkAtDevicePixels) {
     EXPECT_NEAR(high->pixels.width, low->pixels.width * 3, 6);
     EXPECT_GT(inked(low->pixels), 50);
     EXPECT_GT(inked(high->pixels), inked(low->pixels) * 5);
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+// Content and typed text reach labels unchecked: any bytes must lay out without losing text.
+TEST(TextLayout, ArbitraryMarkupAndBytesLayOutWithoutLoss) {
+    const std::string pieces[] = {"<b>",
+                                  "</b>",
+                                  "<u>",
+                                  "</f>",
+                                  "<r>",
+                                  "<font color='#FF0000'>",
+                                  "</font>",
+                                  "<font color=\"",
+                                  "<br>",
+                                  "\n",
+                                  "<",
+                                  ">",
+                                  "&",
+                                  "&lt;",
+                                  " ",
+                                  "  ",
+                                  "가나다",
+                                  "abc",
+                                  "首爾",
+                                  "\xE2\x82",
+                                  "\xFF",
+                                  "\xC3\xA9",
+                                  "Supercalifragilistic"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        int count = static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i)
+            text += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(text);
+        auto runs = parseRichText(text, format());
+        auto l = TextLayout::build(runs, format(), static_cast<float>(40 + random() % 200));
+        std::string joined;
+        for (const auto& line : l.lines())
+            joined += lineText(line);
+        std::string visible = plainText(runs);
+        std::erase(visible, '\n');
+        EXPECT_EQ(withoutSpaces(joined), withoutSpaces(visible));
+        EXPECT_TRUE(rasterizeText(l, 1.5f, 100));
+    }
 }
 
 } // namespace
