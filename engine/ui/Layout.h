@@ -13,14 +13,14 @@ namespace engine {
 
 struct VerticalLayout {
     float gap = 0.0f;
-    Insets padding;
+    Insets padding{};
     HAlign align = HAlign::Left; // across the column, inside `width` when it is set
     float width = 0.0f;
 };
 
 struct HorizontalLayout {
     float gap = 0.0f;
-    Insets padding;
+    Insets padding{};
     VAlign align = VAlign::Top; // across the row, inside `height` when it is set
     float height = 0.0f;
 };
@@ -29,7 +29,7 @@ struct FlowLayout {
     float width = 0.0f; // the rows' width, padding included
     float gap = 0.0f;
     float rowGap = 0.0f;
-    Insets padding;
+    Insets padding{};
     HAlign rowAlign = HAlign::Right;
 };
 

@@ -33,7 +33,7 @@ enum class NavigationAction { Push, Pop, Replace };
 
 struct Route {
     NavigationAction action = NavigationAction::Push;
-    std::string screen; // the screen pushed or put in place; empty for a pop
+    std::string screen{}; // the screen pushed or put in place; empty for a pop
 
     [[nodiscard]] static Route push(std::string id) { return {NavigationAction::Push, std::move(id)}; }
     [[nodiscard]] static Route pop() { return {NavigationAction::Pop, {}}; }
@@ -41,11 +41,11 @@ struct Route {
 };
 
 struct ScreenSpec {
-    std::function<std::unique_ptr<Screen>()> factory;
+    std::function<std::unique_ptr<Screen>()> factory{};
     // Event name -> what it does while this screen is active.
-    std::map<std::string, Route, std::less<>> events;
-    std::optional<Transition> pushTransition; // when this screen arrives by push or replace
-    std::optional<Transition> popTransition;  // when this screen leaves by pop
+    std::map<std::string, Route, std::less<>> events{};
+    std::optional<Transition> pushTransition{}; // when this screen arrives by push or replace
+    std::optional<Transition> popTransition{};  // when this screen leaves by pop
 };
 
 class ScreenNavigator final : public Node {

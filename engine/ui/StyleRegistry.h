@@ -33,7 +33,7 @@ enum class FormatSharing { Copy, Shared };
 // A text format of the theme and whether a control gets its own copy of it (so that changing
 // one control's colour leaves the others alone) or the theme's object itself.
 struct StyledFormat {
-    std::shared_ptr<TextFormat> format;
+    std::shared_ptr<TextFormat> format{};
     FormatSharing sharing = FormatSharing::Copy;
 
     [[nodiscard]] std::shared_ptr<TextFormat> forControl() const;
@@ -41,23 +41,23 @@ struct StyledFormat {
 
 // Everything a look may set; a control reads the fields that concern its kind.
 struct Look {
-    std::optional<StyledFormat> text;
-    std::optional<StyledFormat> selectedText; // toggles; tree: the header look of top-level entries
-    std::optional<StyledFormat> prompt;       // text inputs and pickers
-    std::string upSkin;
-    std::string downSkin;
-    std::string disabledSkin;
-    std::string selectedUpSkin;
-    std::string selectedDownSkin;
-    std::string icon;
-    std::string background;               // text inputs, list and tree rows
-    std::optional<Rect> backgroundCentre; // set: the background is a nine-slice
+    std::optional<StyledFormat> text{};
+    std::optional<StyledFormat> selectedText{}; // toggles; tree: the header look of top-level entries
+    std::optional<StyledFormat> prompt{};       // text inputs and pickers
+    std::string upSkin{};
+    std::string downSkin{};
+    std::string disabledSkin{};
+    std::string selectedUpSkin{};
+    std::string selectedDownSkin{};
+    std::string icon{};
+    std::string background{};               // text inputs, list and tree rows
+    std::optional<Rect> backgroundCentre{}; // set: the background is a nine-slice
     float disabledBackgroundAlpha = 1.0f;
-    Vec2 minTouchSize;
-    Vec2 labelOffset;
-    Vec2 iconOffset;
-    std::optional<float> width;
-    std::optional<float> height;
+    Vec2 minTouchSize{};
+    Vec2 labelOffset{};
+    Vec2 iconOffset{};
+    std::optional<float> width{};
+    std::optional<float> height{};
     float indent = 0.0f;      // label indent of list and tree rows
     float childIndent = 0.0f; // extra indent per tree level below the top
     bool touchable = true;

@@ -14,6 +14,9 @@ constexpr float ENTRY_WIDTH = 570.0f;
 constexpr float ENTRY_HEIGHT = 60.0f;
 constexpr float DEFAULT_INDENT = 20.0f;
 constexpr float ACCESSORY_SIZE = 40.0f;
+// Keeps top- or bottom-aligned text off the background's border.
+constexpr float LABEL_INSET = 8.0f;
+const Color SELECTED_TINT = Color::fromRgb(0xCDEFF3);
 
 // One entry: background, label in the look its depth calls for, and for branches an accessory.
 class TreeEntryRenderer final : public ListItemRenderer {
@@ -62,8 +65,8 @@ public:
         _label->setFormatObject(depth == 1 ? _header : _regular);
         _label->setText(item.label);
         _label->setWidth(std::max(0.0f, _width - childOffset - _indent - ACCESSORY_SIZE));
-        _label->setHeight(_height);
-        _label->setPosition(childOffset + _indent, 0);
+        _label->setHeight(_height - 2 * LABEL_INSET);
+        _label->setPosition(childOffset + _indent, LABEL_INSET);
         bool branch = row && row->isBranch;
         _accessory->setVisible(branch);
         _accessoryHit->setVisible(branch);
@@ -80,7 +83,13 @@ public:
         }
     }
 
-    void setSelected(bool selected) override { _selectedShade->setVisible(selected); }
+    void setSelected(bool selected) override {
+        // The background itself shows the selection; a plain shade stands in without one.
+        Node* background = _background ? static_cast<Node*>(_background) : _backgroundImage;
+        if (background)
+            background->setTint(selected ? SELECTED_TINT : Color{});
+        _selectedShade->setVisible(selected && !background);
+    }
     [[nodiscard]] bool isAccessory(const Node& hit) const { return &hit == _accessoryHit; }
     [[nodiscard]] Rect contentBounds() const override { return {0, 0, _width, _height}; }
     [[nodiscard]] std::string describe() const override { return "TreeEntry"; }
