@@ -935,6 +935,11 @@ void person(cairo_t* cr, double cx, double groundY, double h, const Person& p) {
         double sx = cx + side * bodyW * 0.48;
         double hx = raised ? sx + h * 0.12 : sx + side * h * 0.04;
         double hy = raised ? bodyTop - h * 0.1 : hip - h * 0.02;
+        if (p.seated && !raised) {
+            // Seated hands rest on the lap.
+            hx = cx + side * h * 0.1;
+            hy = hip + h * 0.03;
+        }
         stroke(
             cr,
             [&](cairo_t* c) {
