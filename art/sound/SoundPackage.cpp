@@ -178,12 +178,13 @@ Status makeMusic(const fs::path& target, const fs::path& workStem) {
 
 Result<PackageReport> SoundPackage::write(const std::vector<SoundClip>& clips,
                                           const PackageOptions& options) {
-    std::error_code error;
     fs::path workDir = options.cacheDir / "work";
-    fs::create_directories(workDir, error);
-    fs::create_directories(soundDir(options.packageDir), error);
-    if (error) {
-        return Error{options.cacheDir.string() + ": cannot be created (" + error.message() + ")"};
+    for (const fs::path& folder : {workDir, soundDir(options.packageDir)}) {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (error) {
+            return Error{folder.string() + ": cannot be created (" + error.message() + ")"};
+        }
     }
     unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
 

@@ -19,19 +19,21 @@ constexpr std::array<std::string_view, 26> LETTER_NAMES = {
     "에이", "비", "씨", "디", "이", "에프", "지", "에이치", "아이", "제이",   "케이", "엘",   "엠",
     "엔",   "오", "피", "큐", "알", "에스", "티", "유",     "브이", "더블유", "엑스", "와이", "제트"};
 
-// Counters that take the native numerals ("세 시", "두 명"). Longer entries come first so that
-// "개월" (sino: "삼 개월") is not taken for "개".
+// Counters and units after a number. The native ones take the native numerals ("세 시", "두
+// 명"), the others the sino-Korean ones ("이십 분"). Longer entries come first so that "개월"
+// (sino: "삼 개월") is not taken for "개".
 struct Counter {
     std::string_view text;
     bool native;
 };
-constexpr std::array<Counter, 25> COUNTERS = {{
-    {"개월", false}, {"시간", true}, {"번째", true}, {"마리", true}, {"켤레", true},
-    {"군데", true},  {"가지", true}, {"그릇", true}, {"송이", true}, {"사람", true},
-    {"봉지", true},  {"시", true},   {"명", true},   {"개", true},   {"살", true},
-    {"잔", true},    {"병", true},   {"권", true},   {"장", true},   {"벌", true},
-    {"달", true},    {"곳", true},   {"대", true},   {"번", true},   {"통", true},
-}};
+constexpr Counter COUNTERS[] = {
+    {"개월", false}, {"시간", true},  {"번째", true}, {"마리", true}, {"켤레", true}, {"군데", true},
+    {"가지", true},  {"그릇", true},  {"송이", true}, {"사람", true}, {"봉지", true}, {"킬로", false},
+    {"미터", false}, {"인분", false}, {"시", true},   {"명", true},   {"개", true},   {"살", true},
+    {"잔", true},    {"병", true},    {"권", true},   {"장", true},   {"벌", true},   {"달", true},
+    {"곳", true},    {"대", true},    {"번", true},   {"통", true},   {"분", false},  {"초", false},
+    {"년", false},   {"원", false},   {"층", false},  {"호", false},  {"주", false},  {"일", false},
+};
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -160,11 +162,17 @@ private:
 
     void readNumberHere() {
         NumberToken number = readNumber(_text, _at);
-        // "10:30" is a time of day.
-        if (number.fraction.empty() && number.end + 2 < _text.size() && _text[number.end] == ':' &&
-            isDigit(_text[number.end + 1])) {
-            NumberToken minutes = readNumber(_text, number.end + 1);
-            _out += nativeOrSino(number.whole) + " 시 " + SpokenText::sinoKoreanNumber(minutes.whole) + " 분";
+        // "10:30" is a time of day; "2:1" is not.
+        std::size_t colon = number.end;
+        bool timeOfDay = number.fraction.empty() && number.whole <= 24 && colon + 2 < _text.size() &&
+                         _text[colon] == ':' && isDigit(_text[colon + 1]) && isDigit(_text[colon + 2]) &&
+                         (colon + 3 == _text.size() || !isDigit(_text[colon + 3]));
+        if (timeOfDay) {
+            NumberToken minutes = readNumber(_text, colon + 1);
+            _out += nativeOrSino(number.whole) + " 시";
+            if (minutes.whole != 0) {
+                _out += " " + SpokenText::sinoKoreanNumber(minutes.whole) + " 분";
+            }
             _at = minutes.end;
             return;
         }
@@ -186,7 +194,8 @@ private:
         } else {
             _out += SpokenText::sinoKoreanNumber(number.whole);
         }
-        if (_at < _text.size() && _text[_at] != ' ' && static_cast<unsigned char>(_text[_at]) >= 0x80) {
+        // A unit is written apart from its number; a particle ("2로") stays attached.
+        if (counter && counterStart == _at) {
             _out += ' ';
         }
     }
