@@ -109,10 +109,23 @@ int main() {
         stats = renderer.renderStage(stage, layout);
         finish(sdl);
     });
+    // A label's first draw: layout, rasterising at device pixels and the texture upload (what a
+    // list pays for each new row).
+    int fresh = 0;
+    double firstDraw = millisecondsPerFrame(clock, 40, [&] {
+        Node holder;
+        auto& label = holder.emplaceChild<TextLabel>(
+            "새 줄 " + std::to_string(fresh++) + ": 오늘은 날씨가 맑아서 친구와 함께 공원에 가기로 했어요.",
+            TextFormat{});
+        label.setWidth(560.0f);
+        label.setWordWrap(WordWrap::Yes);
+        (void)renderer.capture(holder, {0, 0, 16, 16}, 27, 27); // at the phone's 1.6875 px per unit
+    });
     std::printf("display_renderer: %s\n", (*video)->rendererName().c_str());
     std::printf("display_scene_nodes: %d nodes (%d labels)\n", stats.nodes, labels);
     std::printf("display_fullscreen_blit: %.2f ms\n", blit);
     std::printf("display_synthetic_frame: %.2f ms\n", scene);
     std::printf("display_synthetic_frame_ratio: %.2f x blit\n", scene / blit);
+    std::printf("display_label_first_draw: %.2f ms\n", firstDraw);
     return 0;
 }

@@ -1,0 +1,42 @@
+// EmbedAssets: the pictures compiled into the executable (the backdrop, the intro screen's bottom
+// picture and the logo), so they show before any asset folder has loaded. Textures are made on
+// the first request and cached by name.
+#pragma once
+
+#include "engine/display/Texture.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Renderer;
+}
+
+namespace app {
+
+class EmbedAssets {
+public:
+    EmbedAssets() = delete;
+
+    static constexpr const char* BACKGROUND = "BACKGROUND";
+    static constexpr const char* INTRO_BOTTOM = "INTRO_BOTTOM";
+    static constexpr const char* LOGO = "LOGO";
+    // The art is drawn at twice the logical size.
+    static constexpr float PICTURE_SCALE = 2.0f;
+
+    // The renderer that makes the textures; Root sets it. Null forgets every texture.
+    static void setRenderer(const engine::Renderer* renderer);
+    // The cached texture, made on the first request; null for an unknown name or without a renderer.
+    [[nodiscard]] static engine::TexturePtr getTexture(std::string_view name);
+    // Releases the texture; a later request makes it again.
+    static void dispose(std::string_view name);
+
+    static void resetForTests();
+
+private:
+    static const engine::Renderer* _renderer;
+    static std::map<std::string, engine::TexturePtr, std::less<>> _cache;
+};
+
+} // namespace app

@@ -1,0 +1,63 @@
+// PopUpDialog: the standard modal message with a confirm button and, unless it is only for
+// confirming, a cancel button. Each button runs its callback at most once and closes the dialog.
+#pragma once
+
+#include "engine/display/Node.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Button;
+class Label;
+class NineSlice;
+struct UiContext;
+} // namespace engine
+
+namespace app {
+
+class PopUpDialog final : public engine::Node {
+public:
+    static constexpr float WIDTH = 580.0f;
+    static constexpr float TITLE_HEIGHT = 78.0f;
+    static constexpr float CONTENT_Y = 80.0f;
+    static constexpr float MARGIN = 30.0f;
+    static constexpr float CONFIRM_X = 30.0f;
+    static constexpr float CANCEL_X = 305.0f;
+
+    enum class ForConfirm { No, Yes };
+
+    PopUpDialog(engine::UiContext& ui, std::string title, std::string content,
+                ForConfirm forConfirm = ForConfirm::No);
+
+    void setLabelConfirmButton(const std::string& label);
+    void setLabelCancelButton(const std::string& label);
+    void setConfirmCallback(std::function<void()> callback) { _confirmCallback = std::move(callback); }
+    void setCancelCallback(std::function<void()> callback) { _cancelCallback = std::move(callback); }
+
+    // Shows a dialog through the pop-up manager (modal, centred) and returns it.
+    static PopUpDialog& show(engine::UiContext& ui, std::string title, std::string content,
+                             ForConfirm forConfirm = ForConfirm::No);
+
+    [[nodiscard]] engine::Button& confirmButton() const { return *_confirm; }
+    [[nodiscard]] engine::Button* cancelButton() const { return _cancel; }
+    [[nodiscard]] Rect contentBounds() const override { return {0, 0, WIDTH, _height}; }
+    [[nodiscard]] std::string describe() const override { return "PopUpDialog"; }
+
+private:
+    void layout();
+    void pressed(std::function<void()>& callback);
+    void close();
+
+    engine::UiContext& _ui;
+    engine::NineSlice* _background = nullptr;
+    engine::Label* _title = nullptr;
+    engine::Label* _content = nullptr;
+    engine::Button* _confirm = nullptr;
+    engine::Button* _cancel = nullptr;
+    std::function<void()> _confirmCallback;
+    std::function<void()> _cancelCallback;
+    float _height = 0.0f;
+};
+
+} // namespace app
