@@ -14,7 +14,9 @@ const std::string ATLAS = "atlas_figures_avatar";
 const Color4 HAIR_0{0.22, 0.15, 0.11, 1};
 const Color4 EYE_0{0.22, 0.09, 0.06, 1};
 
-std::string n(int v) { return std::to_string(v); }
+std::string n(int v) {
+    return std::to_string(v);
+}
 
 struct HandSlots {
     // slot suffix -> attachment kind
@@ -22,11 +24,13 @@ struct HandSlots {
     const char* kind;
     int side;
 };
-const HandSlots HANDS[7] = {{"leftHand", "relaxed", -1},  {"leftHand2", "open", -1},  {"leftHand3", "fist", -1},
-                            {"rightHand", "relaxed", 1},  {"rightHand2", "open", 1},  {"rightHand3", "fist", 1},
+const HandSlots HANDS[7] = {{"leftHand", "relaxed", -1}, {"leftHand2", "open", -1}, {"leftHand3", "fist", -1},
+                            {"rightHand", "relaxed", 1}, {"rightHand2", "open", 1}, {"rightHand3", "fist", 1},
                             {"rightHand4", "point", 1}};
 
-Box handBox(int side) { return {CX + side * ARM_DX - 18, SHOULDER_Y + ARM_LEN - 18, 36, 38}; }
+Box handBox(int side) {
+    return {CX + side * ARM_DX - 18, SHOULDER_Y + ARM_LEN - 18, 36, 38};
+}
 
 // What an animation shows on the hands: the left and right hand slot suffixes.
 struct Hands {
@@ -50,7 +54,7 @@ void keyHands(Anim& a, const Hands& h, const Tones& tones) {
 
 // The face: eyelids (by tone), mouth and brows, with blinks at the given times.
 struct Face {
-    std::string lid;  // "" open, else an eyelid attachment ("close", "wink", "happy", "half", "frown")
+    std::string lid; // "" open, else an eyelid attachment ("close", "wink", "happy", "half", "frown")
     std::string mouth = "smile";
     std::string brows = "normal";
 };
@@ -98,21 +102,31 @@ struct Pose {
 
 Pose stance(int p) {
     switch (p) {
-    case 1: return {-8, 150, {"leftHand", "rightHand2"}, false, true};      // waving
-    case 2: return {-32, 32, {"leftHand3", "rightHand3"}};                  // hands on hips
-    case 3: return {38, -38, {"leftHand3", "rightHand3"}, true};            // holding a book
-    case 4: return {-6, -128, {"leftHand", "rightHand4"}};                  // thinking, hand at the chin
-    default: return {-4, 4, {}};                                            // hands at the sides
+    case 1:
+        return {-8, 150, {"leftHand", "rightHand2"}, false, true}; // waving
+    case 2:
+        return {-32, 32, {"leftHand3", "rightHand3"}}; // hands on hips
+    case 3:
+        return {38, -38, {"leftHand3", "rightHand3"}, true}; // holding a book
+    case 4:
+        return {-6, -128, {"leftHand", "rightHand4"}}; // thinking, hand at the chin
+    default:
+        return {-4, 4, {}}; // hands at the sides
     }
 }
 
 Face expression(int f) {
     switch (f) {
-    case 1: return {"", "grin", "up"};
-    case 2: return {"", "o", "up"};
-    case 3: return {"half", "flat", "worried"};
-    case 4: return {"wink", "smile", "normal"};
-    default: return {"", "smile", "normal"};
+    case 1:
+        return {"", "grin", "up"};
+    case 2:
+        return {"", "o", "up"};
+    case 3:
+        return {"half", "flat", "worried"};
+    case 4:
+        return {"wink", "smile", "normal"};
+    default:
+        return {"", "smile", "normal"};
     }
 }
 
@@ -124,7 +138,8 @@ void idle(Rig& rig, int p, int f) {
     breathe(a, d, f == 3 ? 4 : 2);
     keyHands(a, s.hands, tones);
     if (s.wave) {
-        a.rotate("rightArm", {{0, s.right}, {0.5, s.right - 22}, {1, s.right}, {1.5, s.right - 22}, {2, s.right}});
+        a.rotate("rightArm",
+                 {{0, s.right}, {0.5, s.right - 22}, {1, s.right}, {1.5, s.right - 22}, {2, s.right}});
     } else {
         a.rotate("rightArm", {{0, s.right}, {1, s.right + (s.right > 0 ? 2 : -2)}, {2, s.right}});
     }
@@ -153,7 +168,8 @@ void conversation(Rig& rig, const Tones& tones) {
         Anim a(rig.animation("hello2"), 1.6);
         breathe(a, 1.6);
         keyHands(a, {"leftHand", "rightHand2"}, tones);
-        a.rotate("rightArm", {{0, 4}, {0.25, 150}, {0.5, 125}, {0.75, 150}, {1.0, 125}, {1.25, 150}, {1.6, 4}});
+        a.rotate("rightArm",
+                 {{0, 4}, {0.25, 150}, {0.5, 125}, {0.75, 150}, {1.0, 125}, {1.25, 150}, {1.6, 4}});
         a.rotate("leftArm", {{0, -4}, {1.6, -4}});
         keyFace(a, {"", "grin", "up"}, {}, 1.6, tones);
     }
@@ -368,8 +384,8 @@ FigureOutput buildAvatar() {
     for (const char* kind : {"head", "face", "breast", "back"}) {
         std::string k = kind;
         for (int i = 0; i < (k == "back" ? 10 : 20); ++i) {
-            rig.region(d, "deco_" + k + "_" + n(i), "item", "fig/avatar/deco_" + k + "_" + n(i), decorationBox(k),
-                       [k, i](cairo_t* cr) { drawDecoration(cr, k, i); });
+            rig.region(d, "deco_" + k + "_" + n(i), "item", "fig/avatar/deco_" + k + "_" + n(i),
+                       decorationBox(k), [k, i](cairo_t* cr) { drawDecoration(cr, k, i); });
         }
     }
     rig.region(d, "prop", "book", "fig/avatar/book", {CX - 30, SHOULDER_Y + 14, 60, 44}, drawBook);
@@ -398,7 +414,6 @@ FigureOutput buildAvatar() {
     return {"all_man", "json", rig.json(), rig.pictures()};
 }
 
-
 // ---- the conversation partner ----------------------------------------------------------------
 
 namespace {
@@ -410,7 +425,7 @@ struct Partner {
     int hair;
     unsigned hairColour;
     Outfit outfit;
-    int hat = -1;    // a head item worn as part of the costume
+    int hat = -1;     // a head item worn as part of the costume
     int glasses = -1; // a face item
     int badge = -1;   // a chest item
 };
@@ -420,7 +435,8 @@ Outfit wear(Cut cut, bool woman, unsigned top, unsigned bottom, unsigned accent,
     o.cut = cut;
     o.woman = woman;
     o.top = hex(top);
-    o.sleeve = cut == Cut::Apron || cut == Cut::Cardigan ? hex(cut == Cut::Cardigan ? accent : top) : hex(top);
+    o.sleeve =
+        cut == Cut::Apron || cut == Cut::Cardigan ? hex(cut == Cut::Cardigan ? accent : top) : hex(top);
     o.bottom = hex(bottom);
     o.accent = hex(accent);
     o.skirt = skirt;
@@ -430,20 +446,28 @@ Outfit wear(Cut cut, bool woman, unsigned top, unsigned bottom, unsigned accent,
 
 std::vector<Partner> partners() {
     return {
-        {"cloth_MlodgingOwner", false, 1, 0, 0x9E9E9E, wear(Cut::Cardigan, false, 0xFAFAFA, 0x6D4C41, 0xC8A97E), -1, 0},
+        {"cloth_MlodgingOwner", false, 1, 0, 0x9E9E9E,
+         wear(Cut::Cardigan, false, 0xFAFAFA, 0x6D4C41, 0xC8A97E), -1, 0},
         {"cloth_Mminsu", false, 0, 1, 0x2B2B2B, wear(Cut::Hoodie, false, 0x42A5F5, 0x3D5E9E, 0xFFFFFF)},
-        {"cloth_MrentalCar", false, 1, 2, 0x2B2B2B, wear(Cut::Uniform, false, 0xE53935, 0x37474F, 0x283593), 0, -1, 10},
-        {"cloth_MshopAssistant", false, 0, 0, 0x5D4037, wear(Cut::Apron, false, 0xFAFAFA, 0x455A64, 0x43A047)},
-        {"cloth_MtexiDriver", false, 2, 3, 0x2B2B2B, wear(Cut::Uniform, false, 0x90CAF9, 0x283593, 0x283593), -1, 11},
-        {"cloth_Mtourist", false, 0, 4, 0xEDBD70, wear(Cut::Aloha, false, 0xFFA726, 0xD7CCC8, 0xFFFFFF), 8, -1, 0},
+        {"cloth_MrentalCar", false, 1, 2, 0x2B2B2B, wear(Cut::Uniform, false, 0xE53935, 0x37474F, 0x283593),
+         0, -1, 10},
+        {"cloth_MshopAssistant", false, 0, 0, 0x5D4037,
+         wear(Cut::Apron, false, 0xFAFAFA, 0x455A64, 0x43A047)},
+        {"cloth_MtexiDriver", false, 2, 3, 0x2B2B2B, wear(Cut::Uniform, false, 0x90CAF9, 0x283593, 0x283593),
+         -1, 11},
+        {"cloth_Mtourist", false, 0, 4, 0xEDBD70, wear(Cut::Aloha, false, 0xFFA726, 0xD7CCC8, 0xFFFFFF), 8,
+         -1, 0},
         {"cloth_Weugene", true, 0, 5, 0x2B2B2B, wear(Cut::Plain, true, 0x9575CD, 0x37474F, 0xFFFFFF, true)},
         {"cloth_Whayoung", true, 1, 7, 0x6D4C41, wear(Cut::Hoodie, true, 0xF06292, 0x5C8FD6, 0xFFFFFF)},
-        {"cloth_Whotelier", true, 0, 8, 0x2B2B2B, wear(Cut::Uniform, true, 0x283593, 0x283593, 0xE53935, true), -1, -1, 10},
+        {"cloth_Whotelier", true, 0, 8, 0x2B2B2B,
+         wear(Cut::Uniform, true, 0x283593, 0x283593, 0xE53935, true), -1, -1, 10},
         {"cloth_Wliquor", true, 2, 6, 0x3E2723, wear(Cut::Apron, true, 0xFFF3E0, 0x6D4C41, 0xA1887F, true)},
         {"cloth_Wminyoung", true, 1, 9, 0x8D5524, wear(Cut::Plain, true, 0xFFCA28, 0x6D8FC7, 0xFFFFFF, true)},
-        {"cloth_WshopAssistant", true, 0, 11, 0x2B2B2B, wear(Cut::Apron, true, 0xFAFAFA, 0x455A64, 0x26A69A, true)},
+        {"cloth_WshopAssistant", true, 0, 11, 0x2B2B2B,
+         wear(Cut::Apron, true, 0xFAFAFA, 0x455A64, 0x26A69A, true)},
         {"cloth_Wsuzy", true, 0, 10, 0xB5651D, wear(Cut::Dress, true, 0xEF5350, 0xEF5350, 0xFFFFFF), 4},
-        {"cloth_WticketCounter", true, 1, 6, 0x2B2B2B, wear(Cut::Uniform, true, 0x00838F, 0x006064, 0xFFCA28, true), 15},
+        {"cloth_WticketCounter", true, 1, 6, 0x2B2B2B,
+         wear(Cut::Uniform, true, 0x00838F, 0x006064, 0xFFCA28, true), 15},
     };
 }
 
@@ -459,7 +483,8 @@ void dressPartner(Rig& rig, const std::string& skin, const Partner& p) {
                [s](cairo_t* cr) { drawSkinBody(cr, s); });
     rig.region(skin, "commonP_face", "face", "fig/partner/" + g + "_face_" + n(s), headBox,
                [s, w = p.woman](cairo_t* cr) { drawFace(cr, w, s); });
-    rig.region(skin, "commonP_ears", "ears", "fig/partner/ears_" + n(s), headBox, [s](cairo_t* cr) { drawEars(cr, s); });
+    rig.region(skin, "commonP_ears", "ears", "fig/partner/ears_" + n(s), headBox,
+               [s](cairo_t* cr) { drawEars(cr, s); });
     rig.region(skin, "commonP_nose", "nose", "fig/partner/nose_" + n(s), {100, 120, 40, 26},
                [s](cairo_t* cr) { drawNose(cr, s); });
     for (const char* kind : {"close", "wink", "happy"}) {
@@ -476,7 +501,9 @@ void dressPartner(Rig& rig, const std::string& skin, const Partner& p) {
         int side = h.side;
         rig.region(skin, std::string("commonP_") + h.slot, "hand",
                    "fig/partner/hand_" + kind + (side < 0 ? "_l_" : "_r_") + n(s), handBox(side),
-                   [s, kind, side](cairo_t* cr) { drawHand(cr, CX + side * ARM_DX, SHOULDER_Y + ARM_LEN, s, kind); });
+                   [s, kind, side](cairo_t* cr) {
+                       drawHand(cr, CX + side * ARM_DX, SHOULDER_Y + ARM_LEN, s, kind);
+                   });
     }
     const Box hairBox{20, -20, 200, 240};
     Rgba hc = hex(p.hairColour);
@@ -485,7 +512,8 @@ void dressPartner(Rig& rig, const std::string& skin, const Partner& p) {
                [style, hc](cairo_t* cr) { drawHair(cr, style, true, hc); });
     rig.region(skin, "hair", "hair", "fig/partner/hair_" + key + "_front", hairBox,
                [style, hc](cairo_t* cr) { drawHair(cr, style, false, hc); });
-    rig.region(skin, "body", "cloth", "fig/partner/cloth_" + key, figureBox, [o](cairo_t* cr) { drawOutfitBody(cr, o); });
+    rig.region(skin, "body", "cloth", "fig/partner/cloth_" + key, figureBox,
+               [o](cairo_t* cr) { drawOutfitBody(cr, o); });
     rig.region(skin, "left", "cloth", "fig/partner/cloth_" + key + "_l", sleeveBox(-1),
                [o](cairo_t* cr) { drawSleeve(cr, o, -1); });
     rig.region(skin, "right", "cloth", "fig/partner/cloth_" + key + "_r", sleeveBox(1),
@@ -539,7 +567,8 @@ FigureOutput buildPartner() {
     rig.slot("prop", "torso");
     for (const HandSlots& h : HANDS) {
         bool setup = std::string(h.slot) == "leftHand" || std::string(h.slot) == "rightHand";
-        rig.slot(std::string("commonP_") + h.slot, h.side < 0 ? "leftHandBone" : "rightHandBone", setup ? "hand" : "");
+        rig.slot(std::string("commonP_") + h.slot, h.side < 0 ? "leftHandBone" : "rightHandBone",
+                 setup ? "hand" : "");
     }
     const std::string d = "default";
     Rgba iris = hex(0x4E342E);
@@ -552,11 +581,13 @@ FigureOutput buildPartner() {
     rig.region(d, "blush", "blush", "fig/avatar/blush", {CX - 60, 120, 120, 30}, drawBlush);
     for (const char* m : {"smile", "grin", "o", "flat", "sad", "talk"}) {
         std::string k = m;
-        rig.region(d, "mouth", k, "fig/avatar/mouth_" + k, {CX - 20, 132, 40, 30}, [k](cairo_t* cr) { drawMouth(cr, k); });
+        rig.region(d, "mouth", k, "fig/avatar/mouth_" + k, {CX - 20, 132, 40, 30},
+                   [k](cairo_t* cr) { drawMouth(cr, k); });
     }
     for (const char* b : {"normal", "up", "worried", "cross"}) {
         std::string k = b;
-        rig.region(d, "brows", k, "fig/avatar/brows_" + k, {CX - 45, 78, 90, 26}, [k](cairo_t* cr) { drawBrows(cr, k); });
+        rig.region(d, "brows", k, "fig/avatar/brows_" + k, {CX - 45, 78, 90, 26},
+                   [k](cairo_t* cr) { drawBrows(cr, k); });
     }
     rig.region(d, "prop", "book", "fig/avatar/book", {CX - 30, SHOULDER_Y + 14, 60, 44}, drawBook);
     auto list = partners();

@@ -47,8 +47,12 @@ void capsule(cairo_t* p, double x0, double y0, double x1, double y1, double r) {
 
 } // namespace
 
-Rgba tintBase() { return hex(0xF4F1EE); }
-Rgba skinColour(int tone) { return hex(palette::SKIN[tone % 3]); }
+Rgba tintBase() {
+    return hex(0xF4F1EE);
+}
+Rgba skinColour(int tone) {
+    return hex(palette::SKIN[tone % 3]);
+}
 
 void part(cairo_t* cr, Rgba c, const Path& path, double width) {
     fillStroke(cr, path, c, shade(c, -0.38), width);
@@ -88,31 +92,40 @@ void drawEars(cairo_t* cr, int tone) {
     Rgba skin = skinColour(tone);
     for (int side : {-1, 1}) {
         part(cr, skin, [&](cairo_t* p) { ellipse(p, CX + side * (HEAD_R - 2), EYE_Y + 2, 11, 13); });
-        fill(cr, [&](cairo_t* p) { ellipse(p, CX + side * (HEAD_R - 1), EYE_Y + 3, 5, 7); }, shade(skin, -0.12));
+        fill(
+            cr, [&](cairo_t* p) { ellipse(p, CX + side * (HEAD_R - 1), EYE_Y + 3, 5, 7); },
+            shade(skin, -0.12));
     }
 }
 
 void drawNose(cairo_t* cr, int tone) {
-    fill(cr, [](cairo_t* p) { ellipse(p, CX, 133, 4.5, 3.2); }, shade(skinColour(tone), -0.16));
+    fill(
+        cr, [](cairo_t* p) { ellipse(p, CX, 133, 4.5, 3.2); }, shade(skinColour(tone), -0.16));
 }
 
 void drawEyeWhites(cairo_t* cr) {
     for (int side : {-1, 1}) {
-        fillStroke(cr, [&](cairo_t* p) { ellipse(p, CX + side * EYE_DX, EYE_Y, 12.5, 15); }, WHITE, INK, 2.6);
+        fillStroke(
+            cr, [&](cairo_t* p) { ellipse(p, CX + side * EYE_DX, EYE_Y, 12.5, 15); }, WHITE, INK, 2.6);
     }
 }
 
 void drawPupil(cairo_t* cr, double cx, double cy, Rgba iris) {
-    fill(cr, [&](cairo_t* p) { ellipse(p, cx, cy, 9.5, 11); }, iris);
-    fill(cr, [&](cairo_t* p) { ellipse(p, cx, cy + 1, 5, 6); }, shade(iris, -0.55));
-    stroke(cr, [&](cairo_t* p) { ellipse(p, cx, cy, 9.5, 11); }, shade(iris, -0.4), 1.2);
+    fill(
+        cr, [&](cairo_t* p) { ellipse(p, cx, cy, 9.5, 11); }, iris);
+    fill(
+        cr, [&](cairo_t* p) { ellipse(p, cx, cy + 1, 5, 6); }, shade(iris, -0.55));
+    stroke(
+        cr, [&](cairo_t* p) { ellipse(p, cx, cy, 9.5, 11); }, shade(iris, -0.4), 1.2);
 }
 
 void drawEyeShine(cairo_t* cr) {
     for (int side : {-1, 1}) {
         double x = CX + side * EYE_DX;
-        fill(cr, [&](cairo_t* p) { circle(p, x + 3.5, EYE_Y - 3, 3.6); }, WHITE);
-        fill(cr, [&](cairo_t* p) { circle(p, x - 3.5, EYE_Y + 5, 1.7); }, withAlpha(WHITE, 0.9));
+        fill(
+            cr, [&](cairo_t* p) { circle(p, x + 3.5, EYE_Y - 3, 3.6); }, WHITE);
+        fill(
+            cr, [&](cairo_t* p) { circle(p, x - 3.5, EYE_Y + 5, 1.7); }, withAlpha(WHITE, 0.9));
     }
 }
 
@@ -124,26 +137,25 @@ void drawLids(cairo_t* cr, int tone, const std::string& kind) {
             continue;
         }
         if (kind == "close" || kind == "wink") {
-            fill(cr, [&](cairo_t* p) { ellipse(p, x, EYE_Y, 14.5, 17); }, skin);
+            fill(
+                cr, [&](cairo_t* p) { ellipse(p, x, EYE_Y, 14.5, 17); }, skin);
             curve(cr, INK, 3, x - 11, EYE_Y + 2, x - 5, EYE_Y + 8, x + 5, EYE_Y + 8, x + 11, EYE_Y + 2);
         } else if (kind == "happy") {
-            fill(cr, [&](cairo_t* p) { ellipse(p, x, EYE_Y, 14.5, 17); }, skin);
+            fill(
+                cr, [&](cairo_t* p) { ellipse(p, x, EYE_Y, 14.5, 17); }, skin);
             curve(cr, INK, 3.2, x - 11, EYE_Y + 5, x - 6, EYE_Y - 5, x + 6, EYE_Y - 5, x + 11, EYE_Y + 5);
         } else if (kind == "half") {
             fill(
-                cr,
-                [&](cairo_t* p) {
-                    cairo_rectangle(p, x - 15, EYE_Y - 19, 30, 17);
-                },
-                skin);
+                cr, [&](cairo_t* p) { cairo_rectangle(p, x - 15, EYE_Y - 19, 30, 17); }, skin);
             line(cr, INK, 3, {x - 12.5, EYE_Y - 2, x + 12.5, EYE_Y - 2});
         } else if (kind == "frown") {
             // the inner corners pulled down
             fill(
                 cr,
                 [&](cairo_t* p) {
-                    polygon(p, {x - 16, EYE_Y - 20, x + 16, EYE_Y - 20, x + 16, EYE_Y - 20 + (side < 0 ? 10 : 18),
-                                x - 16, EYE_Y - 20 + (side < 0 ? 18 : 10)});
+                    polygon(p,
+                            {x - 16, EYE_Y - 20, x + 16, EYE_Y - 20, x + 16,
+                             EYE_Y - 20 + (side < 0 ? 10 : 18), x - 16, EYE_Y - 20 + (side < 0 ? 18 : 10)});
                 },
                 skin);
             double inner = side < 0 ? x + 12 : x - 12, outer = side < 0 ? x - 12 : x + 12;
@@ -166,9 +178,11 @@ void drawMouth(cairo_t* cr, const std::string& kind) {
                 cairo_close_path(p);
             },
             inside, lip, 2.4);
-        fill(cr, [&](cairo_t* p) { ellipse(p, CX, y + 6, 6, 3); }, tongue);
+        fill(
+            cr, [&](cairo_t* p) { ellipse(p, CX, y + 6, 6, 3); }, tongue);
     } else if (kind == "o") {
-        fillStroke(cr, [&](cairo_t* p) { ellipse(p, CX, y + 2, 6, 7.5); }, inside, lip, 2.4);
+        fillStroke(
+            cr, [&](cairo_t* p) { ellipse(p, CX, y + 2, 6, 7.5); }, inside, lip, 2.4);
     } else if (kind == "flat") {
         curve(cr, lip, 3.2, CX - 8, y + 1, CX - 2, y + 2, CX + 3, y, CX + 8, y - 2);
     } else if (kind == "sad") {
@@ -204,7 +218,8 @@ void drawBrows(cairo_t* cr, const std::string& kind) {
 
 void drawBlush(cairo_t* cr) {
     for (int side : {-1, 1}) {
-        fill(cr, [&](cairo_t* p) { ellipse(p, CX + side * 37, 136, 9, 5.5); }, hex(0xFF8A80, 0.42));
+        fill(
+            cr, [&](cairo_t* p) { ellipse(p, CX + side * 37, 136, 9, 5.5); }, hex(0xFF8A80, 0.42));
     }
 }
 
@@ -223,7 +238,9 @@ void crown(cairo_t* p, double lift, double widen, double edge) {
 
 void drawHair(cairo_t* cr, int style, bool back, Rgba c) {
     Rgba strand = shade(c, -0.2);
-    auto shapeFill = [&](const Path& path) { part(cr, c, path, 2.6); };
+    auto shapeFill = [&](const Path& path) {
+        part(cr, c, path, 2.6);
+    };
     if (back) {
         switch (style) {
         case 0:
@@ -239,10 +256,12 @@ void drawHair(cairo_t* cr, int style, bool back, Rgba c) {
             shapeFill([&](cairo_t* p) { circle(p, CX, HEAD_Y - 3, HEAD_R + 2); });
             break;
         case 5: // long
-            shapeFill([&](cairo_t* p) { roundRect(p, CX - HEAD_R - 8, HEAD_Y - 66, 2 * HEAD_R + 16, 150, 46); });
+            shapeFill(
+                [&](cairo_t* p) { roundRect(p, CX - HEAD_R - 8, HEAD_Y - 66, 2 * HEAD_R + 16, 150, 46); });
             break;
         case 6: // bob
-            shapeFill([&](cairo_t* p) { roundRect(p, CX - HEAD_R - 9, HEAD_Y - 66, 2 * HEAD_R + 18, 118, 40); });
+            shapeFill(
+                [&](cairo_t* p) { roundRect(p, CX - HEAD_R - 9, HEAD_Y - 66, 2 * HEAD_R + 18, 118, 40); });
             break;
         case 7: // ponytail
             shapeFill([&](cairo_t* p) { circle(p, CX, HEAD_Y - 4, HEAD_R + 5); });
@@ -256,7 +275,8 @@ void drawHair(cairo_t* cr, int style, bool back, Rgba c) {
         case 8: // bun
             shapeFill([&](cairo_t* p) { circle(p, CX, HEAD_Y - 4, HEAD_R + 4); });
             shapeFill([&](cairo_t* p) { circle(p, CX, HEAD_Y - 66, 24); });
-            curve(cr, strand, 2, CX - 14, HEAD_Y - 70, CX - 6, HEAD_Y - 80, CX + 8, HEAD_Y - 78, CX + 14, HEAD_Y - 64);
+            curve(cr, strand, 2, CX - 14, HEAD_Y - 70, CX - 6, HEAD_Y - 80, CX + 8, HEAD_Y - 78, CX + 14,
+                  HEAD_Y - 64);
             break;
         case 9: // twin tails
             shapeFill([&](cairo_t* p) { circle(p, CX, HEAD_Y - 4, HEAD_R + 5); });
@@ -274,13 +294,14 @@ void drawHair(cairo_t* cr, int style, bool back, Rgba c) {
         case 10: // curly, shoulder length
             for (int i = 0; i < 11; ++i) {
                 double a = M_PI * (0.95 + 1.1 * i / 10.0);
-                shapeFill([&](cairo_t* p) {
-                    circle(p, CX + std::cos(a) * 64, HEAD_Y - 2 + std::sin(a) * 58, 22);
-                });
+                shapeFill(
+                    [&](cairo_t* p) { circle(p, CX + std::cos(a) * 64, HEAD_Y - 2 + std::sin(a) * 58, 22); });
             }
             for (int side : {-1, 1}) {
                 for (int k = 0; k < 3; ++k) {
-                    shapeFill([&](cairo_t* p) { circle(p, CX + side * (62 + (k % 2) * 4), HEAD_Y + 14 + k * 22, 18); });
+                    shapeFill([&](cairo_t* p) {
+                        circle(p, CX + side * (62 + (k % 2) * 4), HEAD_Y + 14 + k * 22, 18);
+                    });
                 }
             }
             break;
@@ -296,13 +317,14 @@ void drawHair(cairo_t* cr, int style, bool back, Rgba c) {
             cairo_curve_to(p, CX - 34, HEAD_Y - 28, CX - 54, HEAD_Y - 20, CX - HEAD_R - 4, HEAD_Y + 6);
             cairo_close_path(p);
         });
-        curve(cr, strand, 2, CX - 4, HEAD_Y - 58, CX - 8, HEAD_Y - 44, CX - 12, HEAD_Y - 34, CX - 18, HEAD_Y - 24);
+        curve(cr, strand, 2, CX - 4, HEAD_Y - 58, CX - 8, HEAD_Y - 44, CX - 12, HEAD_Y - 34, CX - 18,
+              HEAD_Y - 24);
         break;
     case 1: // spiky
         shapeFill([&](cairo_t* p) {
             cairo_move_to(p, CX - HEAD_R - 4, HEAD_Y + 4);
-            const double tips[] = {-62, -52, -38, -80, -24, -60, -10, -88, 4, -64, 18, -90, 30, -62,
-                                   44, -80, 52, -50, 64, -56};
+            const double tips[] = {-62, -52, -38, -80, -24, -60, -10, -88, 4,  -64,
+                                   18,  -90, 30,  -62, 44,  -80, 52,  -50, 64, -56};
             cairo_line_to(p, CX - 66, HEAD_Y - 40);
             for (int i = 0; i < 20; i += 2) {
                 cairo_line_to(p, CX + tips[i], HEAD_Y + tips[i + 1]);
@@ -323,8 +345,10 @@ void drawHair(cairo_t* cr, int style, bool back, Rgba c) {
             cairo_curve_to(p, CX - 10, HEAD_Y - 36, CX - 40, HEAD_Y - 20, CX - HEAD_R - 4, HEAD_Y + 10);
             cairo_close_path(p);
         });
-        curve(cr, strand, 2, CX + 14, HEAD_Y - 64, CX + 12, HEAD_Y - 52, CX + 8, HEAD_Y - 44, CX + 2, HEAD_Y - 38);
-        curve(cr, strand, 2, CX - 14, HEAD_Y - 50, CX - 24, HEAD_Y - 40, CX - 36, HEAD_Y - 28, CX - 44, HEAD_Y - 16);
+        curve(cr, strand, 2, CX + 14, HEAD_Y - 64, CX + 12, HEAD_Y - 52, CX + 8, HEAD_Y - 44, CX + 2,
+              HEAD_Y - 38);
+        curve(cr, strand, 2, CX - 14, HEAD_Y - 50, CX - 24, HEAD_Y - 40, CX - 36, HEAD_Y - 28, CX - 44,
+              HEAD_Y - 16);
         break;
     case 3: // buzz cut
         shapeFill([&](cairo_t* p) {
@@ -337,7 +361,8 @@ void drawHair(cairo_t* cr, int style, bool back, Rgba c) {
     case 4: // curly
         for (int i = 0; i < 9; ++i) {
             double a = M_PI * (1.0 + i / 8.0);
-            shapeFill([&](cairo_t* p) { circle(p, CX + std::cos(a) * 54, HEAD_Y - 14 + std::sin(a) * 48, 17); });
+            shapeFill(
+                [&](cairo_t* p) { circle(p, CX + std::cos(a) * 54, HEAD_Y - 14 + std::sin(a) * 48, 17); });
         }
         for (int i = 0; i < 4; ++i) {
             shapeFill([&](cairo_t* p) { circle(p, CX - 30 + i * 20, HEAD_Y - 34 + (i % 2) * 4, 14); });
@@ -371,7 +396,8 @@ void drawHair(cairo_t* cr, int style, bool back, Rgba c) {
             cairo_curve_to(p, CX - 26, HEAD_Y - 30, CX - 50, HEAD_Y - 14, CX - HEAD_R - 4, HEAD_Y + 8);
             cairo_close_path(p);
         });
-        fill(cr, [&](cairo_t* p) { circle(p, CX + 50, HEAD_Y - 40, 7); }, hex(0xF06292));
+        fill(
+            cr, [&](cairo_t* p) { circle(p, CX + 50, HEAD_Y - 40, 7); }, hex(0xF06292));
         break;
     case 8: // bun: neat, side parted
         shapeFill([&](cairo_t* p) {
@@ -391,13 +417,15 @@ void drawHair(cairo_t* cr, int style, bool back, Rgba c) {
             cairo_close_path(p);
         });
         for (int side : {-1, 1}) {
-            fill(cr, [&](cairo_t* p) { circle(p, CX + side * 54, HEAD_Y - 28, 7); }, hex(0xFFCA28));
+            fill(
+                cr, [&](cairo_t* p) { circle(p, CX + side * 54, HEAD_Y - 28, 7); }, hex(0xFFCA28));
         }
         break;
     case 10: // curly bangs
         for (int i = 0; i < 7; ++i) {
             double a = M_PI * (1.05 + 0.9 * i / 6.0);
-            shapeFill([&](cairo_t* p) { circle(p, CX + std::cos(a) * 50, HEAD_Y - 16 + std::sin(a) * 44, 18); });
+            shapeFill(
+                [&](cairo_t* p) { circle(p, CX + std::cos(a) * 50, HEAD_Y - 16 + std::sin(a) * 44, 18); });
         }
         break;
     case 11: // pixie: short with a long side fringe
@@ -408,11 +436,13 @@ void drawHair(cairo_t* cr, int style, bool back, Rgba c) {
             cairo_line_to(p, CX - HEAD_R - 4, HEAD_Y + 14);
             cairo_close_path(p);
         });
-        curve(cr, strand, 2, CX + 30, HEAD_Y - 56, CX + 20, HEAD_Y - 44, CX + 4, HEAD_Y - 34, CX - 20, HEAD_Y - 28);
+        curve(cr, strand, 2, CX + 30, HEAD_Y - 56, CX + 20, HEAD_Y - 44, CX + 4, HEAD_Y - 34, CX - 20,
+              HEAD_Y - 28);
         break;
     }
     // a soft shine on the crown
-    fill(cr, [&](cairo_t* p) { ellipse(p, CX - 22, HEAD_Y - 52, 14, 5); }, withAlpha(WHITE, 0.55));
+    fill(
+        cr, [&](cairo_t* p) { ellipse(p, CX - 22, HEAD_Y - 52, 14, 5); }, withAlpha(WHITE, 0.55));
 }
 
 // ---- hands and bodies -------------------------------------------------------------------------
@@ -505,26 +535,37 @@ void torso(cairo_t* cr, Rgba c, double bottom, double flare = 0) {
 }
 
 void roundCollar(cairo_t* cr, Rgba c) {
-    stroke(cr, [](cairo_t* p) { cairo_arc(p, CX, SHOULDER_Y - 16, 12, 0.15 * M_PI, 0.85 * M_PI); }, c, 3);
+    stroke(
+        cr, [](cairo_t* p) { cairo_arc(p, CX, SHOULDER_Y - 16, 12, 0.15 * M_PI, 0.85 * M_PI); }, c, 3);
 }
 
 void vNeck(cairo_t* cr, Rgba inside, Rgba edge) {
-    part(cr, inside, [](cairo_t* p) { polygon(p, {CX - 12, SHOULDER_Y - 14, CX + 12, SHOULDER_Y - 14, CX, SHOULDER_Y + 12}); }, 2);
+    part(
+        cr, inside,
+        [](cairo_t* p) {
+            polygon(p, {CX - 12, SHOULDER_Y - 14, CX + 12, SHOULDER_Y - 14, CX, SHOULDER_Y + 12});
+        },
+        2);
     (void)edge;
 }
 
 void buttonsDown(cairo_t* cr, Rgba c, double top, double bottom, int count) {
     for (int i = 0; i < count; ++i) {
         double y = top + (bottom - top) * (i + 0.5) / count;
-        fill(cr, [&](cairo_t* p) { circle(p, CX, y, 2.2); }, c);
+        fill(
+            cr, [&](cairo_t* p) { circle(p, CX, y, 2.2); }, c);
     }
 }
 
 void tie(cairo_t* cr, Rgba c) {
-    part(cr, c, [](cairo_t* p) {
-        polygon(p, {CX - 4, SHOULDER_Y - 12, CX + 4, SHOULDER_Y - 12, CX + 3, SHOULDER_Y - 6, CX + 6, SHOULDER_Y + 22,
-                    CX, SHOULDER_Y + 30, CX - 6, SHOULDER_Y + 22, CX - 3, SHOULDER_Y - 6});
-    }, 1.8);
+    part(
+        cr, c,
+        [](cairo_t* p) {
+            polygon(p,
+                    {CX - 4, SHOULDER_Y - 12, CX + 4, SHOULDER_Y - 12, CX + 3, SHOULDER_Y - 6, CX + 6,
+                     SHOULDER_Y + 22, CX, SHOULDER_Y + 30, CX - 6, SHOULDER_Y + 22, CX - 3, SHOULDER_Y - 6});
+        },
+        1.8);
 }
 
 } // namespace
@@ -546,24 +587,37 @@ void drawOutfitBody(cairo_t* cr, const Outfit& o) {
                 cairo_close_path(p);
             });
             for (int i = -1; i <= 1; ++i) {
-                line(cr, shade(o.bottom, -0.15), 1.6, {CX + i * 14.0, SHOULDER_Y + 24, CX + i * 20.0, FEET_Y - 10});
+                line(cr, shade(o.bottom, -0.15), 1.6,
+                     {CX + i * 14.0, SHOULDER_Y + 24, CX + i * 20.0, FEET_Y - 10});
             }
             torso(cr, o.top, SHOULDER_Y + 14);
         } else {
             trousers(cr, o.bottom, 6);
-            part(cr, o.bottom, [](cairo_t* p) { roundRect(p, CX - 30, FEET_Y - 16, 60, 8, 4); }, 2);
+            part(
+                cr, o.bottom, [](cairo_t* p) { roundRect(p, CX - 30, FEET_Y - 16, 60, 8, 4); }, 2);
             shoes(cr, o.shoes);
             torso(cr, o.top, HIP_Y + 4, 4);
-            part(cr, shade(o.bottom, -0.1), [](cairo_t* p) { roundRect(p, CX - 32, HIP_Y - 16, 64, 7, 3); }, 1.6);
+            part(
+                cr, shade(o.bottom, -0.1), [](cairo_t* p) { roundRect(p, CX - 32, HIP_Y - 16, 64, 7, 3); },
+                1.6);
         }
         // white collar band and the goreum ribbon
-        part(cr, white, [](cairo_t* p) {
-            polygon(p, {CX - 14, SHOULDER_Y - 14, CX - 8, SHOULDER_Y - 14, CX + 6, SHOULDER_Y + 4, CX + 1, SHOULDER_Y + 8});
-        }, 1.6);
-        part(cr, o.accent, [](cairo_t* p) {
-            polygon(p, {CX + 4, SHOULDER_Y + 4, CX + 8, SHOULDER_Y + 38, CX + 14, SHOULDER_Y + 36, CX + 9, SHOULDER_Y + 4});
-            polygon(p, {CX + 4, SHOULDER_Y + 4, CX + 18, SHOULDER_Y + 30, CX + 22, SHOULDER_Y + 26, CX + 9, SHOULDER_Y + 2});
-        }, 1.6);
+        part(
+            cr, white,
+            [](cairo_t* p) {
+                polygon(p, {CX - 14, SHOULDER_Y - 14, CX - 8, SHOULDER_Y - 14, CX + 6, SHOULDER_Y + 4, CX + 1,
+                            SHOULDER_Y + 8});
+            },
+            1.6);
+        part(
+            cr, o.accent,
+            [](cairo_t* p) {
+                polygon(p, {CX + 4, SHOULDER_Y + 4, CX + 8, SHOULDER_Y + 38, CX + 14, SHOULDER_Y + 36, CX + 9,
+                            SHOULDER_Y + 4});
+                polygon(p, {CX + 4, SHOULDER_Y + 4, CX + 18, SHOULDER_Y + 30, CX + 22, SHOULDER_Y + 26,
+                            CX + 9, SHOULDER_Y + 2});
+            },
+            1.6);
         return;
     case Cut::China:
         if (o.woman) {
@@ -575,7 +629,8 @@ void drawOutfitBody(cairo_t* cr, const Outfit& o) {
                 cairo_line_to(p, CX + 26, FEET_Y - 20);
                 cairo_line_to(p, CX - 26, FEET_Y - 20);
                 cairo_line_to(p, CX - 28, HIP_Y - 10);
-                cairo_curve_to(p, CX - 34, SHOULDER_Y + 10, CX - 34, SHOULDER_Y - 10, CX - 18, SHOULDER_Y - 14);
+                cairo_curve_to(p, CX - 34, SHOULDER_Y + 10, CX - 34, SHOULDER_Y - 10, CX - 18,
+                               SHOULDER_Y - 14);
                 cairo_close_path(p);
             });
             line(cr, o.accent, 2, {CX + 16, HIP_Y + 8, CX + 18, FEET_Y - 21});
@@ -585,7 +640,8 @@ void drawOutfitBody(cairo_t* cr, const Outfit& o) {
             torso(cr, o.top, HIP_Y + 24, 6);
         }
         // mandarin collar and frog buttons
-        part(cr, o.accent, [](cairo_t* p) { roundRect(p, CX - 11, SHOULDER_Y - 18, 22, 8, 3); }, 1.6);
+        part(
+            cr, o.accent, [](cairo_t* p) { roundRect(p, CX - 11, SHOULDER_Y - 18, 22, 8, 3); }, 1.6);
         line(cr, o.accent, 2.2, {CX, SHOULDER_Y - 10, CX + 14, SHOULDER_Y + 4, CX + 20, SHOULDER_Y + 30});
         for (int i = 0; i < 3; ++i) {
             line(cr, o.accent, 2.2, {CX + 10, SHOULDER_Y + 2 + i * 10.0, CX + 20, SHOULDER_Y + 2 + i * 10.0});
@@ -611,7 +667,8 @@ void drawOutfitBody(cairo_t* cr, const Outfit& o) {
             }
             torso(cr, o.top, HIP_Y - 4);
             vNeck(cr, skinColour(0), o.top);
-            fill(cr, [](cairo_t* p) { circle(p, CX + 18, SHOULDER_Y - 4, 6); }, hex(0xFFD54F));
+            fill(
+                cr, [](cairo_t* p) { circle(p, CX + 18, SHOULDER_Y - 4, 6); }, hex(0xFFD54F));
         } else {
             trousers(cr, o.bottom);
             shoes(cr, o.shoes);
@@ -619,12 +676,14 @@ void drawOutfitBody(cairo_t* cr, const Outfit& o) {
             // bolero
             for (int side : {-1, 1}) {
                 part(cr, o.top, [&](cairo_t* p) {
-                    polygon(p, {CX + side * 10, SHOULDER_Y - 14, CX + side * 24, SHOULDER_Y - 12, CX + side * 35, SHOULDER_Y + 6,
-                                CX + side * 31, SHOULDER_Y + 28, CX + side * 12, SHOULDER_Y + 24});
+                    polygon(p, {CX + side * 10, SHOULDER_Y - 14, CX + side * 24, SHOULDER_Y - 12,
+                                CX + side * 35, SHOULDER_Y + 6, CX + side * 31, SHOULDER_Y + 28,
+                                CX + side * 12, SHOULDER_Y + 24});
                 });
                 line(cr, o.accent, 2, {CX + side * 12, SHOULDER_Y + 22, CX + side * 30, SHOULDER_Y + 26});
             }
-            part(cr, hex(0xD32F2F), [](cairo_t* p) { roundRect(p, CX - 31, HIP_Y - 20, 62, 12, 4); }, 1.8);
+            part(
+                cr, hex(0xD32F2F), [](cairo_t* p) { roundRect(p, CX - 31, HIP_Y - 20, 62, 12, 4); }, 1.8);
         }
         return;
     case Cut::Suit:
@@ -632,19 +691,29 @@ void drawOutfitBody(cairo_t* cr, const Outfit& o) {
             shoes(cr, o.shoes);
             skirt(cr, o.top, 40, 4);
             torso(cr, o.top, HIP_Y - 6);
-            part(cr, white, [](cairo_t* p) {
-                polygon(p, {CX - 14, SHOULDER_Y - 14, CX, SHOULDER_Y - 2, CX + 14, SHOULDER_Y - 14, CX + 10, SHOULDER_Y - 4, CX, SHOULDER_Y + 6,
-                            CX - 10, SHOULDER_Y - 4});
-            }, 1.6);
-            part(cr, o.accent, [](cairo_t* p) { roundRect(p, CX - 30, HIP_Y - 18, 60, 6, 3); }, 1.4);
+            part(
+                cr, white,
+                [](cairo_t* p) {
+                    polygon(p, {CX - 14, SHOULDER_Y - 14, CX, SHOULDER_Y - 2, CX + 14, SHOULDER_Y - 14,
+                                CX + 10, SHOULDER_Y - 4, CX, SHOULDER_Y + 6, CX - 10, SHOULDER_Y - 4});
+                },
+                1.6);
+            part(
+                cr, o.accent, [](cairo_t* p) { roundRect(p, CX - 30, HIP_Y - 18, 60, 6, 3); }, 1.4);
         } else {
             trousers(cr, o.bottom);
             shoes(cr, hex(0x263238));
             torso(cr, o.top, HIP_Y + 2);
-            part(cr, white, [](cairo_t* p) { polygon(p, {CX - 12, SHOULDER_Y - 14, CX + 12, SHOULDER_Y - 14, CX, SHOULDER_Y + 20}); }, 1.6);
+            part(
+                cr, white,
+                [](cairo_t* p) {
+                    polygon(p, {CX - 12, SHOULDER_Y - 14, CX + 12, SHOULDER_Y - 14, CX, SHOULDER_Y + 20});
+                },
+                1.6);
             tie(cr, o.accent);
             for (int side : {-1, 1}) {
-                line(cr, shade(o.top, -0.35), 2, {CX + side * 12, SHOULDER_Y - 14, CX + side * 2, SHOULDER_Y + 22});
+                line(cr, shade(o.top, -0.35), 2,
+                     {CX + side * 12, SHOULDER_Y - 14, CX + side * 2, SHOULDER_Y + 22});
             }
             buttonsDown(cr, shade(o.top, -0.45), SHOULDER_Y + 24, HIP_Y - 4, 2);
         }
@@ -660,10 +729,15 @@ void drawOutfitBody(cairo_t* cr, const Outfit& o) {
             torso(cr, o.top, hem);
         }
         // a sash and a big star: the champion's costume
-        part(cr, o.accent, [](cairo_t* p) {
-            polygon(p, {CX - 30, SHOULDER_Y - 8, CX - 20, SHOULDER_Y - 14, CX + 32, HIP_Y - 10, CX + 22, HIP_Y - 2});
-        }, 1.6);
-        part(cr, hex(palette::GOLD), [](cairo_t* p) { star(p, CX - 2, SHOULDER_Y + 18, 11, 5); }, 1.8);
+        part(
+            cr, o.accent,
+            [](cairo_t* p) {
+                polygon(p, {CX - 30, SHOULDER_Y - 8, CX - 20, SHOULDER_Y - 14, CX + 32, HIP_Y - 10, CX + 22,
+                            HIP_Y - 2});
+            },
+            1.6);
+        part(
+            cr, hex(palette::GOLD), [](cairo_t* p) { star(p, CX - 2, SHOULDER_Y + 18, 11, 5); }, 1.8);
         return;
     default:
         break;
@@ -685,34 +759,59 @@ void drawOutfitBody(cairo_t* cr, const Outfit& o) {
     case Cut::Denim:
         line(cr, withAlpha(WHITE, 0.8), 1.4, {CX, SHOULDER_Y - 8, CX, hem - 2});
         for (int side : {-1, 1}) {
-            part(cr, shade(o.top, -0.08), [&](cairo_t* p) { roundRect(p, CX + side * 16 - 7, SHOULDER_Y + 4, 14, 11, 2); }, 1.4);
+            part(
+                cr, shade(o.top, -0.08),
+                [&](cairo_t* p) { roundRect(p, CX + side * 16 - 7, SHOULDER_Y + 4, 14, 11, 2); }, 1.4);
         }
-        part(cr, shade(o.top, 0.2), [](cairo_t* p) { polygon(p, {CX - 14, SHOULDER_Y - 14, CX, SHOULDER_Y - 2, CX + 14, SHOULDER_Y - 14, CX, SHOULDER_Y - 10}); }, 1.4);
+        part(
+            cr, shade(o.top, 0.2),
+            [](cairo_t* p) {
+                polygon(p, {CX - 14, SHOULDER_Y - 14, CX, SHOULDER_Y - 2, CX + 14, SHOULDER_Y - 14, CX,
+                            SHOULDER_Y - 10});
+            },
+            1.4);
         break;
     case Cut::Apron:
         roundCollar(cr, shade(o.top, -0.2));
-        part(cr, o.accent, [&](cairo_t* p) {
-            roundRect(p, CX - 17, SHOULDER_Y - 2, 34, hem - SHOULDER_Y + (o.skirt ? 24 : 22), 5);
-        }, 2);
-        part(cr, shade(o.accent, 0.25), [](cairo_t* p) { roundRect(p, CX - 9, HIP_Y - 22, 18, 11, 3); }, 1.4);
+        part(
+            cr, o.accent,
+            [&](cairo_t* p) {
+                roundRect(p, CX - 17, SHOULDER_Y - 2, 34, hem - SHOULDER_Y + (o.skirt ? 24 : 22), 5);
+            },
+            2);
+        part(
+            cr, shade(o.accent, 0.25), [](cairo_t* p) { roundRect(p, CX - 9, HIP_Y - 22, 18, 11, 3); }, 1.4);
         break;
     case Cut::Cardigan:
         for (int side : {-1, 1}) {
             part(cr, o.accent, [&](cairo_t* p) {
-                polygon(p, {CX + side * 10, SHOULDER_Y - 14, CX + side * 24, SHOULDER_Y - 12, CX + side * 35, SHOULDER_Y + 8,
-                            CX + side * 31, hem, CX + side * 4, hem, CX + side * 4, SHOULDER_Y + 10});
+                polygon(p, {CX + side * 10, SHOULDER_Y - 14, CX + side * 24, SHOULDER_Y - 12, CX + side * 35,
+                            SHOULDER_Y + 8, CX + side * 31, hem, CX + side * 4, hem, CX + side * 4,
+                            SHOULDER_Y + 10});
             });
         }
         buttonsDown(cr, shade(o.accent, -0.4), SHOULDER_Y + 10, hem, 3);
         break;
     case Cut::Uniform:
-        part(cr, white, [](cairo_t* p) { polygon(p, {CX - 12, SHOULDER_Y - 14, CX + 12, SHOULDER_Y - 14, CX, SHOULDER_Y + 6}); }, 1.6);
-        part(cr, o.accent, [](cairo_t* p) { polygon(p, {CX - 7, SHOULDER_Y - 12, CX + 7, SHOULDER_Y - 12, CX, SHOULDER_Y - 2}); }, 1.4);
-        part(cr, WHITE, [](cairo_t* p) { roundRect(p, CX + 10, SHOULDER_Y + 4, 14, 7, 2); }, 1.2);
+        part(
+            cr, white,
+            [](cairo_t* p) {
+                polygon(p, {CX - 12, SHOULDER_Y - 14, CX + 12, SHOULDER_Y - 14, CX, SHOULDER_Y + 6});
+            },
+            1.6);
+        part(
+            cr, o.accent,
+            [](cairo_t* p) {
+                polygon(p, {CX - 7, SHOULDER_Y - 12, CX + 7, SHOULDER_Y - 12, CX, SHOULDER_Y - 2});
+            },
+            1.4);
+        part(
+            cr, WHITE, [](cairo_t* p) { roundRect(p, CX + 10, SHOULDER_Y + 4, 14, 7, 2); }, 1.2);
         buttonsDown(cr, shade(o.top, -0.45), SHOULDER_Y + 8, hem, 3);
         break;
     case Cut::Hoodie:
-        part(cr, shade(o.top, -0.1), [](cairo_t* p) { roundRect(p, CX - 16, HIP_Y - 26, 32, 16, 5); }, 1.6);
+        part(
+            cr, shade(o.top, -0.1), [](cairo_t* p) { roundRect(p, CX - 16, HIP_Y - 26, 32, 16, 5); }, 1.6);
         line(cr, WHITE, 1.8, {CX - 5, SHOULDER_Y - 12, CX - 6, SHOULDER_Y + 6});
         line(cr, WHITE, 1.8, {CX + 5, SHOULDER_Y - 12, CX + 6, SHOULDER_Y + 6});
         break;
@@ -721,22 +820,34 @@ void drawOutfitBody(cairo_t* cr, const Outfit& o) {
             double fx = CX - 20 + (i % 3) * 20 + (i / 3) * 8, fy = SHOULDER_Y + 4 + (i / 3) * 24;
             for (int k = 0; k < 5; ++k) {
                 double a = k * 2 * M_PI / 5;
-                fill(cr, [&](cairo_t* p) { circle(p, fx + std::cos(a) * 3.5, fy + std::sin(a) * 3.5, 2.8); }, o.accent);
+                fill(
+                    cr, [&](cairo_t* p) { circle(p, fx + std::cos(a) * 3.5, fy + std::sin(a) * 3.5, 2.8); },
+                    o.accent);
             }
-            fill(cr, [&](cairo_t* p) { circle(p, fx, fy, 1.8); }, hex(0xFFEB3B));
+            fill(
+                cr, [&](cairo_t* p) { circle(p, fx, fy, 1.8); }, hex(0xFFEB3B));
         }
-        part(cr, shade(o.top, 0.25), [](cairo_t* p) { polygon(p, {CX - 14, SHOULDER_Y - 14, CX, SHOULDER_Y + 2, CX + 14, SHOULDER_Y - 14}); }, 1.4);
+        part(
+            cr, shade(o.top, 0.25),
+            [](cairo_t* p) {
+                polygon(p, {CX - 14, SHOULDER_Y - 14, CX, SHOULDER_Y + 2, CX + 14, SHOULDER_Y - 14});
+            },
+            1.4);
         break;
     case Cut::Dress:
         roundCollar(cr, WHITE);
-        part(cr, o.accent, [](cairo_t* p) { roundRect(p, CX - 30, HIP_Y - 18, 60, 6, 3); }, 1.4);
+        part(
+            cr, o.accent, [](cairo_t* p) { roundRect(p, CX - 30, HIP_Y - 18, 60, 6, 3); }, 1.4);
         break;
     default:
         roundCollar(cr, shade(o.top, -0.25));
         if (o.woman) {
-            part(cr, o.accent, [](cairo_t* p) { star(p, CX, SHOULDER_Y + 18, 7, 3); }, 1.4);
+            part(
+                cr, o.accent, [](cairo_t* p) { star(p, CX, SHOULDER_Y + 18, 7, 3); }, 1.4);
         } else {
-            part(cr, shade(o.top, -0.12), [](cairo_t* p) { roundRect(p, CX + 8, SHOULDER_Y + 2, 13, 12, 2); }, 1.4);
+            part(
+                cr, shade(o.top, -0.12), [](cairo_t* p) { roundRect(p, CX + 8, SHOULDER_Y + 2, 13, 12, 2); },
+                1.4);
         }
         break;
     }
@@ -747,15 +858,18 @@ void drawSleeve(cairo_t* cr, const Outfit& o, int side) {
     Rgba c = o.sleeve;
     part(cr, c, [&](cairo_t* p) { capsule(p, x, SHOULDER_Y - 2, x, SHOULDER_Y + ARM_LEN - 10, 8); });
     Rgba cuff = o.cut == Cut::China || o.cut == Cut::Spain || o.cut == Cut::GameWin ? o.accent
-                : o.cut == Cut::Hanbok                                             ? hex(0xFFFFFF)
-                                                                                   : shade(c, -0.15);
-    part(cr, cuff, [&](cairo_t* p) { roundRect(p, x - 8.5, SHOULDER_Y + ARM_LEN - 16, 17, 7, 3); }, 1.6);
+                : o.cut == Cut::Hanbok                                              ? hex(0xFFFFFF)
+                                                                                    : shade(c, -0.15);
+    part(
+        cr, cuff, [&](cairo_t* p) { roundRect(p, x - 8.5, SHOULDER_Y + ARM_LEN - 16, 17, 7, 3); }, 1.6);
 }
 
-const char* const MAN_CLOTHES[9] = {"cloth_Mbrown", "cloth_Mgreen", "cloth_Mnavy",  "cloth_Mjean",   "cloth_Mkorea",
-                                    "cloth_Mwest",  "cloth_Mspain", "cloth_Mchina", "cloth_MgameWin"};
-const char* const WOMAN_CLOTHES[9] = {"cloth_Wgray", "cloth_Wyellow", "cloth_Wred",   "cloth_Wpink",   "cloth_Wkorea",
-                                      "cloth_Wwest", "cloth_Wspain",  "cloth_Wchina", "cloth_WgameWin"};
+const char* const MAN_CLOTHES[9] = {"cloth_Mbrown", "cloth_Mgreen", "cloth_Mnavy",
+                                    "cloth_Mjean",  "cloth_Mkorea", "cloth_Mwest",
+                                    "cloth_Mspain", "cloth_Mchina", "cloth_MgameWin"};
+const char* const WOMAN_CLOTHES[9] = {"cloth_Wgray",  "cloth_Wyellow", "cloth_Wred",
+                                      "cloth_Wpink",  "cloth_Wkorea",  "cloth_Wwest",
+                                      "cloth_Wspain", "cloth_Wchina",  "cloth_WgameWin"};
 
 Outfit avatarOutfit(bool woman, int index) {
     Outfit o;
@@ -770,9 +884,15 @@ Outfit avatarOutfit(bool woman, int index) {
     };
     if (!woman) {
         switch (index) {
-        case 0: plain(0x8D6E63, 0x5D4037, false, 0xFFFFFF); break;
-        case 1: plain(0x6DB34A, 0x4E5B6E, false, 0xFFFFFF); break;
-        case 2: plain(0x2E3F6E, 0x8D9BB0, false, 0xFFFFFF); break;
+        case 0:
+            plain(0x8D6E63, 0x5D4037, false, 0xFFFFFF);
+            break;
+        case 1:
+            plain(0x6DB34A, 0x4E5B6E, false, 0xFFFFFF);
+            break;
+        case 2:
+            plain(0x2E3F6E, 0x8D9BB0, false, 0xFFFFFF);
+            break;
         case 3:
             plain(0x5C8FD6, 0x3D5E9E, false, 0xFFFFFF);
             o.cut = Cut::Denim;
@@ -780,10 +900,18 @@ Outfit avatarOutfit(bool woman, int index) {
         case 4:
             o = {Cut::Hanbok, false, hex(0x80CBC4), hex(0x80CBC4), hex(0x5C6BC0), hex(0xC62828)};
             break;
-        case 5: o = {Cut::Suit, false, hex(0x37474F), hex(0x37474F), hex(0x37474F), hex(0xC62828)}; break;
-        case 6: o = {Cut::Spain, false, hex(0x212121), hex(0x212121), hex(0x212121), hex(palette::GOLD)}; break;
-        case 7: o = {Cut::China, false, hex(0x1565C0), hex(0x1565C0), hex(0x263238), hex(palette::GOLD)}; break;
-        default: o = {Cut::GameWin, false, hex(0xFFC107), hex(0xFFC107), hex(0xE53935), hex(0xE53935)}; break;
+        case 5:
+            o = {Cut::Suit, false, hex(0x37474F), hex(0x37474F), hex(0x37474F), hex(0xC62828)};
+            break;
+        case 6:
+            o = {Cut::Spain, false, hex(0x212121), hex(0x212121), hex(0x212121), hex(palette::GOLD)};
+            break;
+        case 7:
+            o = {Cut::China, false, hex(0x1565C0), hex(0x1565C0), hex(0x263238), hex(palette::GOLD)};
+            break;
+        default:
+            o = {Cut::GameWin, false, hex(0xFFC107), hex(0xFFC107), hex(0xE53935), hex(0xE53935)};
+            break;
         }
         o.woman = false;
         if (o.cut == Cut::Suit) {
@@ -792,18 +920,34 @@ Outfit avatarOutfit(bool woman, int index) {
         return o;
     }
     switch (index) {
-    case 0: plain(0x9E9E9E, 0x616161, true, 0xF48FB1); break;
-    case 1: plain(0xFFD54F, 0x6D8FC7, true, 0xFFFFFF); break;
-    case 2: plain(0xE53935, 0x37474F, true, 0xFFEB3B); break;
+    case 0:
+        plain(0x9E9E9E, 0x616161, true, 0xF48FB1);
+        break;
+    case 1:
+        plain(0xFFD54F, 0x6D8FC7, true, 0xFFFFFF);
+        break;
+    case 2:
+        plain(0xE53935, 0x37474F, true, 0xFFEB3B);
+        break;
     case 3:
         plain(0xF48FB1, 0xF48FB1, false, 0xFFFFFF);
         o.cut = Cut::Dress;
         break;
-    case 4: o = {Cut::Hanbok, true, hex(0xFFE082), hex(0xFFE082), hex(0xE53935), hex(0xC62828)}; break;
-    case 5: o = {Cut::Suit, true, hex(0x3949AB), hex(0x3949AB), hex(0x3949AB), hex(0x1A237E)}; break;
-    case 6: o = {Cut::Spain, true, hex(0xD32F2F), hex(0xD32F2F), hex(0xD32F2F), hex(0x212121)}; break;
-    case 7: o = {Cut::China, true, hex(0xC62828), hex(0xC62828), hex(0xC62828), hex(palette::GOLD)}; break;
-    default: o = {Cut::GameWin, true, hex(0xFFC107), hex(0xFFC107), hex(0xE53935), hex(0xE53935)}; break;
+    case 4:
+        o = {Cut::Hanbok, true, hex(0xFFE082), hex(0xFFE082), hex(0xE53935), hex(0xC62828)};
+        break;
+    case 5:
+        o = {Cut::Suit, true, hex(0x3949AB), hex(0x3949AB), hex(0x3949AB), hex(0x1A237E)};
+        break;
+    case 6:
+        o = {Cut::Spain, true, hex(0xD32F2F), hex(0xD32F2F), hex(0xD32F2F), hex(0x212121)};
+        break;
+    case 7:
+        o = {Cut::China, true, hex(0xC62828), hex(0xC62828), hex(0xC62828), hex(palette::GOLD)};
+        break;
+    default:
+        o = {Cut::GameWin, true, hex(0xFFC107), hex(0xFFC107), hex(0xE53935), hex(0xE53935)};
+        break;
     }
     o.woman = true;
     o.shoes = index == 4 ? hex(0xFFFFFF) : hex(0xC2185B);
@@ -815,9 +959,11 @@ Outfit avatarOutfit(bool woman, int index) {
 
 void drawBook(cairo_t* cr) {
     part(cr, hex(0xE53935), [](cairo_t* p) { roundRect(p, CX - 22, SHOULDER_Y + 20, 44, 32, 3); });
-    part(cr, hex(0xFFFFFF), [](cairo_t* p) { roundRect(p, CX - 19, SHOULDER_Y + 22, 38, 6, 1); }, 1.2);
+    part(
+        cr, hex(0xFFFFFF), [](cairo_t* p) { roundRect(p, CX - 19, SHOULDER_Y + 22, 38, 6, 1); }, 1.2);
     line(cr, hex(0xFFFFFF), 2, {CX, SHOULDER_Y + 30, CX, SHOULDER_Y + 50});
-    part(cr, hex(palette::GOLD), [](cairo_t* p) { star(p, CX - 10, SHOULDER_Y + 40, 5, 2.2); }, 1);
+    part(
+        cr, hex(palette::GOLD), [](cairo_t* p) { star(p, CX - 10, SHOULDER_Y + 40, 5, 2.2); }, 1);
 }
 
 } // namespace figures

@@ -7,15 +7,15 @@
 
 namespace figures {
 
-inline constexpr double CX = 120;      // the figure's centre line
-inline constexpr double FEET_Y = 290;  // the ground
-inline constexpr double HEAD_Y = 105;  // head centre
-inline constexpr double HEAD_R = 58;   // head radius
-inline constexpr double EYE_DX = 23;   // eye centres from the centre line
+inline constexpr double CX = 120;     // the figure's centre line
+inline constexpr double FEET_Y = 290; // the ground
+inline constexpr double HEAD_Y = 105; // head centre
+inline constexpr double HEAD_R = 58;  // head radius
+inline constexpr double EYE_DX = 23;  // eye centres from the centre line
 inline constexpr double EYE_Y = 114;
 inline constexpr double SHOULDER_Y = 180;
-inline constexpr double ARM_DX = 31;   // shoulder pivots from the centre line
-inline constexpr double ARM_LEN = 46;  // shoulder pivot to hand centre
+inline constexpr double ARM_DX = 31;  // shoulder pivots from the centre line
+inline constexpr double ARM_LEN = 46; // shoulder pivot to hand centre
 inline constexpr double HIP_Y = 236;
 
 // Hair is drawn this light grey so that the slot tint gives the hair colour.
@@ -52,7 +52,21 @@ void drawHand(cairo_t* cr, double x, double y, int tone, const std::string& kind
 void drawSkinBody(cairo_t* cr, int tone);
 
 // An outfit, as the figure's clothes: torso, lower half and shoes ("body"), and the sleeves.
-enum class Cut { Plain, Denim, Hanbok, Suit, Spain, China, GameWin, Apron, Cardigan, Uniform, Hoodie, Aloha, Dress };
+enum class Cut {
+    Plain,
+    Denim,
+    Hanbok,
+    Suit,
+    Spain,
+    China,
+    GameWin,
+    Apron,
+    Cardigan,
+    Uniform,
+    Hoodie,
+    Aloha,
+    Dress
+};
 struct Outfit {
     Cut cut = Cut::Plain;
     bool woman = false;
@@ -63,7 +77,9 @@ struct Outfit {
 void drawOutfitBody(cairo_t* cr, const Outfit& o);
 // side -1 the figure's left on screen, +1 its right; the sleeve hangs from the shoulder pivot.
 void drawSleeve(cairo_t* cr, const Outfit& o, int side);
-inline Box sleeveBox(int side) { return {CX + side * ARM_DX - 14, SHOULDER_Y - 10, 28, ARM_LEN + 8}; }
+inline Box sleeveBox(int side) {
+    return {CX + side * ARM_DX - 14, SHOULDER_Y - 10, 28, ARM_LEN + 8};
+}
 
 // The avatar's 18 outfits, in the order of the outfit lists (index 8 the game-win costume).
 Outfit avatarOutfit(bool woman, int index);

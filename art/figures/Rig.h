@@ -89,8 +89,11 @@ public:
         const Box& b = _boxes.at(picture);
         auto [bx, by] = _bones.at(_slotBone.at(slot));
         double cx = b.x + b.w / 2 - _originX, cy = _originY - (b.y + b.h / 2);
-        _skins[skin][slot][attachment] = {
-            {"path", picture}, {"x", round2(cx - bx)}, {"y", round2(cy - by)}, {"width", b.w}, {"height", b.h}};
+        _skins[skin][slot][attachment] = {{"path", picture},
+                                          {"x", round2(cx - bx)},
+                                          {"y", round2(cy - by)},
+                                          {"width", b.w},
+                                          {"height", b.h}};
     }
 
     void addPicture(const std::string& picture, Box box, DrawFn draw) {
@@ -110,13 +113,18 @@ public:
         for (const auto& [name, skin] : _skins) {
             skins[name] = skin;
         }
-        return {{"format", "ov-skeleton-1"}, {"bones", _boneList}, {"slots", _slots},
-                {"skins", skins},           {"animations", _animations}};
+        return {{"format", "ov-skeleton-1"},
+                {"bones", _boneList},
+                {"slots", _slots},
+                {"skins", skins},
+                {"animations", _animations}};
     }
     [[nodiscard]] const std::vector<FigurePicture>& pictures() const { return _pictures; }
 
 private:
-    static double round2(double v) { return static_cast<double>(static_cast<long long>(v * 100 + (v < 0 ? -0.5 : 0.5))) / 100; }
+    static double round2(double v) {
+        return static_cast<double>(static_cast<long long>(v * 100 + (v < 0 ? -0.5 : 0.5))) / 100;
+    }
 
     std::string _folder, _atlas;
     double _originX, _originY;
