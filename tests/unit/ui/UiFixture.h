@@ -41,6 +41,9 @@ struct UiFixture : ::testing::Test {
         ui->popUps = popUps;
     }
 
+    // The tree goes before anything the tests' own fixtures hold for its screens.
+    void TearDown() override { driver.reset(); }
+
     [[nodiscard]] Stage& stage() { return driver->stage(); }
 
     // A picture of width x height logical units (drawn at 2x, like the art).
