@@ -95,7 +95,7 @@ void itemIcon(cairo_t* cr, int lesson) {
             double x = 28 + i * 17;
             fill(
                 cr, [&](cairo_t* p) { cairo_rectangle(p, x - 3, 22, 6, 36); }, gold);
-            for (int k = 0; k < 3; ++k) {
+            for (double k = 0; k < 3; ++k) {
                 fill(
                     cr,
                     [&](cairo_t* p) {
