@@ -584,6 +584,22 @@ void Generator::writePreviews() {
         p.place("atlas", "btn_setting", 566, 16);
         p.place("atlas", "profile_button", 16, 16);
     });
+    write("preview_game.png", 640, STAGE_H, [](Preview& p) {
+        setColor(p.cr, hex(0x2B3440));
+        cairo_paint(p.cr);
+        double carTop = STAGE_H - 560 - 120;
+        p.place("games", "bg_underground", 0, carTop + 70);
+        p.place("games", "gm_carInside", 0, carTop);
+        p.place("games", "npc_w", 40, carTop + 230);
+        p.place("games", "npc_m", 470, carTop + 230);
+        p.place("games", "gm_quizBar", 0, 40);
+        p.place("games", "subwayLine", 130, 60);
+        p.place("games", "subway", 120, 44);
+        p.place("atlas", "thinkBubbleBig", 180, 210);
+        p.place("games", "gm_btn_right", 100, STAGE_H - 200);
+        p.place("games", "gm_btn_wrong", 370, STAGE_H - 200);
+        p.place("games", "gm_number3", 220, 420);
+    });
     write("preview_chapterList.png", 640, STAGE_H, [](Preview& p) {
         p.place("embedded", "BACKGROUND", 0, 0, 2);
         for (const char* layer : {"1/bg_3", "1/bg_2", "1/bg_1"}) {
