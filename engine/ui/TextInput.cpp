@@ -174,6 +174,9 @@ bool TextInput::hasFocus() const {
 void TextInput::focus() {
     if (!_enabled || hasFocus())
         return;
+    // The application does not say when the focus moves, so the field losing it is told here.
+    if (auto* other = dynamic_cast<TextInput*>(_ui.app.textFocus()))
+        other->clearFocus();
     _ui.app.setTextFocus(this);
     _caret = _chars.size();
     _hadFocus = true;

@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollContainer.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/List.h"
 #include "tests/unit/ui/UiFixture.h"
 
 namespace engine::testing {
@@ -110,6 +111,26 @@ TEST_F(ScrollTest, DragClaimsTheTouchFromAButtonUnderTheFinger) {
     driver->advance(3.0);
     ASSERT_TRUE(driver->tap(button)); // a plain tap still reaches it
     EXPECT_EQ(triggered, 1);
+}
+
+TEST_F(ScrollTest, NestedContainersEachTakeTheDragsOfTheirOwnAxis) {
+    auto& pages = makeScroller(ScrollAxis::Horizontal, {640 * 2, 400});
+    pages.setPageSize(Vec2{});
+    auto& list = pages.content().emplaceChild<List>(*ui, 640.0f, 400.0f);
+    std::vector<ListItem> rows(40, ListItem{"row", {}});
+    list.setItems(std::move(rows));
+
+    driver->drag({320, 450}, {320, 250}, Seconds{0.5});
+    driver->advance(3.0);
+    EXPECT_GT(list.scrollPosition().y, 150.0f);
+    EXPECT_FLOAT_EQ(pages.scrollPosition().x, 0.0f);
+
+    float listAt = list.scrollPosition().y;
+    driver->drag({500, 300}, {150, 300}, Seconds{0.5});
+    driver->advance(1.0);
+    EXPECT_EQ(pages.horizontalPageIndex(), 1);
+    EXPECT_FLOAT_EQ(list.scrollPosition().y, listAt);
+    EXPECT_EQ(list.selectedIndex(), -1); // neither drag was a tap on a row
 }
 
 TEST_F(ScrollTest, ScrollToAnimatesWithEventsAndWheelScrollsWithinTheEdges) {

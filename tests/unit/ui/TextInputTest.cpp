@@ -48,6 +48,18 @@ TEST_F(TextInputTest, TapFocusesWithTheCaretAtTheEndAndTypingReplacesThePrompt) 
     EXPECT_EQ(changes, 2);
     driver->tapAt({320, 700}); // elsewhere
     EXPECT_FALSE(input->hasFocus());
+
+    auto& other = add<TextInput>(400.0f, 60.0f);
+    int focusLost = 0;
+    input->onFocusOut = [&] {
+        ++focusLost;
+    };
+    input->focus();
+    other.focus(); // moved by code, not by a tap
+    EXPECT_EQ(focusLost, 1);
+    driver->type("x");
+    EXPECT_EQ(other.text(), "x");
+    EXPECT_EQ(input->text(), "김민");
 }
 
 TEST_F(TextInputTest, SixteenLettersFitAndTheSeventeenthIsRefused) {
