@@ -96,7 +96,9 @@ const Counter* counterAt(std::string_view text, std::size_t at) {
 std::string spellDigits(std::string_view digits) {
     std::string spoken;
     for (char d : digits) {
-        spoken += SINO_DIGITS[static_cast<std::size_t>(d - '0')];
+        if (isDigit(d)) {
+            spoken += SINO_DIGITS[static_cast<std::size_t>(d - '0')];
+        }
     }
     return spoken;
 }
