@@ -793,6 +793,25 @@ Map build() {
                 hex(0xFFFFFF, 0.7), 3);
         }
     };
+    m["subway_train"] = [](cairo_t* cr) {
+        // A subway car at the platform, doors open: teal stripe, light grey body.
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 100, 160, 20); }, hex(0xB9B2A6));
+        fill(
+            cr, [](cairo_t* p) { roundRect(p, 8, 22, 144, 78, 14); }, hex(0xECEFF1));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 8, 70, 144, 8); }, hex(0x00A8B3));
+        for (int i = 0; i < 3; ++i) {
+            const double x = 20 + i * 44;
+            fill(
+                cr, [x](cairo_t* p) { roundRect(p, x, 34, 32, 26, 5); }, hex(0x37474F));
+        }
+        // The open doorway in the middle.
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 68, 34, 24, 66); }, hex(0xFFF3C4));
+        fill(
+            cr, [](cairo_t* p) { cairo_rectangle(p, 0, 112, 160, 8); }, hex(0xFFD54F));
+    };
     m["subway_card"] = [](cairo_t* cr) {
         paperCard(cr, 20, 20, 120, 78, hex(0x1E88E5));
         stroke(
