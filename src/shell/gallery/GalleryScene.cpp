@@ -305,17 +305,28 @@ void addLooks(engine::StyleRegistry& s) {
 
 // --- screens
 
-// A gallery page: paper background and a title bar; pages after the first go back with "complete".
+constexpr float TITLE_HEIGHT = 90.0f;
+constexpr float FOOTER_HEIGHT = 120.0f;
+
+// A gallery page: paper background, a title bar, a body that scrolls when the screen is short
+// (tablets), and room for the next button; pages after the first go back with "complete".
 class GalleryScreen final : public Screen {
 public:
     GalleryScreen(UiContext& ui, const std::string& title, bool canGoBack)
         : Screen(title) {
         auto& stage = ui.app.stage();
         emplaceChild<Quad>(stage.stageWidth(), stage.stageHeight(), PAPER, "paper");
-        emplaceChild<Quad>(stage.stageWidth(), 90.0f, SKY, "titleBar");
+        auto& body = emplaceChild<engine::ScrollContainer>(
+            ui, stage.stageWidth(), stage.stageHeight() - TITLE_HEIGHT - FOOTER_HEIGHT);
+        body.setName("body");
+        body.setY(TITLE_HEIGHT);
+        // Children are placed in screen coordinates; the body starts below the title bar.
+        _body = &body.content().emplaceChild<Node>("page");
+        _body->setY(-TITLE_HEIGHT);
+        emplaceChild<Quad>(stage.stageWidth(), TITLE_HEIGHT, SKY, "titleBar");
         auto& label = emplaceChild<Label>(ui, title, "style-title-label");
         label.setWidth(stage.stageWidth());
-        label.setHeight(90.0f);
+        label.setHeight(TITLE_HEIGHT);
         if (canGoBack) {
             auto& back = emplaceChild<Button>(ui, "style-name-back-button");
             back.setName("backButton");
@@ -326,6 +337,11 @@ public:
             setBackHandler([this] { dispatchEvent(COMPLETE); });
         }
     }
+
+    [[nodiscard]] Node& body() const { return *_body; }
+
+private:
+    Node* _body = nullptr;
 };
 
 Label& caption(Node& parent, UiContext& ui, const std::string& text, float x, float y) {
@@ -334,12 +350,13 @@ Label& caption(Node& parent, UiContext& ui, const std::string& text, float x, fl
     return label;
 }
 
-Button& nextButton(Screen& screen, UiContext& ui, float y) {
+Button& nextButton(Screen& screen, UiContext& ui) {
     auto& next = screen.emplaceChild<Button>(ui, "다음", "ui-font-style");
     next.setName("nextButton");
     next.setSkins("btn_0", "btn_0_down");
     next.setPressedScale(0.98f);
-    next.setPosition((ui.app.stage().stageWidth() - next.size().x) / 2, y);
+    next.setPosition((ui.app.stage().stageWidth() - next.size().x) / 2,
+                     ui.app.stage().stageHeight() - FOOTER_HEIGHT + (FOOTER_HEIGHT - next.size().y) / 2);
     next.onTriggered = [&screen] {
         screen.dispatchEvent(SHOW_NEXT);
     };
@@ -348,25 +365,26 @@ Button& nextButton(Screen& screen, UiContext& ui, float y) {
 
 std::unique_ptr<Screen> controlsScreen(UiContext& ui, std::shared_ptr<engine::ToggleGroup> tabs) {
     auto screen = std::make_unique<GalleryScreen>(ui, "버튼과 토글", false);
+    Node& body = screen->body();
     auto& close = screen->emplaceChild<Button>(ui, "style-name-close-button");
     close.setName("closeButton");
     close.setPosition(640 - 75, 15);
 
-    caption(*screen, ui, "Button: up / down skins, shrink 0.98, disabled", 30, 110);
-    auto& confirm = screen->emplaceChild<Button>(ui, "확인", "ui-font-style");
+    caption(body, ui, "Button: up / down skins, shrink 0.98, disabled", 30, 110);
+    auto& confirm = body.emplaceChild<Button>(ui, "확인", "ui-font-style");
     confirm.setName("confirmButton");
     confirm.setSkins("btn_0", "btn_0_down");
     confirm.setPressedScale(0.98f);
     confirm.setPosition(30, 145);
-    auto& cancel = screen->emplaceChild<Button>(ui, "취소", "ui-font-style");
+    auto& cancel = body.emplaceChild<Button>(ui, "취소", "ui-font-style");
     cancel.setSkins("btn_1");
     cancel.setPosition(335, 145);
-    auto& locked = screen->emplaceChild<Button>(ui, "잠김", "small-font-style");
+    auto& locked = body.emplaceChild<Button>(ui, "잠김", "small-font-style");
     locked.setSkins("btn_0");
     locked.setSize(180, 60);
     locked.setEnabled(false);
     locked.setPosition(30, 245);
-    auto& like = screen->emplaceChild<Button>(ui, "12", "style-like-button");
+    auto& like = body.emplaceChild<Button>(ui, "12", "style-like-button");
     like.setName("likeButton");
     like.setPosition(240, 240);
     auto* count = &like;
@@ -375,56 +393,56 @@ std::unique_ptr<Screen> controlsScreen(UiContext& ui, std::shared_ptr<engine::To
         count->setLabel(std::to_string(++*likes));
     };
 
-    caption(*screen, ui, "ToggleGroup (a selection is required)", 30, 330);
+    caption(body, ui, "ToggleGroup (a selection is required)", 30, 330);
     tabs->removeAllItems();
     const char* names[] = {"문법", "회화", "연습"};
     for (int i = 0; i < 3; ++i) {
-        auto& tab = screen->emplaceChild<engine::ToggleButton>(ui, names[i], "");
+        auto& tab = body.emplaceChild<engine::ToggleButton>(ui, names[i], "");
         tab.setName(std::string("tab") + std::to_string(i));
         tab.setSkins("tab_n");
         tab.setSelectedSkins("tab_s");
         tab.setPosition(30.0f + 195.0f * i, 365);
         tabs->addItem(tab);
     }
-    caption(*screen, ui, "Toggle buttons \"style-ex-toggle-button\"", 30, 450);
+    caption(body, ui, "Toggle buttons \"style-ex-toggle-button\"", 30, 450);
     for (int i = 0; i < 5; ++i) {
         auto& number =
-            screen->emplaceChild<engine::ToggleButton>(ui, std::to_string(i + 1), "style-ex-toggle-button");
+            body.emplaceChild<engine::ToggleButton>(ui, std::to_string(i + 1), "style-ex-toggle-button");
         number.setName("question" + std::to_string(i + 1));
         number.setPosition(30.0f + 70.0f * i, 485);
         number.setSelected(i == 1);
     }
-    caption(*screen, ui, "Check boxes (the first takes no touches)", 30, 565);
-    auto& shown = screen->emplaceChild<engine::CheckBox>(ui, "자동 로그인");
+    caption(body, ui, "Check boxes (the first takes no touches)", 30, 565);
+    auto& shown = body.emplaceChild<engine::CheckBox>(ui, "자동 로그인");
     shown.setSelected(true);
     shown.setPosition(30, 600);
-    auto& live = screen->emplaceChild<engine::CheckBox>(ui, "알림 받기");
+    auto& live = body.emplaceChild<engine::CheckBox>(ui, "알림 받기");
     live.setName("liveCheck");
     live.setTouchable(true);
     live.setPosition(330, 600);
 
-    caption(*screen, ui, "Labels by style", 30, 665);
+    caption(body, ui, "Labels by style", 30, 665);
     float y = 700;
     for (auto [style, text] : {std::pair{"dark-font-style", "dark-font-style 검정 24"},
                                std::pair{"large-dark-font-style", "large-dark-font-style 26"},
                                std::pair{"gray-font-style", "gray-font-style (오른쪽)"}}) {
-        auto& label = screen->emplaceChild<Label>(ui, text, style);
+        auto& label = body.emplaceChild<Label>(ui, text, style);
         label.setWidth(580.0f);
         label.setPosition(30, y);
         y += 38;
     }
-    auto& rich = screen->emplaceChild<Label>(
-        ui, "<b>굵게</b>, <u>밑줄</u>, <font color=\"#54a6bb\">색</font><br>둘째 줄",
-        "small-dark-font-style");
+    auto& rich =
+        body.emplaceChild<Label>(ui, "<b>굵게</b>, <u>밑줄</u>, <font color=\"#54a6bb\">색</font><br>둘째 줄",
+                                 "small-dark-font-style");
     rich.setPosition(30, y + 4);
-    auto& light = screen->emplaceChild<Label>(ui, "기본 라벨 (흰색 26)", "");
-    auto& plate = screen->emplaceChild<Quad>(260.0f, 46.0f, SKY_DARK);
+    auto& light = body.emplaceChild<Label>(ui, "기본 라벨 (흰색 26)", "");
+    auto& plate = body.emplaceChild<Quad>(260.0f, 46.0f, SKY_DARK);
     plate.setPosition(350, y);
-    screen->setChildIndex(light, screen->numChildren() - 1);
+    body.setChildIndex(light, body.numChildren() - 1);
     light.setWidth(260.0f);
     light.setHeight(46.0f);
     light.setPosition(350, y);
-    nextButton(*screen, ui, 1000);
+    nextButton(*screen, ui);
     return screen;
 }
 
@@ -437,8 +455,9 @@ std::string rowText(int i) {
 
 std::unique_ptr<Screen> listScreen(UiContext& ui) {
     auto screen = std::make_unique<GalleryScreen>(ui, "목록과 선택", true);
-    caption(*screen, ui, "Picker with a prompt", 30, 110);
-    auto& picker = screen->emplaceChild<engine::Picker>(ui, 400.0f, 60.0f);
+    Node& body = screen->body();
+    caption(body, ui, "Picker with a prompt", 30, 110);
+    auto& picker = body.emplaceChild<engine::Picker>(ui, 400.0f, 60.0f);
     picker.setName("nationPicker");
     picker.setPrompt("국적");
     std::vector<engine::ListItem> nations;
@@ -448,10 +467,10 @@ std::unique_ptr<Screen> listScreen(UiContext& ui) {
     picker.setItems(std::move(nations));
     picker.setPosition(30, 140);
 
-    caption(*screen, ui, "List of 1,000 rows (virtual; rows sized by their lines)", 30, 225);
-    auto& frame = screen->emplaceChild<Quad>(600.0f, 640.0f, Color{1, 1, 1, 1});
+    caption(body, ui, "List of 1,000 rows (virtual; rows sized by their lines)", 30, 225);
+    auto& frame = body.emplaceChild<Quad>(600.0f, 640.0f, Color{1, 1, 1, 1});
     frame.setPosition(20, 260);
-    auto& list = screen->emplaceChild<engine::List>(ui, 600.0f, 640.0f);
+    auto& list = body.emplaceChild<engine::List>(ui, 600.0f, 640.0f);
     list.setName("bigList");
     list.setPosition(20, 260);
     list.setPadding({6, 0, 6, 0});
@@ -459,20 +478,21 @@ std::unique_ptr<Screen> listScreen(UiContext& ui) {
     for (int i = 0; i < 1000; ++i)
         rows.push_back({rowText(i), i});
     list.setItems(std::move(rows));
-    auto& status = caption(*screen, ui, "선택: 없음", 30, 910);
+    auto& status = caption(body, ui, "선택: 없음", 30, 910);
     status.setName("listStatus");
     list.onChange = [&status, &list](int index, ChangeCause) {
         status.setText("선택: " + std::to_string(index + 1) + "번 (renderers " +
                        std::to_string(list.renderersCreated()) + ")");
     };
-    nextButton(*screen, ui, 1000);
+    nextButton(*screen, ui);
     return screen;
 }
 
 std::unique_ptr<Screen> treeScreen(UiContext& ui) {
     auto screen = std::make_unique<GalleryScreen>(ui, "목차 트리", true);
-    caption(*screen, ui, "TreeList: the look follows the depth", 30, 110);
-    auto& tree = screen->emplaceChild<engine::TreeList>(ui, 600.0f, 760.0f);
+    Node& body = screen->body();
+    caption(body, ui, "TreeList: the look follows the depth", 30, 110);
+    auto& tree = body.emplaceChild<engine::TreeList>(ui, 600.0f, 760.0f);
     tree.setName("chapterTree");
     tree.setPosition(20, 145);
     std::vector<engine::TreeEntry> lessons;
@@ -486,7 +506,7 @@ std::unique_ptr<Screen> treeScreen(UiContext& ui) {
     tree.setEntries(std::move(lessons));
     tree.setExpanded({0}, true);
     tree.setSelectedLocation(engine::TreeLocation{0, 1});
-    nextButton(*screen, ui, 1000);
+    nextButton(*screen, ui);
     return screen;
 }
 
@@ -498,41 +518,42 @@ std::vector<engine::CodePointRange> nameCharacters() {
 
 std::unique_ptr<Screen> inputScreen(UiContext& ui) {
     auto screen = std::make_unique<GalleryScreen>(ui, "글자 입력", true);
-    caption(*screen, ui, "Name: filtered, at most 16 characters", 30, 110);
-    auto& name = screen->emplaceChild<engine::TextInput>(ui, 580.0f, 60.0f);
+    Node& body = screen->body();
+    caption(body, ui, "Name: filtered, at most 16 characters", 30, 110);
+    auto& name = body.emplaceChild<engine::TextInput>(ui, 580.0f, 60.0f);
     name.setName("nameInput");
     name.setPrompt("이름 (한글/한자 8자, 영문 16자)");
     name.setMaxChars(16);
     name.setAllowedRanges(nameCharacters());
     name.setPosition(30, 140);
-    caption(*screen, ui, "Password: masked", 30, 215);
-    auto& password = screen->emplaceChild<engine::TextInput>(ui, 580.0f, 60.0f);
+    caption(body, ui, "Password: masked", 30, 215);
+    auto& password = body.emplaceChild<engine::TextInput>(ui, 580.0f, 60.0f);
     password.setName("passwordInput");
     password.setPrompt("비밀번호");
     password.setMasked(true);
     password.setText("secret12", engine::Notify::No);
     password.setPosition(30, 245);
-    caption(*screen, ui, "Search input and a disabled one", 30, 320);
-    auto& search = screen->emplaceChild<engine::TextInput>(ui, 280.0f, 60.0f, "style-name-search-input");
+    caption(body, ui, "Search input and a disabled one", 30, 320);
+    auto& search = body.emplaceChild<engine::TextInput>(ui, 280.0f, 60.0f, "style-name-search-input");
     search.setPrompt("검색");
     search.setPosition(30, 350);
-    auto& off = screen->emplaceChild<engine::TextInput>(ui, 280.0f, 60.0f, "style-name-search-input");
+    auto& off = body.emplaceChild<engine::TextInput>(ui, 280.0f, 60.0f, "style-name-search-input");
     off.setPrompt("사용할 수 없음");
     off.setEnabled(false);
     off.setPosition(330, 350);
-    caption(*screen, ui, "Several lines", 30, 425);
-    auto& box = screen->emplaceChild<Quad>(580.0f, 150.0f, Color{1, 1, 1, 1});
+    caption(body, ui, "Several lines", 30, 425);
+    auto& box = body.emplaceChild<Quad>(580.0f, 150.0f, Color{1, 1, 1, 1});
     box.setPosition(30, 455);
-    auto& note = screen->emplaceChild<engine::TextInput>(ui, 580.0f, 150.0f, "style-name-normal-input");
+    auto& note = body.emplaceChild<engine::TextInput>(ui, 580.0f, 150.0f, "style-name-normal-input");
     note.setName("noteInput");
     note.setPrompt("댓글을 남겨 주세요");
     note.setPosition(30, 455);
 
-    caption(*screen, ui, "Word blocks: rows aligned to the right", 30, 625);
-    auto& answer = screen->emplaceChild<Label>(ui, "", "large-dark-font-style");
+    caption(body, ui, "Word blocks: rows aligned to the right", 30, 625);
+    auto& answer = body.emplaceChild<Label>(ui, "", "large-dark-font-style");
     answer.setName("answerLine");
     answer.setPosition(30, 660);
-    auto& blocks = screen->emplaceChild<engine::LayoutGroup>(
+    auto& blocks = body.emplaceChild<engine::LayoutGroup>(
         engine::FlowLayout{565.0f, 10.0f, 10.0f, engine::Insets{}, HAlign::Right}, "wordBlocks");
     blocks.setPosition(37, 710);
     auto chosen = std::make_shared<std::vector<std::string>>();
@@ -555,15 +576,16 @@ std::unique_ptr<Screen> inputScreen(UiContext& ui) {
         };
     }
     blocks.relayout();
-    nextButton(*screen, ui, 1000);
+    nextButton(*screen, ui);
     return screen;
 }
 
 std::unique_ptr<Screen> pagesScreen(UiContext& ui) {
     auto screen = std::make_unique<GalleryScreen>(ui, "페이지와 창", true);
-    caption(*screen, ui, "Pages snap; the indicator follows", 30, 110);
+    Node& body = screen->body();
+    caption(body, ui, "Pages snap; the indicator follows", 30, 110);
     auto& pages =
-        screen->emplaceChild<engine::ScrollContainer>(ui, 640.0f, 360.0f, engine::ScrollAxis::Horizontal);
+        body.emplaceChild<engine::ScrollContainer>(ui, 640.0f, 360.0f, engine::ScrollAxis::Horizontal);
     pages.setName("pages");
     pages.setPosition(0, 145);
     pages.setPageSize(Vec2{});
@@ -576,7 +598,7 @@ std::unique_ptr<Screen> pagesScreen(UiContext& ui) {
         label.setHeight(340.0f);
         label.setPosition(640.0f * i + 20, 10);
     }
-    auto& dots = screen->emplaceChild<engine::PageIndicator>(ui, "page_n", "page_s", 12.0f);
+    auto& dots = body.emplaceChild<engine::PageIndicator>(ui, "page_n", "page_s", 12.0f);
     dots.setName("pageDots");
     dots.setPageCount(4);
     dots.setPosition((640 - dots.width()) / 2, 520);
@@ -588,8 +610,8 @@ std::unique_ptr<Screen> pagesScreen(UiContext& ui) {
             pages.scrollToPage(index, 0);
     };
 
-    caption(*screen, ui, "Vertical scrolling with elastic edges", 30, 570);
-    auto& scroller = screen->emplaceChild<engine::ScrollContainer>(ui, 580.0f, 250.0f);
+    caption(body, ui, "Vertical scrolling with elastic edges", 30, 570);
+    auto& scroller = body.emplaceChild<engine::ScrollContainer>(ui, 580.0f, 250.0f);
     scroller.setName("notes");
     scroller.setPosition(30, 605);
     auto& sheet = scroller.content().emplaceChild<Quad>(580.0f, 900.0f, Color{1, 1, 1, 1});
@@ -606,7 +628,7 @@ std::unique_ptr<Screen> pagesScreen(UiContext& ui) {
     text.setWordWrap(engine::WordWrap::Yes);
     text.setPosition(20, 16);
 
-    auto& dialog = screen->emplaceChild<Button>(ui, "창 열기", "ui-font-style");
+    auto& dialog = body.emplaceChild<Button>(ui, "창 열기", "ui-font-style");
     dialog.setName("openDialog");
     dialog.setSkins("btn_0", "btn_0_down");
     dialog.setPosition((640 - dialog.size().x) / 2, 900);
@@ -745,6 +767,26 @@ engine::Result<std::vector<std::string>> writeGalleryShots(const std::string& di
         written.push_back(path);
         return {};
     };
+    // Scrolls a short screen's body until the named node is in view, as a learner would.
+    auto reveal = [&](std::string_view name) {
+        engine::Node* node = driver.find(name);
+        for (engine::Node* n = node ? node->parent() : nullptr; n; n = n->parent()) {
+            auto* body = dynamic_cast<engine::ScrollContainer*>(n);
+            if (!body || body->name() != "body")
+                continue;
+            Rect box = node->bounds(&body->content());
+            float top = body->scrollPosition().y;
+            if (box.bottom() > top + body->viewSize().y)
+                body->setScrollPosition({0, box.bottom() - body->viewSize().y + 10});
+            else if (box.y < top)
+                body->setScrollPosition({0, box.y - 10});
+            return;
+        }
+    };
+    auto tapShown = [&](std::string_view name) {
+        reveal(name);
+        return driver.tap(name);
+    };
     // The next screen takes touches once its transition has ended.
     auto next = [&] {
         auto status = driver.tap("nextButton");
@@ -786,18 +828,18 @@ engine::Result<std::vector<std::string>> writeGalleryShots(const std::string& di
         [&] { return shot("6_tree"); },
         [&] { return next(); },
         [&] {
-            if (auto s = driver.tap("nameInput"); !s)
+            if (auto s = tapShown("nameInput"); !s)
                 return s;
             driver.type("김민수abc!@#");
             driver.app().handleInput(engine::TextComposing{"한"});
             return shot("7_input_composing");
         },
         [&] {
-            if (auto s = driver.tap("block 비가 "); !s)
+            if (auto s = tapShown("block 비가 "); !s)
                 return s;
-            if (auto s = driver.tap("block 오는 "); !s)
+            if (auto s = tapShown("block 오는 "); !s)
                 return s;
-            if (auto s = driver.tap("noteInput"); !s)
+            if (auto s = tapShown("noteInput"); !s)
                 return s;
             driver.type("여러 줄을\n쓸 수 있어요. 길게 쓰면 줄이 저절로 바뀌어요, 이렇게 말이에요.");
             return shot("8_input");
@@ -817,7 +859,7 @@ engine::Result<std::vector<std::string>> writeGalleryShots(const std::string& di
             return shot("10_pages");
         },
         [&] {
-            if (auto s = driver.tap("openDialog"); !s)
+            if (auto s = tapShown("openDialog"); !s)
                 return s;
             return shot("11_dialog");
         },
