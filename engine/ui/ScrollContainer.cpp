@@ -225,7 +225,10 @@ void ScrollContainer::handleTouch(const TouchEvent& touch) {
             // Controls under the finger learn that this touch is no longer theirs.
             _dragging = true;
             _ui.app.touches().claim(*this);
+            auto alive = lifetime().weak();
             beginScrolling();
+            if (!alive.isAlive()) // the listener took the container away
+                return;
         }
         Vec2 max = maxScrollPosition();
         Vec2 target = _scrollAtTouch - delta;
