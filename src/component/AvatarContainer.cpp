@@ -24,6 +24,20 @@ constexpr int MAN_STYLES = 5;
 constexpr int WOMAN_STYLES = 7;
 constexpr int WOMAN_HAIR_OFFSET = 5; // a woman's style n uses hair slots n + 5
 constexpr std::size_t FIRST_DECO = 8;
+// The values each field may hold; outfit 8 is the game-win costume, hair styles 5 and 6 a woman's.
+constexpr std::array<std::pair<int, int>, AvatarContainer::CODE_LENGTH> FIELD_RANGES{{{0, 1},
+                                                                                      {0, 2},
+                                                                                      {0, 4},
+                                                                                      {0, 6},
+                                                                                      {0, 3},
+                                                                                      {0, 8},
+                                                                                      {0, 4},
+                                                                                      {0, 4},
+                                                                                      {-1, 19},
+                                                                                      {-1, 19},
+                                                                                      {-1, 19},
+                                                                                      {-1, 9},
+                                                                                      {-1, 9}}};
 
 std::string tone(int s) {
     return std::to_string(s);
@@ -134,6 +148,11 @@ AvatarCode AvatarContainer::normalized(AvatarCode code) {
     // A missing decoration is none; a missing look field (never written so) its first value.
     for (std::size_t i = given; i < CODE_LENGTH; ++i)
         code[i] = i < FIRST_DECO ? 0 : -1;
+    // Codes also come from the server; a value no slot, colour or outfit exists for would index
+    // past the lists, so it reads as the field's first value (none for a decoration).
+    for (std::size_t i = 0; i < CODE_LENGTH; ++i)
+        if (code[i] < FIELD_RANGES[i].first || code[i] > FIELD_RANGES[i].second)
+            code[i] = i < FIRST_DECO ? 0 : -1;
     return code;
 }
 

@@ -58,7 +58,8 @@ public:
     // numbers read as 0; missing decoration fields as -1.
     [[nodiscard]] static AvatarCode parseCode(std::string_view text);
     [[nodiscard]] static std::string codeText(const AvatarCode& code);
-    // Thirteen fields: a shorter code padded with -1 (no decoration), a longer one cut.
+    // Thirteen fields: a shorter code padded with -1 (no decoration), a longer one cut; a value
+    // outside its field's range reads as the field's first value, or none for a decoration.
     [[nodiscard]] static AvatarCode normalized(AvatarCode code);
 
     // The store and the clock must outlive the container.
