@@ -20,6 +20,8 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
             options.showHelp = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--gallery") {
+            options.gallery = true;
         } else if (arg == "--device") {
             auto name = value();
             if (!name)
@@ -49,10 +51,11 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
 
 std::string shellUsage() {
     return "usage: ov-grammar [--device phone|tall|tablet|small] [--headless] [--shots DIR] [--data DIR] "
-           "[--server URL]\n"
+           "[--server URL] [--gallery]\n"
            "  --shots DIR   run headless and write PNG screenshots of the tour into DIR\n"
            "  --data DIR    installation folder (default: package/ beside the executable)\n"
-           "  --server URL  application server (default: $OV_SERVER_URL)\n";
+           "  --server URL  application server (default: $OV_SERVER_URL)\n"
+           "  --gallery     show the controls kit's gallery (with --shots: its tour too)\n";
 }
 
 } // namespace app

@@ -15,6 +15,7 @@ struct ShellOptions {
     bool headless = false;
     std::optional<std::string> shotsDir; // implies headless
     std::optional<std::string> dataDir;  // default: package/ beside the executable
+    bool gallery = false;                // the controls kit's gallery instead of the demo
     std::string serverUrl;               // default: $OV_SERVER_URL
     bool showHelp = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/testing/UiDriver.h"
 #include "src/shell/DemoScene.h"
 #include "src/shell/ShellOptions.h"
+#include "src/shell/gallery/GalleryScene.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,14 @@ int writeShots(const app::ShellOptions& options) {
         return 1;
     }
     std::printf("%s\n", path.c_str());
+    // The controls kit's gallery walks its own screens.
+    auto gallery = app::writeGalleryShots(*options.shotsDir, options.device);
+    if (!gallery) {
+        std::fprintf(stderr, "ov-grammar: gallery: %s\n", gallery.error().message.c_str());
+        return 1;
+    }
+    for (const auto& shot : *gallery)
+        std::printf("%s\n", shot.c_str());
     return 0;
 }
 
@@ -82,6 +91,11 @@ int main(int argc, char** argv) {
     if (!application) {
         std::fprintf(stderr, "ov-grammar: %s\n", application.error().message.c_str());
         return 1;
+    }
+    if (options.gallery) {
+        (*application)->setRoot(app::makeGalleryScene(**application));
+        (*application)->run();
+        return 0;
     }
     auto& demo = static_cast<app::DemoScene&>(
         (*application)->setRoot(std::make_unique<app::DemoScene>(**application, *options.dataDir)));
