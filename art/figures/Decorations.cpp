@@ -227,8 +227,8 @@ void headItem(cairo_t* cr, int i) {
                 cr, [&](cairo_t* p) { circle(p, CX - 48 + (k % 6) * 19, band - 20 - (k / 6) * 20, 1.8); },
                 hex(0xF57C00));
         }
-        part(cr, hex(0x43A047), [&](cairo_t* p) { ellipse(p, CX + 16, band - 76, 20, 9); });
-        line(cr, hex(0x6D4C41), 3, {CX, band - 70, CX, band - 80});
+        line(cr, hex(0x6D4C41), 3, {CX, band - 52, CX, band - 62});
+        part(cr, hex(0x43A047), [&](cairo_t* p) { ellipse(p, CX + 14, band - 60, 16, 7); });
         rewardStar(cr, CX - 40, band - 44, 12);
         break;
     case 13: // party hat
@@ -934,7 +934,7 @@ std::vector<FigurePicture> decorationButtons() {
     };
     const Kind kinds[] = {{"head", 20, {25, -50, 190, 190}},
                           {"face", 20, {50, 64, 140, 140}},
-                          {"breast", 20, {70, 150, 100, 100}},
+                          {"breast", 20, {78, 156, 84, 84}},
                           {"back", 10, {-5, 20, 250, 250}}};
     for (const Kind& k : kinds) {
         for (int i = 0; i < k.count; ++i) {
@@ -953,6 +953,10 @@ std::vector<FigurePicture> decorationButtons() {
                              cr, [&](cairo_t* p) { circle(p, S / 2, S / 2, S / 2 - 6); }, GOLD, 3);
                      }
                      cairo_save(cr);
+                     // the item stays inside its plate
+                     cairo_new_path(cr);
+                     circle(cr, S / 2, S / 2, S / 2 - 7);
+                     cairo_clip(cr);
                      double scale = (S - 16) / std::max(f.w, f.h);
                      cairo_translate(cr, S / 2, S / 2);
                      cairo_scale(cr, scale, scale);

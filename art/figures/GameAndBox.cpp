@@ -299,8 +299,8 @@ FigureOutput buildGameFigure() {
     }
     {
         Anim a(rig.animation("grade5"), T); // panic: hands up, trembling
-        a.rotate("leftArm", {{0, 0}, {0.2, -100}, {T, -100}});
-        a.rotate("rightArm", {{0, 0}, {0.2, 100}, {T, 100}});
+        a.rotate("leftArm", {{0, 0}, {0.2, -150}, {T, -150}});
+        a.rotate("rightArm", {{0, 0}, {0.2, 150}, {T, 150}});
         std::vector<std::array<double, 3>> shake;
         for (int k = 0; k <= 15; ++k) {
             shake.push_back({k * 0.1, k % 2 ? 2.5 : -2.5, 0});

@@ -230,8 +230,10 @@ namespace {
 // The hair's crown: a cap over the top of the head, down to `edge` at the temples.
 void crown(cairo_t* p, double lift, double widen, double edge) {
     double r = HEAD_R + widen;
+    // control points chosen so the crown peaks (70 + lift) above the head's centre whatever the edge
+    double control = HEAD_Y + (-(70 + lift) - 0.25 * (edge - HEAD_Y)) / 0.75;
     cairo_move_to(p, CX - r, edge);
-    cairo_curve_to(p, CX - r - 2, HEAD_Y - 70 - lift, CX + r + 2, HEAD_Y - 70 - lift, CX + r, edge);
+    cairo_curve_to(p, CX - r - 2, control, CX + r + 2, control, CX + r, edge);
 }
 
 } // namespace
@@ -370,9 +372,13 @@ void drawHair(cairo_t* cr, int style, bool back, Rgba c) {
         break;
     case 5: // long, middle parting
         shapeFill([&](cairo_t* p) {
-            crown(p, 0, 6, HEAD_Y + 60);
-            cairo_curve_to(p, CX + 58, HEAD_Y + 20, CX + 50, HEAD_Y - 30, CX + 2, HEAD_Y - 42);
-            cairo_curve_to(p, CX - 50, HEAD_Y - 30, CX - 58, HEAD_Y + 20, CX - HEAD_R - 6, HEAD_Y + 60);
+            // side locks framing the face, parted in the middle
+            crown(p, 0, 6, HEAD_Y + 64);
+            cairo_line_to(p, CX + HEAD_R - 8, HEAD_Y + 64);
+            cairo_line_to(p, CX + HEAD_R - 8, HEAD_Y);
+            cairo_curve_to(p, CX + HEAD_R - 10, HEAD_Y - 30, CX + 30, HEAD_Y - 40, CX + 2, HEAD_Y - 44);
+            cairo_curve_to(p, CX - 30, HEAD_Y - 40, CX - HEAD_R + 10, HEAD_Y - 30, CX - HEAD_R + 8, HEAD_Y);
+            cairo_line_to(p, CX - HEAD_R + 8, HEAD_Y + 64);
             cairo_close_path(p);
         });
         break;
