@@ -1,12 +1,19 @@
+// Root's static half: the installed services and the current texts. The node half (the start
+// sequence and the display layers) is in RootStart.cpp, so the data layer links without a display.
 #include "src/Root.h"
 
 #include "engine/core/Assert.h"
+#include "src/app/LanguagePack.h"
 
 #include <utility>
 
 namespace app {
 
 Root::Services Root::_services;
+Root* Root::_instance = nullptr;
+const TextTable* Root::_sysTxt = nullptr;
+std::function<void()> Root::callbackActivate;
+std::function<void()> Root::callbackDeactivate;
 
 void Root::installServices(const Services& services) {
     _services = services;
@@ -45,8 +52,19 @@ void Root::setLoadingSpinner(std::function<void(bool)> hook) {
     _services.loadingSpinner = std::move(hook);
 }
 
+const TextTable& Root::SYS_TXT() {
+    return _sysTxt ? *_sysTxt : LanguagePack::TEXT("ko");
+}
+
+void Root::setSysTxt(const std::string& language) {
+    _sysTxt = &LanguagePack::TEXT(language);
+}
+
 void Root::resetForTests() {
     _services = {};
+    _sysTxt = nullptr;
+    callbackActivate = nullptr;
+    callbackDeactivate = nullptr;
 }
 
 } // namespace app

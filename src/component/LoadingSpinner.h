@@ -22,7 +22,7 @@ public:
     void show();
     void hide();
 
-    [[nodiscard]] Rect contentBounds() const override { return {0, 0, SIZE, SIZE}; }
+    [[nodiscard]] engine::Rect contentBounds() const override { return {0, 0, SIZE, SIZE}; }
     void draw(engine::RenderContext& context) const override;
     [[nodiscard]] std::string describe() const override { return "LoadingSpinner"; }
 

@@ -35,12 +35,16 @@ PopUpDialog::PopUpDialog(engine::UiContext& ui, std::string title, std::string c
     _confirm = &emplaceChild<engine::Button>(ui, texts["BTN_CONFIRM"], "");
     _confirm->setName("confirmButton");
     _confirm->setSkins("btn_0");
-    _confirm->onTriggered = [this] { pressed(_confirmCallback); };
+    _confirm->onTriggered = [this] {
+        pressed(_confirmCallback);
+    };
     if (forConfirm == ForConfirm::No) {
         _cancel = &emplaceChild<engine::Button>(ui, texts["BTN_CANCEL"], "");
         _cancel->setName("cancelButton");
         _cancel->setSkins("btn_1");
-        _cancel->onTriggered = [this] { pressed(_cancelCallback); };
+        _cancel->onTriggered = [this] {
+            pressed(_cancelCallback);
+        };
     }
     layout();
 }

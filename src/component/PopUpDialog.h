@@ -41,7 +41,7 @@ public:
 
     [[nodiscard]] engine::Button& confirmButton() const { return *_confirm; }
     [[nodiscard]] engine::Button* cancelButton() const { return _cancel; }
-    [[nodiscard]] Rect contentBounds() const override { return {0, 0, WIDTH, _height}; }
+    [[nodiscard]] engine::Rect contentBounds() const override { return {0, 0, WIDTH, _height}; }
     [[nodiscard]] std::string describe() const override { return "PopUpDialog"; }
 
 private:

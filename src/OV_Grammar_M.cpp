@@ -1,0 +1,63 @@
+#include "src/OV_Grammar_M.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/input/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/MemoryKeyValueStore.h"
+#include "src/Root.h"
+#include "src/app/AppSettings.h"
+#include "src/app/LocalSaveData.h"
+
+#include <cmath>
+
+namespace app {
+
+OV_Grammar_M::OV_Grammar_M(engine::Application& application, Options options)
+    : Node("ovGrammarM") {
+    sizeStage(application);
+
+    _assets = std::make_unique<engine::AssetStore>(application.renderer(), application.tasks(),
+                                                   options.installFolder.string());
+    for (const char* folder : {"atlas", "json", "image"})
+        _assets->enqueueFolder(folder);
+
+    if (options.dataFolder && !LocalSaveData::isOpen()) {
+        if (auto opened = LocalSaveData::init(*options.dataFolder); !opened) {
+            // Nothing can be stored, but the learner still gets the application.
+            _saveProblem = opened.error().message;
+            LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
+        }
+    }
+
+    _root = &emplaceChild<Root>(application, *_assets);
+    _root->start(*_assets);
+
+    // Foreground and background are mobile notices; a desktop registers none of it.
+    if (auto* device = Root::device(); device && !device->isDesktop()) {
+        device->setKeepAwake(false);
+        device->onForeground = _root->lifetime().guard([this] { _root->onActivate(); });
+        device->onBackground = _root->lifetime().guard([this] { _root->onDeactivate(); });
+    }
+}
+
+OV_Grammar_M::~OV_Grammar_M() {
+    if (auto* device = Root::device()) {
+        device->onForeground = nullptr;
+        device->onBackground = nullptr;
+    }
+    // Root and its screens go before the asset store they draw from.
+    removeAllChildren();
+}
+
+void OV_Grammar_M::sizeStage(engine::Application& application) {
+    const engine::StageLayout& layout = application.layout();
+    auto* device = Root::device();
+    AppSettings::isIOS = device && device->manufacturer().find("iOS") != std::string::npos;
+    AppSettings::width = layout.width;
+    AppSettings::height = layout.height;
+    AppSettings::ratio = layout.ratio;
+    AppSettings::rev_ratio = layout.revRatio;
+    AppSettings::isTablet = layout.isTablet;
+}
+
+} // namespace app

@@ -1,0 +1,110 @@
+#include "src/ViewControl.h"
+
+#include "src/ViewID.h"
+#include "src/view/IntroView.h"
+#include "src/view/PlaceholderView.h"
+
+namespace app {
+
+namespace {
+
+using engine::Route;
+using V = ViewID;
+using C = ViewControl;
+
+std::pair<std::string, Route> push(const char* event, const char* screen) {
+    return {event, Route::push(screen)};
+}
+
+std::pair<std::string, Route> back() {
+    return {C::COMPLETE, Route::pop()};
+}
+
+} // namespace
+
+const std::vector<ViewControl::Row>& ViewControl::TABLE() {
+    static const std::vector<Row> table = {
+        // The intro's "complete" pushes: it stays at the bottom, under the main menu.
+        {V::INTRO_VIEW,
+         {push(C::SHOW_CUSTOMIZE_VIEW, V::CUSTOMIZE_AVT_VIEW), push(C::COMPLETE, V::MAIN_VIEW)}},
+        {V::CUSTOMIZE_AVT_VIEW, {back()}},
+        {V::MAIN_VIEW,
+         {push(C::SHOW_LESSON_LIST_VIEW, V::LESSON_LIST_VIEW), push(C::SHOW_COMM_VIEW, V::COMMUNICATION_VIEW),
+          push(C::SHOW_GAME_STAGE_VIEW, V::GAME_STAGE_VIEW),
+          push(C::SHOW_INTRODUCTION_VIEW, V::INTRODUCTION_VIEW), push(C::SHOW_SETTING_VIEW, V::SETTING_VIEW),
+          push(C::SHOW_PROFILE_VIEW, V::PROFILE_VIEW)}},
+        {V::SETTING_VIEW, {push(C::SHOW_CUSTOMIZE_VIEW, V::CUSTOMIZE_AVT_VIEW), back()}},
+        {V::PROFILE_VIEW,
+         {push(C::SHOW_CUSTOMIZE_DECO_VIEW, V::CUSTOMIZE_DECO_VIEW),
+          push(C::SHOW_MESSAGE_VIEW, V::MESSAGE_VIEW), push(C::SHOW_STATUS_VIEW, V::STATUS_VIEW),
+          push(C::SHOW_OPEN_ITEMBOX_VIEW, V::OPEN_ITEM_BOX_VIEW), back()}},
+        {V::MESSAGE_VIEW, {back()}},
+        {V::OPEN_ITEM_BOX_VIEW, {back()}},
+        {V::STATUS_VIEW, {back()}},
+        {V::COMMUNICATION_VIEW,
+         {push(C::SHOW_PROFILE_VIEW, V::PROFILE_VIEW), push(C::SHOW_BOARD_VIEW, V::BOARD_VIEW), back()}},
+        {V::BOARD_VIEW, {back()}},
+        {V::CUSTOMIZE_DECO_VIEW, {back()}},
+        {V::LESSON_LIST_VIEW, {push(C::SHOW_CHAPTER_LIST_VIEW, V::CHAPTER_LIST_VIEW), back()}},
+        {V::CHAPTER_LIST_VIEW, {push(C::SHOW_STUDY_VIEW, V::STUDY_VIEW), back()}},
+        {V::STUDY_VIEW, {push(C::SHOW_PRACTICE_VIEW, V::PRACTICE_VIEW), back()}},
+        {V::PRACTICE_VIEW, {back()}},
+        {V::GAME_STAGE_VIEW, {push(C::SHOW_GAME_VIEW, V::GAME_VIEW), back()}},
+        // A new round replaces the game screen, so going back leads to the stage map.
+        {V::GAME_VIEW, {{C::SHOW_GAME_VIEW, Route::replace(V::GAME_VIEW)}, back()}},
+    };
+    return table;
+}
+
+ViewControl::ViewControl(engine::UiContext& ui, float width, float height, ScreenFactory factory)
+    : Node("viewControl")
+    , _ui(ui)
+    , _factory(std::move(factory)) {
+    _navigator = &emplaceChild<engine::ScreenNavigator>(ui, width, height);
+    _navigator->setDefaultTransitions({engine::TransitionKind::Fade, engine::Seconds{0.3}},
+                                      {engine::TransitionKind::Fade, engine::Seconds{0.3}});
+    for (const Row& row : TABLE()) {
+        engine::ScreenSpec spec;
+        spec.factory = [this, &row] {
+            return makeScreen(row.screen, row);
+        };
+        for (const auto& [event, route] : row.events)
+            spec.events.emplace(event, route);
+        if (row.screen == ViewID::PRACTICE_VIEW) {
+            spec.pushTransition = engine::Transition{engine::TransitionKind::CoverUp, engine::Seconds{0.2}};
+            spec.popTransition = engine::Transition{engine::TransitionKind::RevealDown, engine::Seconds{0.2}};
+        }
+        _navigator->addScreen(row.screen, std::move(spec));
+    }
+}
+
+void ViewControl::start() {
+    _navigator->showRoot(ViewID::INTRO_VIEW);
+}
+
+void ViewControl::showTitle() {
+    if (_navigator->activeScreenId() != ViewID::INTRO_VIEW)
+        return;
+    if (auto* intro = dynamic_cast<IntroView*>(_navigator->activeScreen()))
+        intro->showTitle();
+}
+
+std::unique_ptr<engine::Screen> ViewControl::makeScreen(const std::string& id, const Row& row) {
+    if (_factory) {
+        if (auto screen = _factory(id))
+            return screen;
+    }
+    if (id == ViewID::INTRO_VIEW)
+        return std::make_unique<IntroView>(_ui);
+    std::vector<std::string> pushes;
+    bool canGoBack = false;
+    for (const auto& [event, route] : row.events) {
+        if (route.action == engine::NavigationAction::Pop)
+            canGoBack = true;
+        else if (route.screen != ViewID::INTRODUCTION_VIEW) // a reserved name: nothing leads there
+            pushes.push_back(event);
+    }
+    return std::make_unique<PlaceholderView>(_ui, id, pushes, canGoBack);
+}
+
+} // namespace app

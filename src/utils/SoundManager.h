@@ -1,0 +1,33 @@
+// SoundManager: the voice clips (one at a time) and the music channel, on the audio service
+// that Root holds. Without an audio service every call does nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace app {
+
+class SoundManager {
+public:
+    SoundManager() = delete;
+
+    // Stops the current clip, then plays "sound/" + url + ".mp3" of the installation once.
+    // `onComplete` runs only when the clip plays to its end.
+    static void play(const std::string& url, std::function<void()> onComplete = nullptr);
+    static void stop();
+    static void pause();
+    static void resume();
+
+    static void playGameBgm();
+    static void pauseGameBgm();
+    static void resumeGameBgm();
+    static void stopGameBgm();
+
+    // The game's clock ticking has no sound in this build; the calls stay for the game screen.
+    static void playClockCount() {}
+    static void resumeClockCount() {}
+    static void pauseClockCount() {}
+    static void stopClockCount() {}
+};
+
+} // namespace app

@@ -1,0 +1,74 @@
+#include "src/view/PlaceholderView.h"
+
+#include "engine/input/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PopUpManager.h"
+#include "engine/ui/UiContext.h"
+#include "src/Root.h"
+#include "src/ViewControl.h"
+#include "src/ViewID.h"
+#include "src/app/AppSettings.h"
+#include "src/app/LanguagePack.h"
+#include "src/component/PopUpDialog.h"
+
+namespace app {
+
+namespace {
+
+constexpr float FIRST_BUTTON_Y = 200.0f;
+constexpr float BUTTON_SPACING = 100.0f;
+
+// The main menu is left only through its exit question.
+void askToQuit(engine::UiContext& ui) {
+    const TextTable& texts = Root::SYS_TXT();
+    auto& dialog = PopUpDialog::show(ui, texts["INFO"], texts["WARN_EXIT"]);
+    dialog.setConfirmCallback([&ui] {
+        if (auto* device = Root::device())
+            device->quit();
+        ui.app.quit();
+    });
+}
+
+} // namespace
+
+PlaceholderView::PlaceholderView(engine::UiContext& ui, const std::string& id,
+                                 const std::vector<std::string>& events, bool canGoBack)
+    : Screen(id) {
+    auto& title = emplaceChild<engine::Label>(ui, id, "style-title-label");
+    title.setName("title");
+    title.setWidth(static_cast<float>(AppSettings::width));
+    title.setPosition(0, 110);
+
+    float y = FIRST_BUTTON_Y;
+    for (const auto& event : events) {
+        auto& button = emplaceChild<engine::Button>(ui, event, "ui-font-style");
+        button.setName(event);
+        button.setSkins("btn_0");
+        button.setPosition((static_cast<float>(AppSettings::width) - button.size().x) / 2, y);
+        button.onTriggered = [this, event] {
+            dispatchEvent(event);
+        };
+        y += BUTTON_SPACING;
+    }
+
+    if (canGoBack) {
+        auto& back = emplaceChild<engine::Button>(ui, "style-name-back-button");
+        back.setName("backButton");
+        back.setPosition(20, 20);
+        back.onTriggered = [this] {
+            dispatchEvent(ViewControl::COMPLETE);
+        };
+        setBackHandler([this] { dispatchEvent(ViewControl::COMPLETE); });
+    } else if (id == ViewID::MAIN_VIEW) {
+        setBackHandler([&ui] {
+            if (ui.popUps && ui.popUps->isAnyOpen())
+                ui.popUps->removeAllPopUps();
+            else
+                askToQuit(ui);
+        });
+    }
+}
+
+} // namespace app

@@ -1,0 +1,123 @@
+#include "tests/ui/AppFixture.h"
+
+#include "engine/platform/MemoryKeyValueStore.h"
+#include "engine/text/Fonts.h"
+#include "src/Root.h"
+#include "src/ViewControl.h"
+#include "src/app/AppSettings.h"
+#include "src/app/CacheData.h"
+#include "src/app/LocalSaveData.h"
+#include "src/component/EmbedAssets.h"
+#include "src/net/NetManager.h"
+
+#include <fstream>
+#include <random>
+
+namespace app::testing {
+
+TempFolder::TempFolder() {
+    std::random_device seed;
+    path =
+        std::filesystem::temp_directory_path() / ("ov-ui-" + std::to_string(seed()) + std::to_string(seed()));
+    std::filesystem::create_directories(path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void writePicture(const std::filesystem::path& folder, const std::string& name, int width, int height,
+                  std::uint32_t rgb) {
+    engine::Pixels pixels{width * 2, height * 2, {}};
+    pixels.rgba.resize(static_cast<std::size_t>(pixels.width * pixels.height * 4));
+    for (std::size_t i = 0; i < pixels.rgba.size(); i += 4) {
+        pixels.rgba[i] = static_cast<std::uint8_t>(rgb >> 16);
+        pixels.rgba[i + 1] = static_cast<std::uint8_t>(rgb >> 8);
+        pixels.rgba[i + 2] = static_cast<std::uint8_t>(rgb);
+        pixels.rgba[i + 3] = 255;
+    }
+    auto png = engine::PngPictureCodec{}.encodePng(pixels);
+    ASSERT_TRUE(png) << png.error().message;
+    auto file = folder / (name + ".png");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+}
+
+void AppFixture::SetUp() {
+    AppSettings::resetForTests();
+    CacheData::resetForTests();
+    Root::resetForTests();
+    LocalSaveData::resetForTests();
+    NetManager::resetForTests();
+    EmbedAssets::resetForTests();
+    for (const char* folder : {"atlas", "json"})
+        std::filesystem::create_directories(install.path / folder);
+    auto image = install.path / "image";
+    writePicture(image, "titleName", 400, 120, 0x3366CC);
+    writePicture(image, "btn_0", 245, 84, 0x2E9E5B);
+    writePicture(image, "btn_1", 245, 84, 0x8A8A8A);
+    writePicture(image, "btn_back", 60, 60, 0x555555);
+    writePicture(image, "bg_popup_0", 580, 168, 0xFFFFFF);
+    writePicture(image, "bgPage", 64, 105, 0xF4F0E6);
+    writePicture(image, "historyGold", 45, 45, 0xFFC000);
+    writePicture(image, "bg_cloud", 640, 200, 0xEEEEFF);
+    for (int i = 0; i < 3; ++i)
+        writePicture(image, "orvelC" + std::to_string(i), 70, 70, 0xE04040);
+    for (int theme = 0; theme < 5; ++theme) {
+        for (int k = 1; k <= 3; ++k)
+            writePicture(image, std::to_string(theme) + "/bg_" + std::to_string(k), 320, 60 + 20 * k,
+                         0x208020 + 0x101010 * static_cast<std::uint32_t>(theme));
+    }
+}
+
+void AppFixture::TearDown() {
+    driver.reset();
+    Root::resetForTests();
+    LocalSaveData::resetForTests();
+    NetManager::resetForTests();
+    EmbedAssets::resetForTests();
+}
+
+void AppFixture::useMemorySaveRecord() {
+    LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
+}
+
+void AppFixture::boot(bool wait, engine::DeviceProfile profile) {
+    if (!LocalSaveData::isOpen())
+        useMemorySaveRecord();
+    auto booted = engine::testing::UiDriver::boot(
+        [this](engine::Application& application) -> std::unique_ptr<engine::Node> {
+            audio.emplace(application.tasks());
+            http.emplace(application.tasks());
+            Root::Services services;
+            services.calendar = &calendar;
+            services.random = &random;
+            services.http = &*http;
+            services.audio = &*audio;
+            services.device = &device;
+            services.codec = &codec;
+            services.installFolder = install.path;
+            Root::installServices(services);
+            auto made = std::make_unique<OV_Grammar_M>(application, OV_Grammar_M::Options{install.path, {}});
+            entry = made.get();
+            return made;
+        },
+        {profile});
+    ASSERT_TRUE(booted) << booted.error().message;
+    driver = std::move(*booted);
+    if (wait)
+        waitForAssets();
+}
+
+void AppFixture::waitForAssets() {
+    auto loaded = driver->pumpUntil([this] { return entry->root().hasLoadedAssets(); });
+    ASSERT_TRUE(loaded) << loaded.error().message;
+}
+
+std::string AppFixture::activeScreen() const {
+    return Root::viewControl()->activeScreenId();
+}
+
+} // namespace app::testing

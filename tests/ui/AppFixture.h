@@ -1,0 +1,60 @@
+// Boots the real application headless on fake services and a small installation folder of plain
+// pictures, so flows run through the driver's real touch path in milliseconds.
+#pragma once
+
+#include "engine/platform/Calendar.h"
+#include "engine/platform/FakeAudioPlayer.h"
+#include "engine/platform/FakeDevice.h"
+#include "engine/platform/FakeHttpClient.h"
+#include "engine/platform/PngPictureCodec.h"
+#include "engine/platform/Random.h"
+#include "engine/testing/UiDriver.h"
+#include "src/OV_Grammar_M.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace app::testing {
+
+// A folder that removes itself.
+struct TempFolder {
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::filesystem::path path;
+};
+
+// Writes a PNG of width x height logical units (drawn at 2x) below `folder`; `name` may hold "/".
+void writePicture(const std::filesystem::path& folder, const std::string& name, int width, int height,
+                  std::uint32_t rgb);
+
+struct AppFixture : ::testing::Test {
+    TempFolder install;
+    std::optional<engine::FakeAudioPlayer> audio;
+    std::optional<engine::FakeHttpClient> http;
+    engine::FakeDevice device;
+    engine::ManualCalendar calendar{1'767'000'000'000};
+    engine::ScriptedRandom random{{0.1, 0.5, 0.9, 0.3, 0.7}};
+    engine::PngPictureCodec codec;
+    OV_Grammar_M* entry = nullptr;
+    // Last, so the tree goes before the services it uses.
+    std::unique_ptr<engine::testing::UiDriver> driver;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A save record in memory; tests write keys before boot to play a returning learner.
+    void useMemorySaveRecord();
+    // Boots the application; with `waitForAssets` until the start-up folders have loaded.
+    void boot(bool waitForAssets = true, engine::DeviceProfile profile = engine::defaultDeviceProfile());
+    void waitForAssets();
+    [[nodiscard]] std::string activeScreen() const;
+    [[nodiscard]] engine::testing::UiDriver& ui() { return *driver; }
+};
+
+} // namespace app::testing
