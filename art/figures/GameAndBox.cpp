@@ -34,7 +34,14 @@ void seatedLegs(cairo_t* cr, bool woman, int tone) {
     }
     // thighs seen end-on: the laps
     Rgba lap = woman ? hex(0x3949AB) : hex(0x455A64);
-    part(cr, lap, [&](cairo_t* p) { roundRect(p, CX - 32, HIP_Y - 10, 64, KNEE_Y - HIP_Y + 8, 10); });
+    part(cr, lap, [&](cairo_t* p) { roundRect(p, CX - 32, HIP_Y - 10, 64, KNEE_Y - HIP_Y + 4, 10); });
+    // the knees, rounded towards the viewer
+    for (int side : {-1, 1}) {
+        part(cr, woman ? skin : lap, [&](cairo_t* p) { ellipse(p, CX + side * 15, KNEE_Y - 2, 15, 10); });
+    }
+    if (woman) {
+        part(cr, lap, [&](cairo_t* p) { roundRect(p, CX - 32, HIP_Y - 10, 64, KNEE_Y - HIP_Y - 2, 10); });
+    }
     stroke(
         cr,
         [](cairo_t* p) {
