@@ -935,7 +935,7 @@ std::vector<FigurePicture> decorationButtons() {
     const Kind kinds[] = {{"head", 20, {25, -50, 190, 190}},
                           {"face", 20, {50, 64, 140, 140}},
                           {"breast", 20, {78, 156, 84, 84}},
-                          {"back", 10, {-5, 20, 250, 250}}};
+                          {"back", 10, {5, 40, 230, 230}}};
     for (const Kind& k : kinds) {
         for (int i = 0; i < k.count; ++i) {
             std::string kind = k.name;
