@@ -3,6 +3,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/UiTaskQueue.h"
 #include "engine/core/Video.h"
+#include "engine/display/PngFile.h"
 #include "engine/display/Renderer.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/AttachmentLoader.h"
@@ -11,6 +12,9 @@
 #include "engine/skeleton/SkeletonReader.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -275,6 +279,72 @@ TEST_F(FigurePackageTest, AnimationLengthsTheScreensRelyOn) {
     ASSERT_NE(lid, nullptr);
     EXPECT_LT(lid->color.a, 0.05f);
     EXPECT_LE((*box)->findAnimation("boxOpen")->duration(), 1.5f);
+}
+
+// Hair and pupils are tinted by the slot colour (a multiplier), so their pictures must be light:
+// a picture drawn in a real hair colour would come out nearly black under every tint.
+TEST_F(FigurePackageTest, TintedPicturesAreLight) {
+    namespace fs = std::filesystem;
+    struct Place {
+        fs::path page;
+        int x, y, w, h;
+    };
+    std::map<std::string, Place> places;
+    for (const char* folder : {"atlas", "games"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(std::getenv("OV_PACKAGE_DIR")) / folder)) {
+            if (entry.path().extension() != ".json") {
+                continue;
+            }
+            std::ifstream in(entry.path());
+            auto d = nlohmann::json::parse(in, nullptr, false);
+            if (d.is_discarded() || d.value("format", "") != "ov-atlas-1") {
+                continue;
+            }
+            for (const auto& r : d["regions"]) {
+                bool turned = r.value("rotated", false);
+                int w = r["w"], h = r["h"];
+                places[r["name"]] = {entry.path().parent_path() / d["page"].get<std::string>(), r["x"],
+                                     r["y"], turned ? h : w, turned ? w : h};
+            }
+        }
+    }
+    load({"atlas", "json", "games"});
+    std::map<fs::path, Pixels> pages;
+    for (const char* figure : {"all_man", "gameSpine"}) {
+        const nlohmann::json& slots = store->json(figure)->at("skins").at("default");
+        for (const auto& [slot, attachments] : slots.items()) {
+            bool tinted = slot.rfind("avt_h", 0) == 0 || slot.find("Pupil") != std::string::npos;
+            if (!tinted) {
+                continue;
+            }
+            for (const auto& [name, a] : attachments.items()) {
+                std::string path = a.value("path", name);
+                ASSERT_TRUE(places.count(path)) << path;
+                const Place& p = places[path];
+                if (!pages.count(p.page)) {
+                    auto read = readPngFile(p.page.string());
+                    ASSERT_TRUE(read.ok()) << read.error().message;
+                    pages[p.page] = *read;
+                }
+                const Pixels& page = pages[p.page];
+                double sum = 0;
+                int count = 0;
+                for (int y = p.y; y < p.y + p.h; ++y) {
+                    for (int x = p.x; x < p.x + p.w; ++x) {
+                        const std::uint8_t* px =
+                            &page.rgba[(static_cast<std::size_t>(y) * page.width + x) * 4];
+                        if (px[3] > 200) {
+                            sum += (px[0] + px[1] + px[2]) / (3 * 255.0);
+                            ++count;
+                        }
+                    }
+                }
+                ASSERT_GT(count, 0) << path;
+                EXPECT_GT(sum / count, 0.6)
+                    << figure << " " << slot << ": " << path << " is too dark to tint";
+            }
+        }
+    }
 }
 
 } // namespace
