@@ -35,6 +35,7 @@ Box handBox(int side) {
 // What an animation shows on the hands: the left and right hand slot suffixes.
 struct Hands {
     std::string left = "leftHand", right = "rightHand";
+    std::string sleeves = "cloth"; // or "akimbo": bent, for the hands on the hips
 };
 
 // Keys every hand slot of every tone at time 0, so the chosen hands show whatever played before.
@@ -50,6 +51,8 @@ void keyHands(Anim& a, const Hands& h, const Tones& tones) {
             a.attach(slot, {{0, shown ? std::optional<std::string>("hand") : std::nullopt}});
         }
     }
+    a.attach("left", {{0, h.sleeves}});
+    a.attach("right", {{0, h.sleeves}});
 }
 
 // The face: eyelids (by tone), mouth and brows, with blinks at the given times.
@@ -105,7 +108,7 @@ Pose stance(int p) {
     case 1:
         return {-8, 150, {"leftHand", "rightHand2"}, false, true}; // waving
     case 2:
-        return {-32, 32, {"leftHand3", "rightHand3"}}; // hands on hips
+        return {0, 0, {"leftHand3", "rightHand3", "akimbo"}}; // hands on hips
     case 3:
         return {38, -38, {"leftHand3", "rightHand3"}, true}; // holding a book
     case 4:
@@ -398,6 +401,10 @@ FigureOutput buildAvatar() {
                    [o](cairo_t* cr) { drawSleeve(cr, o, -1); });
         rig.region(skin, "right", "cloth", "fig/avatar/cloth_" + key + "_r", sleeveBox(1),
                    [o](cairo_t* cr) { drawSleeve(cr, o, 1); });
+        rig.region(skin, "left", "akimbo", "fig/avatar/cloth_" + key + "_l_bent", sleeveBox(-1),
+                   [o](cairo_t* cr) { drawSleeveBent(cr, o, -1); });
+        rig.region(skin, "right", "akimbo", "fig/avatar/cloth_" + key + "_r_bent", sleeveBox(1),
+                   [o](cairo_t* cr) { drawSleeveBent(cr, o, 1); });
     };
     for (int i = 0; i < 9; ++i) {
         dress(MAN_CLOTHES[i], avatarOutfit(false, i), std::string(MAN_CLOTHES[i]).substr(6));

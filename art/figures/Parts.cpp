@@ -870,6 +870,22 @@ void drawSleeve(cairo_t* cr, const Outfit& o, int side) {
         cr, cuff, [&](cairo_t* p) { roundRect(p, x - 8.5, SHOULDER_Y + ARM_LEN - 16, 17, 7, 3); }, 1.6);
 }
 
+void drawSleeveBent(cairo_t* cr, const Outfit& o, int side) {
+    // hands on the hips: the elbow pushed out, the wrist back at the hip
+    double x = CX + side * ARM_DX, ex = x + side * 17, ey = SHOULDER_Y + 24, wx = x - side * 1,
+           wy = SHOULDER_Y + ARM_LEN - 10;
+    Rgba c = o.sleeve;
+    part(cr, c, [&](cairo_t* p) {
+        capsule(p, x, SHOULDER_Y - 2, ex, ey, 8);
+        capsule(p, ex, ey, wx, wy, 7.5);
+    });
+    Rgba cuff = o.cut == Cut::China || o.cut == Cut::Spain || o.cut == Cut::GameWin ? o.accent
+                : o.cut == Cut::Hanbok                                              ? hex(0xFFFFFF)
+                                                                                    : shade(c, -0.15);
+    part(
+        cr, cuff, [&](cairo_t* p) { circle(p, wx + side * 2, wy - 2, 6.5); }, 1.6);
+}
+
 const char* const MAN_CLOTHES[9] = {"cloth_Mbrown", "cloth_Mgreen", "cloth_Mnavy",
                                     "cloth_Mjean",  "cloth_Mkorea", "cloth_Mwest",
                                     "cloth_Mspain", "cloth_Mchina", "cloth_MgameWin"};

@@ -77,8 +77,9 @@ struct Outfit {
 void drawOutfitBody(cairo_t* cr, const Outfit& o);
 // side -1 the figure's left on screen, +1 its right; the sleeve hangs from the shoulder pivot.
 void drawSleeve(cairo_t* cr, const Outfit& o, int side);
+void drawSleeveBent(cairo_t* cr, const Outfit& o, int side);
 inline Box sleeveBox(int side) {
-    return {CX + side * ARM_DX - 14, SHOULDER_Y - 10, 28, ARM_LEN + 8};
+    return {CX + side * ARM_DX - (side < 0 ? 30 : 14), SHOULDER_Y - 10, 44, ARM_LEN + 8};
 }
 
 // The avatar's 18 outfits, in the order of the outfit lists (index 8 the game-win costume).
