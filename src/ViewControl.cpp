@@ -66,7 +66,7 @@ ViewControl::ViewControl(engine::UiContext& ui, float width, float height, Scree
     for (const Row& row : TABLE()) {
         engine::ScreenSpec spec;
         spec.factory = [this, &row] {
-            return makeScreen(row.screen, row);
+            return makeScreen(row.screen);
         };
         for (const auto& [event, route] : row.events)
             spec.events.emplace(event, route);
@@ -89,22 +89,30 @@ void ViewControl::showTitle() {
         intro->showTitle();
 }
 
-std::unique_ptr<engine::Screen> ViewControl::makeScreen(const std::string& id, const Row& row) {
+std::unique_ptr<engine::Screen> ViewControl::makeScreen(const std::string& id) {
     if (_factory) {
         if (auto screen = _factory(id))
             return screen;
     }
     if (id == ViewID::INTRO_VIEW)
         return std::make_unique<IntroView>(_ui);
+    return makePlaceholder(_ui, id);
+}
+
+std::unique_ptr<engine::Screen> ViewControl::makePlaceholder(engine::UiContext& ui, const std::string& id) {
     std::vector<std::string> pushes;
     bool canGoBack = false;
-    for (const auto& [event, route] : row.events) {
-        if (route.action == engine::NavigationAction::Pop)
-            canGoBack = true;
-        else if (route.screen != ViewID::INTRODUCTION_VIEW) // a reserved name: nothing leads there
-            pushes.push_back(event);
+    for (const Row& row : TABLE()) {
+        if (row.screen != id)
+            continue;
+        for (const auto& [event, route] : row.events) {
+            if (route.action == engine::NavigationAction::Pop)
+                canGoBack = true;
+            else if (route.screen != ViewID::INTRODUCTION_VIEW) // a reserved name: nothing leads there
+                pushes.push_back(event);
+        }
     }
-    return std::make_unique<PlaceholderView>(_ui, id, pushes, canGoBack);
+    return std::make_unique<PlaceholderView>(ui, id, pushes, canGoBack);
 }
 
 } // namespace app

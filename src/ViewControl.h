@@ -46,6 +46,12 @@ public:
 
     ViewControl(engine::UiContext& ui, float width, float height, ScreenFactory factory = nullptr);
 
+    // Replaces the factory; a factory that returns null for an id leaves that screen to the table.
+    void setScreenFactory(ScreenFactory factory) { _factory = std::move(factory); }
+    // The stand-in of a screen that is not built yet: a button per push of its row, and back.
+    [[nodiscard]] static std::unique_ptr<engine::Screen> makePlaceholder(engine::UiContext& ui,
+                                                                         const std::string& id);
+
     // Shows the root screen, the intro screen.
     void start();
     // When the intro screen is active, asks it to show its title; otherwise nothing.
@@ -57,7 +63,7 @@ public:
     [[nodiscard]] std::string describe() const override { return "ViewControl"; }
 
 private:
-    std::unique_ptr<engine::Screen> makeScreen(const std::string& id, const Row& row);
+    std::unique_ptr<engine::Screen> makeScreen(const std::string& id);
 
     engine::UiContext& _ui;
     engine::ScreenNavigator* _navigator = nullptr;

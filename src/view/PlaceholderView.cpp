@@ -20,7 +20,6 @@ namespace {
 constexpr float FIRST_BUTTON_Y = 200.0f;
 constexpr float BUTTON_SPACING = 100.0f;
 
-// The main menu is left only through its exit question.
 void askToQuit(engine::UiContext& ui) {
     const TextTable& texts = Root::SYS_TXT();
     auto& dialog = PopUpDialog::show(ui, texts["INFO"], texts["WARN_EXIT"]);
@@ -60,11 +59,16 @@ PlaceholderView::PlaceholderView(engine::UiContext& ui, const std::string& id,
         back.onTriggered = [this] {
             dispatchEvent(ViewControl::COMPLETE);
         };
-        setBackHandler([this] { dispatchEvent(ViewControl::COMPLETE); });
-    } else if (id == ViewID::MAIN_VIEW) {
-        setBackHandler([&ui] {
-            if (ui.popUps && ui.popUps->isAnyOpen())
+    }
+    // The main menu and the settings close open pop-ups before anything else; the main menu is
+    // left only through its exit question.
+    const bool closesPopUps = id == ViewID::MAIN_VIEW || id == ViewID::SETTING_VIEW;
+    if (canGoBack || closesPopUps) {
+        setBackHandler([this, &ui, canGoBack, closesPopUps] {
+            if (closesPopUps && ui.popUps && ui.popUps->isAnyOpen())
                 ui.popUps->removeAllPopUps();
+            else if (canGoBack)
+                dispatchEvent(ViewControl::COMPLETE);
             else
                 askToQuit(ui);
         });

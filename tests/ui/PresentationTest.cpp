@@ -25,6 +25,12 @@ struct Presentation : AppFixture {
         useMemorySaveRecord();
         ASSERT_TRUE(LocalSaveData::setSignInState(1));
         boot();
+        // The table's own stand-ins, whatever screens later work registers.
+        Root::viewControl()->setScreenFactory([](const std::string& id) -> std::unique_ptr<engine::Screen> {
+            if (id == ViewID::INTRO_VIEW)
+                return nullptr;
+            return ViewControl::makePlaceholder(*Root::ui(), id);
+        });
         ui().advance(1.5);
         ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
     }

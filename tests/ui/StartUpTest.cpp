@@ -2,6 +2,7 @@
 // background/foreground handlers and the sound service.
 #include "engine/display/Image.h"
 #include "engine/platform/SqliteKeyValueStore.h"
+#include "engine/ui/PopUpManager.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
 #include "src/ViewID.h"
@@ -10,6 +11,7 @@
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
 #include "src/component/LoadingContainer.h"
+#include "src/component/PopUpDialog.h"
 #include "src/utils/SoundManager.h"
 #include "src/view/IntroView.h"
 #include "tests/ui/AppFixture.h"
@@ -54,6 +56,18 @@ TEST_F(StartUp, LogoWhileLoadingThenTitleAndANewLearnerStaysOnIt) {
     EXPECT_NE(Root::toastManager(), nullptr);
     EXPECT_NE(Root::loadingInd(), nullptr);
     EXPECT_FALSE(Root::loadingInd()->isVisible());
+}
+
+TEST_F(StartUp, TheBackKeyOnTheIntroClosesEveryPopUp) {
+    boot();
+    PopUpDialog::show(*Root::ui(), "INFO", "하나");
+    PopUpDialog::show(*Root::ui(), "INFO", "둘", PopUpDialog::ForConfirm::Yes);
+    ui().advance(0.6);
+    ASSERT_EQ(Root::popUps()->numPopUps(), 2u);
+    ui().back();
+    ui().advance(0.1);
+    EXPECT_FALSE(Root::popUps()->isAnyOpen());
+    EXPECT_EQ(activeScreen(), ViewID::INTRO_VIEW);
 }
 
 TEST_F(StartUp, FirstStartWritesTheDefaultsOnce) {
