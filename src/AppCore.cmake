@@ -12,10 +12,12 @@ if(TARGET ov_embedded_art AND TARGET ov_component AND TARGET ov_app_economy AND 
         ${ov_src}/component/LoadingContainer.cpp
         ${ov_src}/component/LoadingSpinner.cpp
         ${ov_src}/component/PopUpDialog.cpp
+        ${ov_src}/component/ProfileBar.cpp
         ${ov_src}/component/ToastManager.cpp
         ${ov_src}/theme/CustomTheme.cpp
         ${ov_src}/utils/SoundManager.cpp
         ${ov_src}/view/IntroView.cpp
+        ${ov_src}/view/MainView.cpp
         ${ov_src}/view/PlaceholderView.cpp)
     target_include_directories(ov_app PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(ov_app PUBLIC ov_component ov_app_economy ov_net ov_embedded_art engine_ui

@@ -37,6 +37,7 @@ class ItemManager;
 class LoadingContainer;
 class LoadingSpinner;
 class NetManager;
+class ProfileBar;
 class RewardManager;
 class SignInService;
 class TextTable;
@@ -119,8 +120,8 @@ public:
     [[nodiscard]] static AvatarContainer* avatar();
     [[nodiscard]] static ItemManager* itemManager();
     [[nodiscard]] static BackGroundManager* bgManager();
-    // The profile bar (drawn above all screens at (12, 12)); a layer until the bar itself lands.
-    [[nodiscard]] static engine::Node* profileBar();
+    // The profile bar, drawn above all screens at (12, 12).
+    [[nodiscard]] static ProfileBar* profileBar();
     [[nodiscard]] static ToastManager* toastManager();
     [[nodiscard]] static LoadingContainer* loadingInd();
     [[nodiscard]] static ViewControl* viewControl();
@@ -148,7 +149,7 @@ private:
     std::unique_ptr<AvatarContainer> _avatar;
     BackGroundManager* _bgManager = nullptr;
     ViewControl* _viewControl = nullptr;
-    engine::Node* _profileBar = nullptr;
+    ProfileBar* _profileBar = nullptr;
     engine::PopUpManager* _popUps = nullptr;
     ToastManager* _toastManager = nullptr;
     LoadingContainer* _loadingInd = nullptr;

@@ -22,6 +22,7 @@
 #include "src/component/EmbedAssets.h"
 #include "src/component/LoadingContainer.h"
 #include "src/component/LoadingSpinner.h"
+#include "src/component/ProfileBar.h"
 #include "src/component/ToastManager.h"
 #include "src/net/NetManager.h"
 #include "src/theme/CustomTheme.h"
@@ -73,7 +74,7 @@ ItemManager* Root::itemManager() {
 BackGroundManager* Root::bgManager() {
     return _instance ? _instance->_bgManager : nullptr;
 }
-engine::Node* Root::profileBar() {
+ProfileBar* Root::profileBar() {
     return _instance ? _instance->_profileBar : nullptr;
 }
 ToastManager* Root::toastManager() {
@@ -166,7 +167,7 @@ void Root::start(engine::AssetStore& assets) {
             _app.animator(), [&assets](std::string_view name) { return assets.region(name); },
             *_services.random, width, height);
     _viewControl = &emplaceChild<ViewControl>(*_ui, width, height);
-    _profileBar = &emplaceChild<engine::Node>("profileBar");
+    _profileBar = &emplaceChild<ProfileBar>(*_ui);
     _profileBar->setPosition(PROFILE_BAR_X, PROFILE_BAR_Y);
     _popUps = &emplaceChild<engine::PopUpManager>(*_ui, width, height);
     _ui->popUps = _popUps;

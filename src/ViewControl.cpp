@@ -2,6 +2,7 @@
 
 #include "src/ViewID.h"
 #include "src/view/IntroView.h"
+#include "src/view/MainView.h"
 #include "src/view/PlaceholderView.h"
 
 namespace app {
@@ -96,6 +97,8 @@ std::unique_ptr<engine::Screen> ViewControl::makeScreen(const std::string& id) {
     }
     if (id == ViewID::INTRO_VIEW)
         return std::make_unique<IntroView>(_ui);
+    if (id == ViewID::MAIN_VIEW)
+        return std::make_unique<MainView>(_ui);
     return makePlaceholder(_ui, id);
 }
 

@@ -63,6 +63,12 @@ void AppFixture::SetUp() {
     writePicture(image, "bgPage", 64, 105, 0xF4F0E6);
     writePicture(image, "historyGold", 45, 45, 0xFFC000);
     writePicture(image, "bg_cloud", 640, 200, 0xEEEEFF);
+    // The main menu's buttons and the first-sign-in toast's icon.
+    for (const char* big : {"btn_study", "btn_game", "btn_community", "btn_aboutOrvel"})
+        writePicture(image, big, 290, 260, 0x47B8C4);
+    writePicture(image, "btn_setting", 64, 64, 0x777777);
+    writePicture(image, "profile_button", 104, 104, 0xFFFFFF);
+    writePicture(image, "btn_deco/btn_breast_0", 45, 45, 0xE08030);
     for (int i = 0; i < 3; ++i)
         writePicture(image, "orvelC" + std::to_string(i), 70, 70, 0xE04040);
     for (int theme = 0; theme < 5; ++theme) {

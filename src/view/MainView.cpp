@@ -1,0 +1,275 @@
+#include "src/view/MainView.h"
+
+#include "engine/display/NodeTween.h"
+#include "engine/display/RenderContext.h"
+#include "engine/display/Renderer.h"
+#include "engine/input/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PopUpManager.h"
+#include "engine/ui/StyleRegistry.h"
+#include "engine/ui/UiContext.h"
+#include "src/Root.h"
+#include "src/ViewControl.h"
+#include "src/ViewID.h"
+#include "src/app/AppSettings.h"
+#include "src/app/AttendanceManager.h"
+#include "src/app/ItemManager.h"
+#include "src/app/LanguagePack.h"
+#include "src/app/LocalSaveData.h"
+#include "src/app/RewardManager.h"
+#include "src/app/ToastSink.h"
+#include "src/component/AvatarContainer.h"
+#include "src/component/BackGroundManager.h"
+#include "src/component/PopUpDialog.h"
+#include "src/component/ProfileBar.h"
+#include "src/utils/DateUtils.h"
+
+namespace app {
+
+namespace {
+
+// The text of a large button sits in the lower part of its picture, this part of its height
+// below the centre.
+constexpr float LABEL_DROP = 84.0f / 260.0f;
+
+// Draws the learner's one avatar, which Root keeps off the display list, where this node stands
+// in the screen's draw order: the avatar's position and scale are read in this node's space.
+class AvatarStand final : public engine::Node {
+public:
+    AvatarStand()
+        : Node("avatarStand") {
+        setTouchable(false);
+    }
+
+    void draw(engine::RenderContext& context) const override {
+        auto* avatar = Root::avatar();
+        auto* renderer = context.renderer();
+        if (!avatar || !avatar->isBuilt() || !renderer || avatar->parent())
+            return;
+        engine::FrameStats ignored;
+        const engine::Affine here = context.transform();
+        const engine::Color colour = context.color();
+        renderer->drawTree(*avatar, context, here * avatar->localTransform(), colour, ignored);
+        context.setTransform(here);
+        context.setColor(colour);
+    }
+
+    [[nodiscard]] engine::Rect contentBounds() const override {
+        auto* avatar = Root::avatar();
+        return avatar && avatar->isBuilt() ? avatar->bounds(avatar) : engine::Rect{};
+    }
+    [[nodiscard]] std::string describe() const override { return "AvatarStand"; }
+};
+
+ProfileBar* profileBar() {
+    return Root::profileBar();
+}
+
+} // namespace
+
+MainView::MainView(engine::UiContext& ui)
+    : Screen(ViewID::MAIN_VIEW)
+    , _ui(ui) {
+    const auto width = static_cast<float>(AppSettings::width);
+    const auto height = static_cast<float>(AppSettings::height);
+    const TextTable& texts = Root::SYS_TXT();
+
+    // 1.
+    auto& setting = emplaceChild<engine::Button>(ui);
+    setting.setName(ViewControl::SHOW_SETTING_VIEW);
+    setting.setSkins("btn_setting");
+    setting.setPosition(width - setting.size().x - SETTING_MARGIN, SETTING_MARGIN);
+    setting.onTriggered = [this] {
+        leaveTo(ViewControl::SHOW_SETTING_VIEW, false, false);
+    };
+
+    // 2.
+    if (auto* avatar = Root::avatar())
+        (void)avatar->init(LocalSaveData::avatarTypes());
+
+    // 3.
+    if (auto* bar = profileBar()) {
+        bar->init();
+        bar->show();
+        _profileBarListener = bar->addEventListener(ProfileBar::TAB, [this](engine::Event&) {
+            leaveTo(ViewControl::SHOW_PROFILE_VIEW, false, true);
+        });
+    }
+
+    // 4. Behind the buttons.
+    emplaceChild<AvatarStand>();
+    placeAvatar();
+
+    // 5.
+    auto& study = addLargeButton(ViewControl::SHOW_LESSON_LIST_VIEW, "btn_study", texts["BTN_STUDY"]);
+    study.onTriggered = [this] {
+        leaveTo(ViewControl::SHOW_LESSON_LIST_VIEW, true, true);
+    };
+    auto& game = addLargeButton(ViewControl::SHOW_GAME_STAGE_VIEW, "btn_game", texts["BTN_GAME"]);
+    game.onTriggered = [this] {
+        leaveTo(ViewControl::SHOW_GAME_STAGE_VIEW, true, true);
+    };
+    // Nothing stands behind the institution's page; its button only answers the touch.
+    auto& about = addLargeButton("btn_aboutOrvel", "btn_aboutOrvel", texts["BTN_ORVEL"]);
+    auto& community = addLargeButton(ViewControl::SHOW_COMM_VIEW, "btn_community", COMMUNITY_TEXT);
+    community.onTriggered = [this] {
+        leaveTo(ViewControl::SHOW_COMM_VIEW, true, false);
+    };
+    const float columnOffset = (study.size().x + COLUMN_GAP) / 2;
+    placeLargeButton(study, width / 2 - columnOffset, FIRST_ROW);
+    placeLargeButton(game, width / 2 + columnOffset, FIRST_ROW);
+    placeLargeButton(about, width / 2 - columnOffset, SECOND_ROW);
+    placeLargeButton(community, width / 2 + columnOffset, SECOND_ROW);
+
+    // 6.
+    if (auto* background = Root::bgManager()) {
+        background->showBottomCloud(height - CLOUD_FROM_BOTTOM);
+        background->showMainBg(0, LANDSCAPE_OFFSET);
+    }
+
+    // 7.
+    enterAvatar();
+
+    // 8. Stays set while other screens cover the menu.
+    Root::callbackActivate = [] {
+        countAttendanceAndCheckRewards();
+    };
+
+    // 9.
+    setBackHandler([this] { askToQuit(); });
+}
+
+MainView::~MainView() {
+    if (auto* bar = profileBar(); bar && _profileBarListener)
+        bar->removeEventListener(_profileBarListener);
+}
+
+engine::Button& MainView::addLargeButton(const std::string& name, const std::string& skin,
+                                         const std::string& text) {
+    auto& button = emplaceChild<engine::Button>(_ui, text, "ui-font-style");
+    button.setName(name);
+    button.setSkins(skin);
+    if (_ui.styles.picture(skin))
+        button.setLabelOffset({0, button.size().y * LABEL_DROP});
+    button.setPressedScale(PRESSED_SCALE);
+    return button;
+}
+
+void MainView::placeLargeButton(engine::Button& button, float centreX, float row) {
+    const engine::Vec2 size = button.size();
+    // Scaled about the centre, so the tablet's smaller buttons keep their places.
+    button.setPivot(size.x / 2, size.y / 2);
+    button.setPosition(centreX, static_cast<float>(AppSettings::height) * row + size.y / 2);
+    if (AppSettings::isTablet)
+        button.setScale(TABLET_BUTTON_SCALE);
+}
+
+void MainView::placeAvatar() {
+    auto* avatar = Root::avatar();
+    if (!avatar)
+        return;
+    _avatarScale = AppSettings::isTablet ? TABLET_AVATAR_SCALE : AvatarContainer::SCALE;
+    _avatarY = static_cast<float>(AppSettings::height) - AVATAR_BOTTOM_GAP;
+    avatar->setPosition(static_cast<float>(AppSettings::width) / 2, _avatarY);
+    avatar->setScale(_avatarScale);
+    avatar->setAlpha(1.0f);
+    avatar->setVisible(true);
+    (void)avatar->startAnimation();
+}
+
+void MainView::enterAvatar() {
+    auto* avatar = Root::avatar();
+    auto& animator = _ui.app.animator();
+    if (!avatar || !avatar->isBuilt()) {
+        // No figure to wait for; the count comes at the moment it would have entered.
+        engine::delayedCall(animator, *this, engine::Seconds{AVATAR_MOVE_SECONDS},
+                            [this] { entranceEnded(); });
+        return;
+    }
+    engine::killTweensOf(animator, *avatar);
+    avatar->setY(_avatarY + AVATAR_DROP);
+    avatar->setScale(_avatarScale / 2);
+    engine::TweenOptions options;
+    options.ease = engine::Ease::CubicOut;
+    options.onComplete = lifetime().guard([this] { entranceEnded(); });
+    engine::tweenNode(animator, *avatar, engine::Seconds{AVATAR_MOVE_SECONDS}, std::move(options))
+        .to(engine::NodeProperty::Y, _avatarY)
+        .to(engine::NodeProperty::Scale, _avatarScale);
+}
+
+void MainView::entranceEnded() {
+    if (_entered)
+        return;
+    _entered = true;
+    countAttendanceAndCheckRewards();
+}
+
+void MainView::leaveAvatar() {
+    // A learner who leaves before the entrance has ended still has the day counted.
+    entranceEnded();
+    auto* avatar = Root::avatar();
+    if (!avatar || !avatar->isBuilt())
+        return;
+    auto& animator = _ui.app.animator();
+    engine::killTweensOf(animator, *avatar);
+    engine::tweenNode(animator, *avatar, engine::Seconds{AVATAR_MOVE_SECONDS})
+        .to(engine::NodeProperty::Y, _avatarY + AVATAR_DROP)
+        .to(engine::NodeProperty::Scale, _avatarScale / 2);
+}
+
+void MainView::leaveTo(const std::string& event, bool avatarLeaves, bool hideScenery) {
+    // One way out per visit: a second tap while the screen fades would push twice.
+    if (_leaving)
+        return;
+    _leaving = true;
+    if (avatarLeaves)
+        leaveAvatar();
+    if (hideScenery) {
+        if (auto* background = Root::bgManager()) {
+            background->hideBottomCloud();
+            background->hideBottomLayer();
+        }
+    }
+    dispatchEvent(event);
+}
+
+void MainView::askToQuit() {
+    if (_ui.popUps && _ui.popUps->isAnyOpen()) {
+        _ui.popUps->removeAllPopUps();
+        return;
+    }
+    const TextTable& texts = Root::SYS_TXT();
+    auto& dialog = PopUpDialog::show(_ui, texts["INFO"], texts["WARN_EXIT"]);
+    dialog.setConfirmCallback([&app = _ui.app] {
+        if (auto* device = Root::device())
+            device->quit();
+        app.quit();
+    });
+}
+
+void MainView::countAttendanceAndCheckRewards() {
+    AttendanceManager::init();
+    checkRewards();
+}
+
+void MainView::checkRewards() {
+    DateUtils::initLocalDate();
+    auto* rewards = Root::rewardManager();
+    if (!rewards)
+        return;
+    if (rewards->checkRewardedBefore(FIRST_SIGN_IN_REWARD)) {
+        rewards->init();
+        return;
+    }
+    // Recorded at once, without waiting for the server.
+    if (auto* items = Root::itemManager();
+        items && !items->hasItem(FIRST_SIGN_IN_ITEM_TYPE, FIRST_SIGN_IN_ITEM))
+        items->addItem(FIRST_SIGN_IN_ITEM_TYPE, FIRST_SIGN_IN_ITEM);
+    const std::string title = rewards->addRewardData(FIRST_SIGN_IN_REWARD);
+    if (auto* toasts = Root::toastSink())
+        toasts->showItem({{FIRST_SIGN_IN_ICON, title + FIRST_SIGN_IN_SUFFIX}});
+}
+
+} // namespace app

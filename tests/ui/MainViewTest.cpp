@@ -1,0 +1,340 @@
+// The main menu through the UI driver: its opening (avatar, buttons, profile bar, scenery), the
+// first-sign-in reward and the attendance rewards, the foreground hook, the back key and the roads
+// out of the menu.
+#include "src/view/MainView.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/display/Image.h"
+#include "engine/platform/MemoryKeyValueStore.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PopUpManager.h"
+#include "src/Root.h"
+#include "src/ViewControl.h"
+#include "src/ViewID.h"
+#include "src/app/AppSettings.h"
+#include "src/app/ItemManager.h"
+#include "src/app/LanguagePack.h"
+#include "src/app/LocalSaveData.h"
+#include "src/component/AvatarContainer.h"
+#include "src/component/BackGroundManager.h"
+#include "src/component/PopUpDialog.h"
+#include "src/component/ProfileBar.h"
+#include "src/component/ToastManager.h"
+#include "tests/ui/AppFixture.h"
+#include "tests/unit/component/AvatarFixture.h"
+
+#include <fstream>
+
+namespace app::testing {
+namespace {
+
+constexpr std::int64_t DAY_MS = 86'400'000;
+const std::vector<int> STORED_CODE{1, 2, 0, 3, 1, 4, 0, 2, -1, -1, -1, -1, 3};
+
+std::string textOf(engine::Node* node) {
+    auto* label = dynamic_cast<engine::Label*>(node);
+    return label ? label->plainText() : std::string();
+}
+
+struct MainMenu : AppFixture {
+    void SetUp() override {
+        AppFixture::SetUp();
+        auto image = install.path / "image";
+        for (const char* part : {"parts/skin", "parts/cloth", "parts/cape"})
+            writePicture(image, part, 8, 8, 0xF0C8A0);
+        std::ofstream(install.path / "json/all_man.json") << avatar_testing::avatarSkeleton().dump();
+        useMemorySaveRecord();
+        ASSERT_TRUE(LocalSaveData::setSignInState(4));
+        ASSERT_TRUE(LocalSaveData::setUsername("하늘"));
+        ASSERT_TRUE(LocalSaveData::setAvatarTypes(STORED_CODE));
+    }
+
+    // Boots and waits until the menu's avatar has entered.
+    void open(engine::DeviceProfile profile = engine::defaultDeviceProfile()) {
+        boot(true, profile);
+        ui().advance(1.0 + 0.3 + 0.35); // the intro's second, the fade, the entrance
+        ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
+        ASSERT_TRUE(mainView().hasEntered());
+    }
+
+    MainView& mainView() { return dynamic_cast<MainView&>(*navigator().activeScreen()); }
+    engine::ScreenNavigator& navigator() { return Root::viewControl()->navigator(); }
+    AvatarContainer& avatar() { return *Root::avatar(); }
+
+    void tap(const std::string& name) {
+        auto tapped = ui().tap(name);
+        ASSERT_TRUE(tapped) << name << ": " << tapped.error().message;
+    }
+
+    [[nodiscard]] static std::vector<int> rewardKinds() {
+        std::vector<int> kinds;
+        for (const auto& record : LocalSaveData::rewardStatus().value_or(std::vector<RewardRecord>{}))
+            kinds.push_back(record.type_no);
+        return kinds;
+    }
+
+    [[nodiscard]] std::vector<std::string> toastTitles() {
+        std::vector<std::string> titles;
+        auto* toasts = Root::toastManager();
+        if (!toasts->isVisible())
+            return titles;
+        for (std::size_t i = 0; i < toasts->barCount(); ++i)
+            titles.push_back(textOf(ui().find("toastBar" + std::to_string(i))->findByName("title")));
+        return titles;
+    }
+
+    // Lets any toast shown so far hide itself.
+    void waitOutToasts() {
+        ui().advance(4.0);
+        ASSERT_FALSE(Root::toastManager()->isVisible());
+    }
+
+    void nextDay() { calendar.advanceMilliseconds(DAY_MS); }
+};
+
+TEST_F(MainMenu, OpeningPlacesTheStoredAvatarTheButtonsTheBarAndTheScenery) {
+    open();
+    const auto width = static_cast<float>(AppSettings::width);
+    const auto height = static_cast<float>(AppSettings::height);
+    EXPECT_EQ(avatar().getCurrentAvatarTypes(), STORED_CODE) << "rebuilt from the stored code";
+    EXPECT_FLOAT_EQ(avatar().x(), width / 2);
+    EXPECT_FLOAT_EQ(avatar().y(), height - MainView::AVATAR_BOTTOM_GAP);
+    EXPECT_FLOAT_EQ(avatar().scaleX(), AvatarContainer::SCALE);
+    EXPECT_EQ(avatar().currentAniName(), "pose2_0") << "the code's idle animation keeps playing";
+
+    struct Place {
+        const char* name;
+        bool left;
+        float row;
+    };
+    for (const Place& place : {Place{ViewControl::SHOW_LESSON_LIST_VIEW, true, MainView::FIRST_ROW},
+                               Place{ViewControl::SHOW_GAME_STAGE_VIEW, false, MainView::FIRST_ROW},
+                               Place{"btn_aboutOrvel", true, MainView::SECOND_ROW},
+                               Place{ViewControl::SHOW_COMM_VIEW, false, MainView::SECOND_ROW}}) {
+        SCOPED_TRACE(place.name);
+        auto* button = ui().find(place.name);
+        ASSERT_NE(button, nullptr);
+        engine::Rect box = button->bounds(nullptr);
+        EXPECT_NEAR(box.y, height * place.row, 0.5f);
+        EXPECT_EQ(box.x + box.width / 2 < width / 2, place.left);
+        EXPECT_GE(box.x, 0.0f);
+        EXPECT_LE(box.x + box.width, width);
+    }
+    EXPECT_FALSE(ui().findByText("소통하기") == nullptr) << "the community text is fixed";
+    EXPECT_FALSE(ui().findByText(Root::SYS_TXT()["BTN_STUDY"]) == nullptr);
+
+    engine::Rect setting = ui().find(ViewControl::SHOW_SETTING_VIEW)->bounds(nullptr);
+    EXPECT_GT(setting.x, width / 2);
+    EXPECT_LT(setting.y, height * 0.1f);
+
+    ProfileBar& bar = *Root::profileBar();
+    EXPECT_TRUE(bar.isBuilt());
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_FLOAT_EQ(bar.x(), ProfileBar::SHOWN_X);
+    EXPECT_EQ(textOf(ui().find("profileName")), "하늘");
+
+    BackGroundManager& scenery = *Root::bgManager();
+    EXPECT_TRUE(scenery.cloudLayer().isVisible());
+    EXPECT_TRUE(scenery.bottomLayer().isVisible());
+    EXPECT_FLOAT_EQ(scenery.cloudLayer().y(), height - MainView::CLOUD_FROM_BOTTOM);
+}
+
+TEST_F(MainMenu, TheAvatarEntersFromBelowAtHalfScaleAndOnlyThenIsTheDayCounted) {
+    boot();
+    ui().advance(1.0 + 0.15); // pushed at one second: halfway through the entrance
+    ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
+    const float place = static_cast<float>(AppSettings::height) - MainView::AVATAR_BOTTOM_GAP;
+    EXPECT_FALSE(mainView().hasEntered());
+    EXPECT_GT(avatar().y(), place);
+    EXPECT_LT(avatar().y(), place + MainView::AVATAR_DROP);
+    EXPECT_GT(avatar().scaleX(), AvatarContainer::SCALE / 2);
+    EXPECT_LT(avatar().scaleX(), AvatarContainer::SCALE);
+    EXPECT_EQ(LocalSaveData::totalAttendance(), 0);
+    ui().advance(0.35);
+    EXPECT_TRUE(mainView().hasEntered());
+    EXPECT_FLOAT_EQ(avatar().y(), place);
+    EXPECT_FLOAT_EQ(avatar().scaleX(), AvatarContainer::SCALE);
+    EXPECT_EQ(LocalSaveData::totalAttendance(), 1);
+}
+
+TEST_F(MainMenu, TheFirstOpeningAfterSignUpGrantsTheCameraOnceWithOneToast) {
+    open();
+    EXPECT_EQ(rewardKinds(), std::vector<int>{MainView::FIRST_SIGN_IN_REWARD}) << "and no attendance reward";
+    EXPECT_TRUE(Root::itemManager()->hasItem("decoBreast", 0));
+    EXPECT_EQ(LocalSaveData::itemStatus()->size(), 1u);
+    EXPECT_EQ(LocalSaveData::gold(), 0);
+    auto& toasts = *Root::toastManager();
+    ASSERT_EQ(toasts.barCount(), 1u);
+    EXPECT_EQ(toastTitles(), std::vector<std::string>{"최초 로그인 보상 (카메라)"});
+    auto* icon = ui().find("toastBar0")->findByName("icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::Image&>(*icon).region().texture,
+              Root::assets()->region(MainView::FIRST_SIGN_IN_ICON)->texture);
+    waitOutToasts();
+
+    // Coming back from another screen and to the foreground the same day grants nothing more.
+    tap(ViewControl::SHOW_SETTING_VIEW);
+    ui().advance(0.4);
+    ui().back();
+    ui().advance(1.0);
+    ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
+    device.notifyForeground();
+    ui().advance(0.5);
+    EXPECT_EQ(rewardKinds(), std::vector<int>{MainView::FIRST_SIGN_IN_REWARD});
+    EXPECT_EQ(LocalSaveData::itemStatus()->size(), 1u);
+    EXPECT_TRUE(toastTitles().empty());
+}
+
+TEST_F(MainMenu, ReturningToTheForegroundCountsTheDayAndRewardsItWithoutANewEntrance) {
+    open();
+    waitOutToasts();
+    const engine::Vec2 place = avatar().position();
+
+    nextDay();
+    device.notifyForeground();
+    EXPECT_EQ(avatar().position(), place) << "no entrance on the foreground";
+    EXPECT_FLOAT_EQ(avatar().scaleX(), AvatarContainer::SCALE);
+    ui().advance(0.5);
+    EXPECT_EQ(LocalSaveData::totalAttendance(), 2);
+    EXPECT_EQ(rewardKinds(), (std::vector<int>{13, 14}));
+    EXPECT_EQ(LocalSaveData::gold(), 50);
+    EXPECT_EQ(toastTitles(), std::vector<std::string>{"2일 출석 보상 (50G)"});
+    waitOutToasts();
+
+    // Still set under another screen; a second return the same day grants nothing.
+    tap(ViewControl::SHOW_SETTING_VIEW);
+    ui().advance(0.4);
+    device.notifyForeground();
+    ui().advance(0.5);
+    EXPECT_EQ(rewardKinds(), (std::vector<int>{13, 14}));
+    nextDay();
+    device.notifyForeground();
+    ui().advance(0.5);
+    EXPECT_EQ(LocalSaveData::totalAttendance(), 3);
+    EXPECT_EQ(rewardKinds(), (std::vector<int>{13, 14, 14}));
+    EXPECT_EQ(activeScreen(), ViewID::SETTING_VIEW);
+}
+
+TEST_F(MainMenu, TheBackKeyClosesOpenPopUpsBeforeItAsksToQuit) {
+    open();
+    const std::string question = Root::SYS_TXT()["WARN_EXIT"];
+    PopUpDialog::show(*Root::ui(), "INFO", "something else");
+    ui().advance(0.1);
+    ui().back();
+    ui().advance(0.1);
+    EXPECT_FALSE(Root::popUps()->isAnyOpen());
+    EXPECT_EQ(ui().findByText(question), nullptr);
+
+    ui().back();
+    ui().advance(0.1);
+    ASSERT_NE(ui().findByText(question), nullptr);
+    EXPECT_EQ(ui().findByText(Root::SYS_TXT()["INFO"]) == nullptr, false);
+    tap("cancelButton");
+    ui().advance(0.1);
+    EXPECT_FALSE(Root::popUps()->isAnyOpen());
+    EXPECT_EQ(device.quitCount, 0);
+
+    ui().back();
+    ui().advance(0.1);
+    tap("confirmButton");
+    EXPECT_EQ(device.quitCount, 1);
+    EXPECT_EQ(navigator().stack(), (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW}));
+}
+
+struct TabletCase {
+    const char* profile;
+    bool tablet;
+    float buttonScale;
+    float avatarScale;
+};
+
+TEST_F(MainMenu, OnATabletTheButtonsAndTheAvatarAreSmallerAndStayInPlace) {
+    for (const TabletCase& c :
+         {TabletCase{"phone", false, 1.0f, AvatarContainer::SCALE},
+          TabletCase{"tablet", true, MainView::TABLET_BUTTON_SCALE, MainView::TABLET_AVATAR_SCALE}}) {
+        SCOPED_TRACE(c.profile);
+        if (driver) {
+            driver.reset();
+            Root::resetForTests();
+            LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
+            ASSERT_TRUE(LocalSaveData::setSignInState(4));
+            ASSERT_TRUE(LocalSaveData::setAvatarTypes(STORED_CODE));
+        }
+        auto profile = engine::findDeviceProfile(c.profile);
+        ASSERT_TRUE(profile);
+        open(*profile);
+        EXPECT_EQ(AppSettings::isTablet, c.tablet);
+        const auto height = static_cast<float>(AppSettings::height);
+        for (const char* name : {ViewControl::SHOW_LESSON_LIST_VIEW, ViewControl::SHOW_COMM_VIEW}) {
+            auto* button = ui().find(name);
+            EXPECT_FLOAT_EQ(button->scaleX(), c.buttonScale) << name;
+            // Scaled about its centre, which stays where the unscaled button's centre is.
+            EXPECT_NEAR(
+                button->y(),
+                height * (name == ViewControl::SHOW_COMM_VIEW ? MainView::SECOND_ROW : MainView::FIRST_ROW) +
+                    130.0f,
+                0.5f);
+        }
+        EXPECT_FLOAT_EQ(avatar().scaleX(), c.avatarScale);
+        EXPECT_FLOAT_EQ(avatar().y(), height - MainView::AVATAR_BOTTOM_GAP);
+        EXPECT_FLOAT_EQ(ui().find(ViewControl::SHOW_SETTING_VIEW)->scaleX(), 1.0f) << "only the four";
+    }
+}
+
+struct Road {
+    const char* button;
+    const char* screen;
+    bool avatarLeaves;
+    bool sceneryHidden;
+};
+
+TEST_F(MainMenu, EachButtonPushesItsScreenAndTheMenuComesBackWhole) {
+    open();
+    const float place = static_cast<float>(AppSettings::height) - MainView::AVATAR_BOTTOM_GAP;
+    for (const Road& road : {Road{ViewControl::SHOW_LESSON_LIST_VIEW, ViewID::LESSON_LIST_VIEW, true, true},
+                             Road{ViewControl::SHOW_GAME_STAGE_VIEW, ViewID::GAME_STAGE_VIEW, true, true},
+                             Road{ViewControl::SHOW_COMM_VIEW, ViewID::COMMUNICATION_VIEW, true, false},
+                             Road{ViewControl::SHOW_SETTING_VIEW, ViewID::SETTING_VIEW, false, false},
+                             Road{"profileBarButton", ViewID::PROFILE_VIEW, false, true}}) {
+        SCOPED_TRACE(road.button);
+        tap(road.button);
+        ui().advance(0.4);
+        EXPECT_EQ(navigator().stack(),
+                  (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW, road.screen}));
+        EXPECT_EQ(avatar().y() > place + MainView::AVATAR_DROP - 1, road.avatarLeaves);
+        EXPECT_FLOAT_EQ(avatar().scaleX(),
+                        road.avatarLeaves ? AvatarContainer::SCALE / 2 : AvatarContainer::SCALE);
+        EXPECT_EQ(!Root::bgManager()->bottomLayer().isVisible(), road.sceneryHidden);
+        EXPECT_EQ(!Root::bgManager()->cloudLayer().isVisible(), road.sceneryHidden);
+
+        ui().back();
+        ui().advance(0.3 + 0.35);
+        ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
+        EXPECT_EQ(navigator().stack(), (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW}));
+        EXPECT_FLOAT_EQ(avatar().y(), place);
+        EXPECT_FLOAT_EQ(avatar().scaleX(), AvatarContainer::SCALE);
+        EXPECT_TRUE(Root::bgManager()->bottomLayer().isVisible());
+        EXPECT_FLOAT_EQ(Root::profileBar()->x(), ProfileBar::SHOWN_X);
+    }
+
+    tap("btn_aboutOrvel");
+    ui().advance(0.4);
+    EXPECT_EQ(navigator().stack(), (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW}));
+    EXPECT_FLOAT_EQ(avatar().y(), place) << "the institution's button does nothing";
+}
+
+TEST_F(MainMenu, ADisposedMenuNoLongerHearsTheProfileBar) {
+    open();
+    tap(ViewControl::SHOW_SETTING_VIEW);
+    ui().advance(0.4);
+    ASSERT_EQ(activeScreen(), ViewID::SETTING_VIEW);
+    // The settings stand-in leaves the bar in place; its tap must reach no disposed menu.
+    tap("profileBarButton");
+    ui().advance(0.4);
+    EXPECT_EQ(navigator().stack(),
+              (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW, ViewID::SETTING_VIEW}));
+    EXPECT_FALSE(Root::profileBar()->hasEventListener(ProfileBar::TAB));
+}
+
+} // namespace
+} // namespace app::testing
