@@ -1,5 +1,6 @@
 #include "engine/assets/AssetStore.h"
 
+#include "engine/core/Assert.h"
 #include "engine/display/PngFile.h"
 #include "engine/display/Renderer.h"
 
@@ -352,6 +353,11 @@ std::vector<std::string> AssetStore::atlasNames() const {
 const nlohmann::json* AssetStore::json(std::string_view name) const {
     auto it = _json.find(name);
     return it == _json.end() ? nullptr : it->second.get();
+}
+
+void AssetStore::addTexture(std::string name, TexturePtr texture) {
+    ENGINE_ASSERT(texture, "addTexture with a null texture: release the name instead");
+    _textures[std::move(name)] = std::move(texture);
 }
 
 void AssetStore::releaseAtlas(std::string_view name) {

@@ -55,6 +55,10 @@ public:
     [[nodiscard]] std::vector<std::string> atlasNames() const;
     [[nodiscard]] const nlohmann::json* json(std::string_view name) const;
 
+    // Puts a picture made at run time (a capture, a skin drawn in code) in the store under
+    // `name`, replacing any loose picture of that name; it is found and released as a loaded one.
+    void addTexture(std::string name, TexturePtr texture);
+
     // Releases the atlas and every atlas whose name begins with `name` ("atlas_study" also
     // releases "atlas_study_0", "atlas_study_1"). Images still showing a page keep it alive.
     void releaseAtlas(std::string_view name);

@@ -98,12 +98,29 @@ void Application::handleInput(const InputEvent& input) {
 }
 
 void Application::setTextFocus(Node* node) {
+    Node* old = textFocus();
+    if (node && node == old)
+        return;
+    std::uint64_t change = ++_focusChanges;
+    WeakLifetime nodeAlive = node ? node->lifetime().weak() : WeakLifetime{};
+    if (old) {
+        _focus = nullptr;
+        _focusAlive = {};
+        old->dispatchEvent(Event{FOCUS_OUT, {}, Bubbles::No});
+        // The loser's listener moved the focus itself: that choice stands.
+        if (change != _focusChanges)
+            return;
+    }
+    if (node && !nodeAlive.isAlive())
+        node = nullptr;
     _focus = node;
-    _focusAlive = node ? node->lifetime().weak() : WeakLifetime{};
-    if (node)
-        SDL_StartTextInput();
-    else
+    _focusAlive = nodeAlive;
+    if (!node) {
         SDL_StopTextInput();
+        return;
+    }
+    SDL_StartTextInput();
+    node->dispatchEvent(Event{FOCUS_IN, {}, Bubbles::No});
 }
 
 void Application::setTextInputArea(const Rect& area) {

@@ -15,6 +15,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/TouchRouter.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,7 +60,8 @@ public:
 
     // Routes one input event as if it came from SDL: touches, wheel, keys and typed text.
     void handleInput(const InputEvent& input);
-    // Keys and typed text go to this node (a text input); null for none. Starts the IME.
+    // Keys and typed text go to this node (a text input); null for none. Starts the IME. The
+    // node losing the focus hears FOCUS_OUT and the one gaining it FOCUS_IN.
     void setTextFocus(Node* node);
     [[nodiscard]] Node* textFocus() const;
     // Where the text being typed sits (stage coordinates), so the input method's window does not cover it.
@@ -89,6 +91,7 @@ private:
     Node* _root = nullptr;
     Node* _focus = nullptr;
     WeakLifetime _focusAlive;
+    std::uint64_t _focusChanges = 0;
 };
 
 } // namespace engine

@@ -20,6 +20,10 @@ inline constexpr const char* TEXT_INPUT = "textInput";
 // Text being composed by an input method (a Hangul syllable in progress; payload TextEvent),
 // replaced by the next composition or committed as TEXT_INPUT.
 inline constexpr const char* TEXT_EDITING = "textEditing";
+// The text focus moved: FOCUS_OUT goes to the node losing it, then FOCUS_IN to the one gaining
+// it, neither bubbling. Either listener may move the focus again.
+inline constexpr const char* FOCUS_IN = "focusIn";
+inline constexpr const char* FOCUS_OUT = "focusOut";
 // The back key (Android back, Escape on the desktop), sent to the stage without bubbling.
 inline constexpr const char* BACK_KEY = "backKey";
 

@@ -88,21 +88,45 @@ std::vector<Node*> UiDriver::findAll(const std::function<bool(const Node&)>& mat
     return out;
 }
 
-Status UiDriver::tap(Node& node) {
+Result<Vec2> UiDriver::touchPointOf(Node& node) {
     if (!isShown(node))
-        return Error{"tap: \"" + node.name() + "\" is not shown"};
+        return Error{"\"" + node.name() + "\" is not shown"};
+    if (stage().isTouchBlocked())
+        return Error{"touches are blocked, so \"" + node.name() + "\" cannot be reached"};
     Rect area = node.bounds(nullptr).intersection(stage().contentBounds());
     // Parents' clip rectangles cut what can be touched.
     for (const Node* n = node.parent(); n; n = n->parent())
         if (n->clipRect())
             area = area.intersection(n->globalTransform().applyToRect(*n->clipRect()));
     if (area.isEmpty())
-        return Error{"tap: \"" + node.name() + "\" has no visible area"};
+        return Error{"\"" + node.name() + "\" has no visible area"};
     Vec2 centre{area.x + area.width / 2, area.y + area.height / 2};
+    // The touch must land on the node or inside it: an ancestor hit instead (the node is
+    // untouchable, or a transition has made the screen so) would swallow the touch unseen.
     Node* hit = stage().hitTest(centre);
-    if (!hit || (!node.isAncestorOf(*hit) && !hit->isAncestorOf(node)))
-        return Error{"tap: \"" + node.name() + "\" is covered by " + (hit ? hit->describe() : "nothing")};
-    tapAt(centre);
+    if (!hit)
+        return Error{"\"" + node.name() + "\" cannot be touched: nothing is hit at its centre"};
+    if (node.isAncestorOf(*hit))
+        return centre;
+    std::string what = hit->describe() + (hit->name().empty() ? "" : " \"" + hit->name() + "\"");
+    if (hit->isAncestorOf(node))
+        return Error{"\"" + node.name() + "\" does not take touches: they fall through to " + what};
+    return Error{"\"" + node.name() + "\" is covered by " + what};
+}
+
+Status UiDriver::tap(Node& node) {
+    auto point = touchPointOf(node);
+    if (!point)
+        return Error{"tap: " + point.error().message};
+    tapAt(*point);
+    return {};
+}
+
+Status UiDriver::drag(Node& node, Vec2 by, Seconds duration) {
+    auto point = touchPointOf(node);
+    if (!point)
+        return Error{"drag: " + point.error().message};
+    drag(*point, {point->x + by.x, point->y + by.y}, duration);
     return {};
 }
 

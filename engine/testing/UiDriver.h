@@ -47,12 +47,16 @@ public:
     [[nodiscard]] Node* findByText(std::string_view text);
     [[nodiscard]] std::vector<Node*> findAll(const std::function<bool(const Node&)>& matches);
 
-    // Taps the middle of the node's visible part; fails when something else is on top there.
+    // Taps the middle of the node's visible part. Fails, naming what a touch there hits, unless
+    // that is the node or inside it (a cover on top, the node or a screen untouchable, touches blocked).
     [[nodiscard]] Status tap(Node& node);
     [[nodiscard]] Status tap(std::string_view name);
+    // Unchecked: whatever is at the position gets the touch.
     void tapAt(Vec2 position);
     // Presses at `from`, moves to `to` over `duration` in frame steps, releases.
     void drag(Vec2 from, Vec2 to, Seconds duration = Seconds{0.3});
+    // Drags from the middle of the node's visible part by `by`, checked as tap() checks.
+    [[nodiscard]] Status drag(Node& node, Vec2 by, Seconds duration = Seconds{0.3});
     void wheel(Vec2 position, float deltaY);
     void type(std::string_view text);
     void key(Key key);
@@ -67,6 +71,7 @@ public:
 private:
     UiDriver() = default;
     void frame();
+    [[nodiscard]] Result<Vec2> touchPointOf(Node& node);
 
     std::unique_ptr<ManualClock> _clock;
     std::unique_ptr<Application> _app;

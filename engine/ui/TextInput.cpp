@@ -1,6 +1,7 @@
 #include "engine/ui/TextInput.h"
 
 #include "engine/display/Image.h"
+#include "engine/display/NodeTween.h"
 #include "engine/input/Application.h"
 #include "engine/input/InputEvent.h"
 #include "engine/text/TextLayout.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr float PADDING = 10.0f;
 constexpr float CARET_WIDTH = 2.0f;
 constexpr char32_t MASK_CHARACTER = U'\u2022';
+// The caret is shown, then hidden, for this long each; typing or moving it shows it again.
+constexpr Seconds CARET_BLINK{0.5};
 
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
@@ -122,11 +125,15 @@ TextInput::TextInput(UiContext& ui, float width, float height, std::string style
         if (const auto* key = event.payloadAs<KeyEvent>())
             handleKey(*key);
     });
+    addEventListener(FOCUS_IN, [this](Event&) { gainedFocus(); });
+    addEventListener(FOCUS_OUT, [this](Event&) { lostFocus(); });
     refresh();
 }
 
 TextInput::~TextInput() {
     stopWatching();
+    // A field going away tells no one: its listeners must not run half destroyed.
+    removeEventListeners(FOCUS_OUT);
     if (hasFocus())
         _ui.app.setTextFocus(nullptr);
 }
@@ -172,14 +179,18 @@ bool TextInput::hasFocus() const {
 }
 
 void TextInput::focus() {
-    if (!_enabled || hasFocus())
+    if (!_enabled)
         return;
-    // The application does not say when the focus moves, so the field losing it is told here.
-    if (auto* other = dynamic_cast<TextInput*>(_ui.app.textFocus()))
-        other->clearFocus();
     _ui.app.setTextFocus(this);
+}
+
+void TextInput::clearFocus() {
+    if (hasFocus())
+        _ui.app.setTextFocus(nullptr);
+}
+
+void TextInput::gainedFocus() {
     _caret = _chars.size();
-    _hadFocus = true;
     Rect area = bounds(nullptr);
     Vec2 topLeft = _ui.app.layout().toDevice({area.x, area.y});
     Vec2 bottomRight = _ui.app.layout().toDevice({area.right(), area.bottom()});
@@ -196,16 +207,10 @@ void TextInput::focus() {
         onFocusIn();
 }
 
-void TextInput::clearFocus() {
+void TextInput::lostFocus() {
     stopWatching();
-    bool had = _hadFocus;
-    _hadFocus = false;
     _composition.clear();
-    if (hasFocus())
-        _ui.app.setTextFocus(nullptr);
     refresh();
-    if (!had)
-        return;
     auto alive = lifetime().weak();
     if (SDL_HasScreenKeyboardSupport())
         dispatchEvent(SOFT_KEYBOARD_HIDDEN);
@@ -355,7 +360,7 @@ void TextInput::refresh() {
     _caretQuad->setSize(CARET_WIDTH, lineHeight);
     _caretQuad->setColor(format.color);
     _caretQuad->setPosition(PADDING + shift + caretX, lineTop);
-    _caretQuad->setVisible(hasFocus());
+    restartBlink();
 
     bool composingShown = !composing.empty();
     _compositionLine->setVisible(composingShown);
@@ -369,9 +374,19 @@ void TextInput::refresh() {
     }
 }
 
-// Focus can move to another field without telling this one: the caret follows the real focus.
-void TextInput::draw(RenderContext&) const {
+void TextInput::restartBlink() {
+    Animator& animator = _ui.app.animator();
+    animator.killTweensOf(_caretQuad);
     _caretQuad->setVisible(hasFocus());
+    if (hasFocus())
+        scheduleBlink();
+}
+
+void TextInput::scheduleBlink() {
+    delayedCall(_ui.app.animator(), *_caretQuad, CARET_BLINK, [this] {
+        _caretQuad->setVisible(!_caretQuad->isVisible());
+        scheduleBlink();
+    });
 }
 
 } // namespace engine

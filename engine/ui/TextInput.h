@@ -66,7 +66,6 @@ public:
     std::function<void()> onFocusOut;
 
     [[nodiscard]] Rect contentBounds() const override { return {0, 0, _width, _height}; }
-    void draw(RenderContext& context) const override;
     [[nodiscard]] std::string describe() const override { return "TextInput"; }
 
 private:
@@ -76,6 +75,10 @@ private:
     void changed();
     void refresh();
     void refreshBackground();
+    void gainedFocus();
+    void lostFocus();
+    void restartBlink();
+    void scheduleBlink();
     void watchOutsideTouches();
     void stopWatching();
 
@@ -90,7 +93,6 @@ private:
     std::vector<CodePointRange> _allowed;
     bool _masked = false;
     bool _enabled = true;
-    bool _hadFocus = false;
     Lines _lines = Lines::Single;
     float _disabledBackgroundAlpha = 1.0f;
     Node* _background = nullptr;

@@ -1,5 +1,6 @@
 #include "src/shell/gallery/GalleryScene.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/display/Image.h"
 #include "engine/input/Application.h"
 #include "engine/testing/UiDriver.h"
@@ -675,12 +676,8 @@ class GalleryRoot final : public Node {
 public:
     explicit GalleryRoot(engine::Application& app)
         : Node("gallery")
-        , _styles([this](std::string_view name) -> std::optional<engine::TextureRegion> {
-            auto it = _pictures.find(name);
-            if (it == _pictures.end())
-                return std::nullopt;
-            return engine::TextureRegion::whole(it->second);
-        })
+        , _pictures(app.renderer(), app.tasks(), std::string())
+        , _styles([this](std::string_view name) { return _pictures.region(name); })
         , _ui{app, _styles, nullptr} {
         makePictures(app);
         addFormats(_styles);
@@ -714,7 +711,7 @@ private:
     void makePictures(engine::Application& app) {
         auto add = [&](const char* name, const Pixels& pixels) {
             if (auto texture = app.renderer().makeTexture(pixels, 2.0f))
-                _pictures[name] = *texture;
+                _pictures.addTexture(name, *texture);
         };
         Color white{1, 1, 1, 1};
         add("btn_0", panel(250, 80, 40, SKY, SKY_DARK, 3));
@@ -738,7 +735,8 @@ private:
         add("block_s", panel(90, 56, 16, SKY, SKY_DARK, 3));
     }
 
-    std::map<std::string, engine::TexturePtr, std::less<>> _pictures;
+    // The skins are drawn in code, not loaded: nothing is ever queued.
+    engine::AssetStore _pictures;
     engine::StyleRegistry _styles;
     UiContext _ui;
     std::shared_ptr<engine::ToggleGroup> _tabs;

@@ -147,6 +147,28 @@ TEST_F(AssetStoreTest, ReleasesAnAtlasWithEveryAtlasNamedAfterIt) {
     EXPECT_NE(kept->sdl(), nullptr); // a picture still shown keeps its page
 }
 
+TEST_F(AssetStoreTest, PicturesMadeAtRunTimeLiveUnderANameUntilReleased) {
+    auto make = [&](int w) {
+        Pixels p{w, 4, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * 4 * 4, 255)};
+        auto texture = renderer->makeTexture(p, 2.0f);
+        EXPECT_TRUE(texture) << texture.error().message;
+        return *texture;
+    };
+    store->addTexture("capture/profile", make(8));
+    ASSERT_NE(store->texture("capture/profile"), nullptr);
+    auto region = store->region("capture/profile");
+    ASSERT_TRUE(region);
+    EXPECT_FLOAT_EQ(region->width(), 4.0f);
+    // A new capture under the same name replaces the old one.
+    store->addTexture("capture/profile", make(16));
+    EXPECT_FLOAT_EQ(store->texture("capture/profile")->width(), 8.0f);
+    TexturePtr shown = store->texture("capture/profile");
+    store->releaseTexture("capture/profile");
+    EXPECT_EQ(store->texture("capture/profile"), nullptr);
+    EXPECT_FALSE(store->region("capture/profile"));
+    EXPECT_NE(shown->sdl(), nullptr); // a picture still shown keeps its texture
+}
+
 TEST_F(AssetStoreTest, ReportsMissingAndMalformedFilesByName) {
     write("json/broken.json", "{\"unclosed\": [1, 2");
     write("atlas/nopage.json",

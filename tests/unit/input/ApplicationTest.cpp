@@ -83,5 +83,34 @@ TEST_F(ApplicationTest, FrameAdvancesTweensAndAppliesRemovalsBeforeDrawing) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ApplicationTest, FocusChangesAreAnnouncedToTheLoserThenTheGainer) {
+    auto& root = app->setRoot(std::make_unique<Node>("root"));
+    std::vector<std::string> heard;
+    auto listen = [&](Node& node) {
+        for (const char* name : {FOCUS_IN, FOCUS_OUT})
+            node.addEventListener(
+                name, [&heard, &node, name](Event&) { heard.push_back(node.name() + " " + name); });
+        return &node;
+    };
+    Node* first = listen(root.emplaceChild<Node>("first"));
+    Node* second = listen(root.emplaceChild<Node>("second"));
+    root.addEventListener(FOCUS_IN, [&](Event&) { heard.push_back("bubbled"); });
+
+    app->setTextFocus(first);
+    app->setTextFocus(first); // no change, no notice
+    app->setTextFocus(second);
+    app->setTextFocus(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first focusIn", "first focusOut", "second focusIn",
+                                               "second focusOut"}));
+
+    // A loser that hands the focus elsewhere wins over the node it was passed to.
+    heard.clear();
+    app->setTextFocus(first);
+    first->addEventListener(FOCUS_OUT, [&](Event&) { app->setTextFocus(nullptr); });
+    app->setTextFocus(second);
+    EXPECT_EQ(app->textFocus(), nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first focusIn", "first focusOut"}));
+}
+
 } // namespace
 } // namespace engine

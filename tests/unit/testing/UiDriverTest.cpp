@@ -6,6 +6,7 @@
 #include "engine/display/TextLabel.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,38 @@ TEST_F(UiDriverTest, TapsGoThroughTheRealTouchPathAndFailWhenCovered) {
     // A drag is not a tap.
     driver->find("cover")->setVisible(false);
     driver->drag({120, 120}, {120, 200});
+    EXPECT_EQ(screen.taps, 1);
+}
+
+// A tap that lands on an ancestor instead (the stage, a screen mid-transition) never reaches
+// the node, so it must fail and say what was hit.
+TEST_F(UiDriverTest, TapsFailWhenTheTouchWouldLandOutsideTheNode) {
+    struct Case {
+        const char* name;
+        std::function<void(UiDriver&)> arrange;
+        const char* wantInMessage;
+    };
+    std::vector<Case> cases{
+        {"untouchable node", [](UiDriver& d) { d.find("button")->setTouchable(false); }, "Stage"},
+        {"untouchable screen", [](UiDriver& d) { d.find("screen")->setTouchable(false); }, "Stage"},
+        {"blocked stage", [](UiDriver& d) { d.stage().setTouchBlocked(true); }, "blocked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange(*driver);
+        auto tapped = driver->tap("button");
+        ASSERT_FALSE(tapped);
+        EXPECT_NE(tapped.error().message.find(c.wantInMessage), std::string::npos) << tapped.error().message;
+        EXPECT_FALSE(driver->drag(*driver->find("button"), {0, 50}));
+        EXPECT_EQ(screen.taps, 0);
+        driver->find("button")->setTouchable(true);
+        driver->find("screen")->setTouchable(true);
+        driver->stage().setTouchBlocked(false);
+    }
+    // A child of the node taking the touch is a hit on the node.
+    auto& mark = driver->find("button")->emplaceChild<Quad>(20.0f, 20.0f, Color{}, "mark");
+    mark.setPosition(40, 20);
+    EXPECT_TRUE(driver->tap("button"));
     EXPECT_EQ(screen.taps, 1);
 }
 

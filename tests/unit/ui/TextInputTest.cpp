@@ -62,6 +62,44 @@ TEST_F(TextInputTest, TapFocusesWithTheCaretAtTheEndAndTypingReplacesThePrompt) 
     EXPECT_EQ(input->text(), "김민");
 }
 
+// Whoever takes the focus - another kind of node included - the field hears of it at once.
+TEST_F(TextInputTest, FocusTakenByAnyNodeEndsTheEditing) {
+    int focusLost = 0;
+    input->onFocusOut = [&] {
+        ++focusLost;
+    };
+    ASSERT_TRUE(driver->tap(*input));
+    Node& caret = *input->findByName("caret");
+    EXPECT_TRUE(caret.isVisible());
+    driver->type("가");
+    driver->app().setTextFocus(&screens->emplaceChild<Node>("editor"));
+    EXPECT_EQ(focusLost, 1);
+    EXPECT_FALSE(caret.isVisible());
+    driver->advance(2.0); // nor does the caret blink back
+    EXPECT_FALSE(caret.isVisible());
+    // Its watch on touches elsewhere ended with the focus: a tap outside tells it nothing.
+    driver->tapAt({320, 700});
+    EXPECT_EQ(focusLost, 1);
+}
+
+TEST_F(TextInputTest, TheCaretBlinksOnTheClockAndTypingShowsItAgain) {
+    input->focus();
+    Node& caret = *input->findByName("caret");
+    std::vector<bool> seen;
+    driver->advance(0.25); // samples between the switches, at 0.25, 0.75, 1.25 and 1.75 s
+    for (int i = 0; i < 4; ++i) {
+        seen.push_back(caret.isVisible());
+        driver->advance(0.5);
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+    driver->type("a"); // hidden a moment ago: typing brings it back for a full half second
+    EXPECT_TRUE(caret.isVisible());
+    driver->advance(0.45);
+    EXPECT_TRUE(caret.isVisible());
+    driver->advance(0.1);
+    EXPECT_FALSE(caret.isVisible());
+}
+
 TEST_F(TextInputTest, SixteenLettersFitAndTheSeventeenthIsRefused) {
     input->setMaxChars(16);
     input->setAllowedRanges(NAME_CHARACTERS);
