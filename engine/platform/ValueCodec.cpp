@@ -108,10 +108,15 @@ private:
         // Every item takes at least one byte, so a count beyond the rest is corrupt.
         if (!unsignedOf(4, count) || count > remaining())
             return false;
-        ValueList items(static_cast<std::size_t>(count));
-        for (auto& item : items)
+        // Items are added as they are read: room taken for a damaged count at every level of a
+        // nested list would add up to many times the bytes, enough to throw bad_alloc.
+        ValueList items;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            Value item;
             if (!value(item, depth + 1))
                 return false;
+            items.push_back(std::move(item));
+        }
         out = Value(std::move(items));
         return true;
     }

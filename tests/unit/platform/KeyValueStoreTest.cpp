@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +118,36 @@ TEST(ValueCodec, DamagedBytesAreRefusedWithoutReadingPastThem) {
         deep += std::string{static_cast<char>(engine::ValueKind::List), 1, 0, 0, 0};
     deep.push_back(static_cast<char>(engine::ValueKind::Null));
     EXPECT_FALSE(engine::decodeValue(asBytes(deep)));
+}
+
+// A damaged count at every level of a nested list claims as many items as bytes remain. Room is
+// taken only for items actually read, so the decoder refuses such bytes within a memory cap far
+// below what the claims add up to (64 levels x 8 MB of items of tens of bytes each).
+TEST(ValueCodec, DamagedCountsTakeNoMemoryForTheirClaims) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the cap allows";
+#else
+    constexpr std::size_t PADDING_BYTES = 8u << 20;
+    constexpr int LEVELS = engine::MAX_VALUE_DEPTH;
+    std::vector<std::uint8_t> bytes;
+    const std::size_t total = LEVELS * 5 + PADDING_BYTES;
+    for (int level = 0; level < LEVELS; ++level) {
+        bytes.push_back(static_cast<std::uint8_t>(engine::ValueKind::List));
+        const auto claimed = static_cast<std::uint32_t>(total - bytes.size() - 4);
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(claimed >> (8 * i)));
+    }
+    bytes.resize(total, 0xFF); // not a kind tag: the innermost list's first item is refused
+    EXPECT_EXIT(
+        {
+            rlimit cap{};
+            getrlimit(RLIMIT_AS, &cap);
+            cap.rlim_cur = 2048u << 20;
+            setrlimit(RLIMIT_AS, &cap);
+            std::_Exit(engine::decodeValue(bytes) ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(KeyValueStore, BothBackendsKeepEveryKindAndNullRemoves) {
