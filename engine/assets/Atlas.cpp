@@ -11,6 +11,13 @@ float number(const nlohmann::json& object, const char* key, float fallback) {
     return it != object.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
+// A page side in whole pixels, or 0 when the number is missing or cannot be one (beyond int's
+// range the cast has no defined result).
+int pageSide(const nlohmann::json& object, const char* key) {
+    const float side = number(object, key, 0);
+    return side >= 1.0f && side < 2147483648.0f ? static_cast<int>(side) : 0;
+}
+
 } // namespace
 
 bool looksLikeAtlasDescriptor(std::string_view json) {
@@ -30,8 +37,8 @@ Result<AtlasDescriptor> readDescriptor(std::string_view text, const std::string&
     if (!json.contains("page") || !json["page"].is_string() || json["page"].get<std::string>().empty())
         return Error{name + ": lacks 'page'"};
     atlas.page = json["page"].get<std::string>();
-    atlas.width = static_cast<int>(number(json, "width", 0));
-    atlas.height = static_cast<int>(number(json, "height", 0));
+    atlas.width = pageSide(json, "width");
+    atlas.height = pageSide(json, "height");
     atlas.scale = number(json, "scale", 2.0f);
     if (atlas.width <= 0 || atlas.height <= 0 || atlas.scale <= 0.0f)
         return Error{name + ": 'width', 'height' and 'scale' must be positive"};

@@ -36,6 +36,10 @@ TEST(AtlasDescriptor, RefusesMalformedDescriptorsWithTheFileName) {
         {"format of wrong type", R"({"format": 5})", "format"},
         {"no page", R"({"format": "ov-atlas-1", "width": 4, "height": 4, "regions": []})", "'page'"},
         {"no size", R"({"format": "ov-atlas-1", "page": "p.png", "regions": []})", "positive"},
+        // Beyond int's range: wraps to a negative side on x86, saturates to a huge one on ARM.
+        {"size beyond int",
+         R"({"format": "ov-atlas-1", "page": "p.png", "width": 1e30, "height": 4, "regions": []})",
+         "positive"},
         {"no regions", R"({"format": "ov-atlas-1", "page": "p.png", "width": 4, "height": 4})", "'regions'"},
         {"region lacks h", descriptor(R"({"name": "r", "x": 0, "y": 0, "w": 4})"), "lacks 'h'"},
         {"text coordinate", descriptor(R"({"name": "r", "x": "0", "y": 0, "w": 4, "h": 4})"), "lacks 'x'"},
