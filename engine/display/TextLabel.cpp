@@ -142,7 +142,8 @@ void TextLabel::draw(RenderContext& context) const {
     // Each raster has a one-pixel margin all round.
     float margin = 1.0f / _texturePixelScale;
     for (const Band& band : _bands) {
-        const Texture& t = *band.texture;
+        TexturePtr texture = _desaturated ? context.renderer()->desaturated(band.texture) : band.texture;
+        const Texture& t = *texture;
         Rect dest{-margin, top + band.top - margin, t.width(), t.height()};
         context.drawTexture(
             t, {0, 0, static_cast<float>(t.pixelWidth()), static_cast<float>(t.pixelHeight())}, dest);

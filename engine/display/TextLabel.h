@@ -36,6 +36,9 @@ public:
     void setWordWrap(WordWrap wrap);
     // Shrinks the font (never grows it) so that the text fits the width on its lines.
     void setShrinkToFit(bool shrink);
+    // Draws the text in grey, every colour of it (the label of a disabled button).
+    [[nodiscard]] bool isDesaturated() const { return _desaturated; }
+    void setDesaturated(bool grey) { _desaturated = grey; }
 
     [[nodiscard]] int lineCount() const { return layout().lineCount(); }
     [[nodiscard]] float textWidth() const { return layout().width(); }
@@ -58,6 +61,7 @@ private:
     std::optional<float> _height;
     WordWrap _wrap = WordWrap::No;
     bool _shrinkToFit = false;
+    bool _desaturated = false;
 
     // Bands of lines, each one texture: a long text may be taller than the GPU allows one to be.
     struct Band {

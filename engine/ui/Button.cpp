@@ -143,6 +143,7 @@ void Button::refresh() {
         }
         _label->setFormatObject(currentFormat());
         _label->setText(_labelText);
+        _label->setDesaturated(!_enabled);
     } else if (_label) {
         (void)_face->removeChild(*_label);
         _label = nullptr;

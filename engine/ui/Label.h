@@ -33,6 +33,7 @@ public:
     void setHeight(std::optional<float> height) { _text->setHeight(height); }
     void setWordWrap(WordWrap wrap) { _text->setWordWrap(wrap); }
     void setShrinkToFit(bool shrink) { _text->setShrinkToFit(shrink); }
+    void setDesaturated(bool grey) { _text->setDesaturated(grey); }
 
     [[nodiscard]] int lineCount() const;
     [[nodiscard]] float textWidth() const;

@@ -1,9 +1,12 @@
 #include "engine/ui/Button.h"
 
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/ToggleButton.h"
 #include "engine/ui/ToggleGroup.h"
 #include "tests/unit/ui/UiFixture.h"
+
+#include <algorithm>
 
 namespace engine::testing {
 namespace {
@@ -67,6 +70,36 @@ TEST_F(ButtonTest, ReleaseOutsideOrWhileDisabledDoesNotTrigger) {
     button.setEnabled(true);
     ASSERT_TRUE(driver->tap(button));
     EXPECT_EQ(triggered, 1);
+}
+
+// Largest spread between a pixel's channels inside a node, on the drawn stage: 0 for grey.
+int colourfulness(UiDriver& driver, const Node& node) {
+    auto shot = driver.app().screenshot();
+    EXPECT_TRUE(shot) << shot.error().message;
+    Rect b = node.bounds(nullptr);
+    Vec2 from = driver.app().layout().toDevice({b.x, b.y});
+    Vec2 to = driver.app().layout().toDevice({b.right(), b.bottom()});
+    int most = 0;
+    for (int y = std::max(0, static_cast<int>(from.y)); y < std::min(shot->height, static_cast<int>(to.y));
+         ++y)
+        for (int x = std::max(0, static_cast<int>(from.x)); x < std::min(shot->width, static_cast<int>(to.x));
+             ++x) {
+            const std::uint8_t* p = &shot->rgba[(static_cast<std::size_t>(y) * shot->width + x) * 4];
+            most = std::max(most, std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}));
+        }
+    return most;
+}
+
+TEST_F(ButtonTest, ADisabledButtonGreysItsLabelToo) {
+    styles->setLook(ControlKind::Button, "red", {.text = StyledFormat{format(40, 0xE02020)}});
+    auto& button = add<Button>("<font color='#2040E0'>다음</font> 문제", "red");
+    button.setPosition(100, 100);
+    Node& label = *button.labelNode();
+    EXPECT_GT(colourfulness(*driver, label), 120);
+    button.setEnabled(false);
+    EXPECT_LT(colourfulness(*driver, label), 8);
+    button.setEnabled(true);
+    EXPECT_GT(colourfulness(*driver, label), 120);
 }
 
 TEST_F(ButtonTest, SmallBackButtonReactsWithinItsMinimumTouchArea) {
