@@ -26,6 +26,8 @@
 #include "src/component/ProfileBar.h"
 #include "src/utils/DateUtils.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -117,11 +119,12 @@ MainView::MainView(engine::UiContext& ui)
     community.onTriggered = [this] {
         leaveTo(ViewControl::SHOW_COMM_VIEW, true, false);
     };
-    const float columnOffset = (study.size().x + COLUMN_GAP) / 2;
-    placeLargeButton(study, width / 2 - columnOffset, FIRST_ROW);
-    placeLargeButton(game, width / 2 + columnOffset, FIRST_ROW);
-    placeLargeButton(about, width / 2 - columnOffset, SECOND_ROW);
-    placeLargeButton(community, width / 2 + columnOffset, SECOND_ROW);
+    const float scale = largeButtonScale(study.size().y);
+    const float columnOffset = (study.size().x * scale + COLUMN_GAP) / 2;
+    placeLargeButton(study, width / 2 - columnOffset, FIRST_ROW, scale);
+    placeLargeButton(game, width / 2 + columnOffset, FIRST_ROW, scale);
+    placeLargeButton(about, width / 2 - columnOffset, SECOND_ROW, scale);
+    placeLargeButton(community, width / 2 + columnOffset, SECOND_ROW, scale);
 
     // 6.
     if (auto* background = Root::bgManager()) {
@@ -157,13 +160,20 @@ engine::Button& MainView::addLargeButton(const std::string& name, const std::str
     return button;
 }
 
-void MainView::placeLargeButton(engine::Button& button, float centreX, float row) {
+float MainView::largeButtonScale(float buttonHeight) {
+    const float nominal = AppSettings::isTablet ? TABLET_BUTTON_SCALE : 1.0f;
+    if (buttonHeight <= 0.0f)
+        return nominal;
+    const float rowSpacing = (SECOND_ROW - FIRST_ROW) * static_cast<float>(AppSettings::height);
+    return std::min(nominal, (rowSpacing - ROW_GAP) / buttonHeight);
+}
+
+void MainView::placeLargeButton(engine::Button& button, float centreX, float row, float scale) {
     const engine::Vec2 size = button.size();
-    // Scaled about the centre, so the tablet's smaller buttons keep their places.
+    // Scaled about the centre, so smaller buttons keep their places.
     button.setPivot(size.x / 2, size.y / 2);
-    button.setPosition(centreX, static_cast<float>(AppSettings::height) * row + size.y / 2);
-    if (AppSettings::isTablet)
-        button.setScale(TABLET_BUTTON_SCALE);
+    button.setPosition(centreX, static_cast<float>(AppSettings::height) * row);
+    button.setScale(scale);
 }
 
 void MainView::placeAvatar() {

@@ -18,10 +18,12 @@ namespace app {
 
 class MainView final : public engine::Screen {
 public:
-    // Rows of the large buttons, as parts of the stage height (their top edges).
+    // Rows of the large buttons, as parts of the stage height (their centres).
     static constexpr float FIRST_ROW = 0.27f;
     static constexpr float SECOND_ROW = 0.48f;
-    static constexpr float COLUMN_GAP = 10.0f;
+    static constexpr float COLUMN_GAP = 12.0f;
+    // Least room between the two rows; on short stages the buttons shrink to keep it.
+    static constexpr float ROW_GAP = 12.0f;
     static constexpr float PRESSED_SCALE = 0.98f;
     static constexpr float TABLET_BUTTON_SCALE = 0.85f;
     static constexpr float TABLET_AVATAR_SCALE = 0.8f;
@@ -44,6 +46,10 @@ public:
     static constexpr const char* COMMUNITY_TEXT = "소통하기";
 
     explicit MainView(engine::UiContext& ui);
+
+    // The scale of the large buttons: 1, or TABLET_BUTTON_SCALE on tablets, and never so large that
+    // the two rows of buttons `buttonHeight` high touch.
+    [[nodiscard]] static float largeButtonScale(float buttonHeight);
     ~MainView() override;
 
     // Counts today's attendance, then grants what is due: the first sign-in ornament with its
@@ -60,8 +66,8 @@ public:
 
 private:
     engine::Button& addLargeButton(const std::string& name, const std::string& skin, const std::string& text);
-    // `row`: the top edge as a part of the stage height.
-    static void placeLargeButton(engine::Button& button, float centreX, float row);
+    // `row`: the centre as a part of the stage height.
+    static void placeLargeButton(engine::Button& button, float centreX, float row, float scale);
     void placeAvatar();
     void enterAvatar();
     void entranceEnded();

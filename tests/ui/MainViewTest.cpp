@@ -6,6 +6,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/display/Image.h"
 #include "engine/platform/MemoryKeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PopUpManager.h"
 #include "src/Root.h"
@@ -34,6 +35,14 @@ const std::vector<int> STORED_CODE{1, 2, 0, 3, 1, 4, 0, 2, -1, -1, -1, -1, 3};
 std::string textOf(engine::Node* node) {
     auto* label = dynamic_cast<engine::Label*>(node);
     return label ? label->plainText() : std::string();
+}
+
+// The button's picture on the stage (its label may reach past it).
+engine::Rect faceBox(engine::Node* node) {
+    auto& button = dynamic_cast<engine::Button&>(*node);
+    engine::Vec2 a = button.localToGlobal({0, 0});
+    engine::Vec2 b = button.localToGlobal(button.size());
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
 struct MainMenu : AppFixture {
@@ -114,8 +123,8 @@ TEST_F(MainMenu, OpeningPlacesTheStoredAvatarTheButtonsTheBarAndTheScenery) {
         SCOPED_TRACE(place.name);
         auto* button = ui().find(place.name);
         ASSERT_NE(button, nullptr);
-        engine::Rect box = button->bounds(nullptr);
-        EXPECT_NEAR(box.y, height * place.row, 0.5f);
+        engine::Rect box = faceBox(button);
+        EXPECT_NEAR(box.y + box.height / 2, height * place.row, 0.5f);
         EXPECT_EQ(box.x + box.width / 2 < width / 2, place.left);
         EXPECT_GE(box.x, 0.0f);
         EXPECT_LE(box.x + box.width, width);
@@ -241,17 +250,18 @@ TEST_F(MainMenu, TheBackKeyClosesOpenPopUpsBeforeItAsksToQuit) {
     EXPECT_EQ(navigator().stack(), (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW}));
 }
 
-struct TabletCase {
+struct ProfileCase {
     const char* profile;
     bool tablet;
-    float buttonScale;
     float avatarScale;
 };
 
-TEST_F(MainMenu, OnATabletTheButtonsAndTheAvatarAreSmallerAndStayInPlace) {
-    for (const TabletCase& c :
-         {TabletCase{"phone", false, 1.0f, AvatarContainer::SCALE},
-          TabletCase{"tablet", true, MainView::TABLET_BUTTON_SCALE, MainView::TABLET_AVATAR_SCALE}}) {
+// Smaller on a tablet; on every stage the rows keep their places and no two buttons touch.
+TEST_F(MainMenu, OnATabletTheButtonsAndTheAvatarAreSmallerAndTheGridNeverOverlaps) {
+    float phoneButtonScale = 0.0f;
+    for (const ProfileCase& c : {ProfileCase{"phone", false, AvatarContainer::SCALE},
+                                 ProfileCase{"tall", false, AvatarContainer::SCALE},
+                                 ProfileCase{"tablet", true, MainView::TABLET_AVATAR_SCALE}}) {
         SCOPED_TRACE(c.profile);
         if (driver) {
             driver.reset();
@@ -264,18 +274,29 @@ TEST_F(MainMenu, OnATabletTheButtonsAndTheAvatarAreSmallerAndStayInPlace) {
         ASSERT_TRUE(profile);
         open(*profile);
         EXPECT_EQ(AppSettings::isTablet, c.tablet);
+        const auto width = static_cast<float>(AppSettings::width);
         const auto height = static_cast<float>(AppSettings::height);
-        for (const char* name : {ViewControl::SHOW_LESSON_LIST_VIEW, ViewControl::SHOW_COMM_VIEW}) {
+        std::vector<engine::Rect> boxes;
+        for (const char* name : {ViewControl::SHOW_LESSON_LIST_VIEW, ViewControl::SHOW_GAME_STAGE_VIEW,
+                                 "btn_aboutOrvel", ViewControl::SHOW_COMM_VIEW}) {
             auto* button = ui().find(name);
-            EXPECT_FLOAT_EQ(button->scaleX(), c.buttonScale) << name;
-            // Scaled about its centre, which stays where the unscaled button's centre is.
-            EXPECT_NEAR(
-                button->y(),
-                height * (name == ViewControl::SHOW_COMM_VIEW ? MainView::SECOND_ROW : MainView::FIRST_ROW) +
-                    130.0f,
-                0.5f);
+            ASSERT_NE(button, nullptr) << name;
+            boxes.push_back(faceBox(button));
+            const float row = boxes.size() <= 2 ? MainView::FIRST_ROW : MainView::SECOND_ROW;
+            EXPECT_NEAR(boxes.back().y + boxes.back().height / 2, height * row, 0.5f) << name;
+            EXPECT_GE(boxes.back().x, 0.0f) << name;
+            EXPECT_LE(boxes.back().x + boxes.back().width, width) << name;
+            EXPECT_LE(button->scaleX(), c.tablet ? MainView::TABLET_BUTTON_SCALE : 1.0f) << name;
+            if (!c.tablet)
+                phoneButtonScale = std::max(phoneButtonScale, button->scaleX());
+            else
+                EXPECT_LT(button->scaleX(), phoneButtonScale) << name;
         }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_TRUE(boxes[i].intersection(boxes[j]).isEmpty()) << i << " and " << j;
         EXPECT_FLOAT_EQ(avatar().scaleX(), c.avatarScale);
+        EXPECT_FLOAT_EQ(avatar().x(), width / 2);
         EXPECT_FLOAT_EQ(avatar().y(), height - MainView::AVATAR_BOTTOM_GAP);
         EXPECT_FLOAT_EQ(ui().find(ViewControl::SHOW_SETTING_VIEW)->scaleX(), 1.0f) << "only the four";
     }
