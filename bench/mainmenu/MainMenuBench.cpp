@@ -1,0 +1,151 @@
+// Frame cost of the main menu (scenery, avatar, buttons, profile bar) booted on the real package,
+// headless on the GL path at 1080x2400, against one full-screen textured blit in the same run. A
+// frame is the application's step (tweens, the avatar's animation) and the draw, until its pixels
+// are done.
+#include "engine/core/Clock.h"
+#include "engine/platform/Calendar.h"
+#include "engine/platform/FakeAudioPlayer.h"
+#include "engine/platform/FakeDevice.h"
+#include "engine/platform/FakeHttpClient.h"
+#include "engine/platform/MemoryKeyValueStore.h"
+#include "engine/platform/PngPictureCodec.h"
+#include "engine/platform/Random.h"
+#include "engine/testing/UiDriver.h"
+#include "src/OV_Grammar_M.h"
+#include "src/Root.h"
+#include "src/ViewControl.h"
+#include "src/ViewID.h"
+#include "src/app/LocalSaveData.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <random>
+
+#include <SDL.h>
+
+namespace {
+
+using namespace engine;
+
+struct StandIns {
+    explicit StandIns(UiTaskQueue& tasks)
+        : http(tasks)
+        , audio(tasks) {}
+    FakeHttpClient http;
+    FakeAudioPlayer audio;
+    FakeDevice device;
+    ManualCalendar calendar{1'767'225'600'000, "Asia/Seoul"};
+    SeededRandom random{20261223};
+    PngPictureCodec codec;
+};
+
+Pixels noise(int w, int h) {
+    Pixels p{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
+    std::mt19937 random(2);
+    for (auto& byte : p.rgba)
+        byte = static_cast<std::uint8_t>(random());
+    return p;
+}
+
+// Waits for the GPU: a frame is only done when its pixels are.
+void finish(SDL_Renderer* renderer) {
+    std::uint8_t pixel[4];
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ABGR8888, pixel, 4);
+}
+
+double millisecondsPerFrame(const RealClock& clock, int frames, const std::function<void()>& frame) {
+    for (int i = 0; i < 10; ++i) // warm-up: text textures, shader compiles
+        frame();
+    Seconds start = clock.now();
+    for (int i = 0; i < frames; ++i)
+        frame();
+    return (clock.now() - start).count() * 1000.0 / frames;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "mainmenu bench: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main() {
+    const char* fromEnvironment = std::getenv("OV_PACKAGE_DIR");
+    const std::string install = fromEnvironment ? fromEnvironment : OV_PACKAGE_DIR;
+    const DeviceProfile profile{"tall", 1080, 2400};
+
+    app::LocalSaveData::installForTests(std::make_unique<MemoryKeyValueStore>());
+    (void)app::LocalSaveData::setSignInState(4);
+    (void)app::LocalSaveData::setUsername("학습자");
+    (void)app::LocalSaveData::setAvatarTypes({1, 2, 0, 3, 1, 4, 0, 2, -1, -1, 0, -1, 3});
+
+    std::optional<StandIns> services;
+    app::OV_Grammar_M* entry = nullptr;
+    auto booted = testing::UiDriver::boot(
+        [&](Application& application) -> std::unique_ptr<Node> {
+            services.emplace(application.tasks());
+            app::Root::Services installed;
+            installed.calendar = &services->calendar;
+            installed.random = &services->random;
+            installed.http = &services->http;
+            installed.audio = &services->audio;
+            installed.device = &services->device;
+            installed.codec = &services->codec;
+            installed.installFolder = install;
+            app::Root::installServices(installed);
+            auto made =
+                std::make_unique<app::OV_Grammar_M>(application, app::OV_Grammar_M::Options{install, {}});
+            entry = made.get();
+            return made;
+        },
+        {profile});
+    if (!booted)
+        return fail(booted.error().message);
+    auto& ui = **booted;
+    if (auto loaded = ui.pumpUntil([&] { return entry->root().hasLoadedAssets(); }); !loaded)
+        return fail(loaded.error().message);
+    // Past the intro's second, the avatar's entrance, the landscape's and the first toast.
+    ui.advance(6.0);
+    if (app::Root::viewControl()->activeScreenId() != app::ViewID::MAIN_VIEW)
+        return fail("the main menu did not open (is the package built in " + install + "?)");
+
+    Application& application = ui.app();
+    SDL_Renderer* sdl = application.video().renderer();
+    Renderer& renderer = application.renderer();
+    auto blitTexture = renderer.makeTexture(noise(profile.width, profile.height), 1.0f);
+    if (!blitTexture)
+        return fail(blitTexture.error().message);
+
+    RealClock clock;
+    double blit = millisecondsPerFrame(clock, 60, [&] {
+        SDL_RenderClear(sdl);
+        SDL_RenderCopy(sdl, (*blitTexture)->sdl(), nullptr, nullptr);
+        finish(sdl);
+    });
+    FrameStats stats;
+    double menu = millisecondsPerFrame(clock, 120, [&] {
+        ui.advance(1.0 / 60.0);
+        stats = renderer.renderStage(application.stage(), application.layout());
+        finish(sdl);
+    });
+    double blitAgain = millisecondsPerFrame(clock, 60, [&] {
+        SDL_RenderClear(sdl);
+        SDL_RenderCopy(sdl, (*blitTexture)->sdl(), nullptr, nullptr);
+        finish(sdl);
+    });
+    blit = (blit + blitAgain) / 2; // either side of the menu, so drift shows in neither figure alone
+
+    std::printf("mainmenu_renderer: %s\n", application.video().rendererName().c_str());
+    std::printf("mainmenu_nodes: %d nodes, %d draw calls\n", stats.nodes, stats.drawCalls);
+    std::printf("mainmenu_fullscreen_blit: %.2f ms\n", blit);
+    std::printf("mainmenu_frame: %.2f ms\n", menu);
+    std::printf("mainmenu_frame_ratio: %.2f x blit\n", menu / blit);
+
+    booted->reset();
+    app::Root::resetForTests();
+    app::LocalSaveData::resetForTests();
+    return 0;
+}
