@@ -12,6 +12,27 @@ Image::Image(TextureRegion region, std::string name)
     : Node(std::move(name))
     , _region(std::move(region)) {}
 
+void Image::setRegion(TextureRegion region) {
+    Vec2 before = size();
+    _region = std::move(region);
+    if (size() != before)
+        notifyResized();
+}
+
+void Image::setSize(float width, float height) {
+    Vec2 before = size();
+    _size = Vec2{std::max(width, 0.0f), std::max(height, 0.0f)};
+    if (size() != before)
+        notifyResized();
+}
+
+void Image::clearSize() {
+    Vec2 before = size();
+    _size.reset();
+    if (size() != before)
+        notifyResized();
+}
+
 Vec2 Image::size() const {
     if (_size)
         return *_size;
@@ -71,8 +92,13 @@ void Image::drawCircle(RenderContext& context, const TextureRegion& region) cons
 }
 
 void Quad::setSize(float width, float height) {
-    _width = std::max(width, 0.0f);
-    _height = std::max(height, 0.0f);
+    width = std::max(width, 0.0f);
+    height = std::max(height, 0.0f);
+    if (width == _width && height == _height)
+        return;
+    _width = width;
+    _height = height;
+    notifyResized();
 }
 
 void Quad::draw(RenderContext& context) const {
@@ -96,8 +122,13 @@ NineSlice::NineSlice(TextureRegion region, Rect centre, std::string name)
     , _height(_region.height()) {}
 
 void NineSlice::setSize(float width, float height) {
-    _width = std::max(width, 0.0f);
-    _height = std::max(height, 0.0f);
+    width = std::max(width, 0.0f);
+    height = std::max(height, 0.0f);
+    if (width == _width && height == _height)
+        return;
+    _width = width;
+    _height = height;
+    notifyResized();
 }
 
 void NineSlice::draw(RenderContext& context) const {

@@ -17,12 +17,12 @@ public:
         : Image(TextureRegion::whole(std::move(texture)), std::move(name)) {}
 
     [[nodiscard]] const TextureRegion& region() const { return _region; }
-    void setRegion(TextureRegion region) { _region = std::move(region); }
-    void setTexture(TexturePtr texture) { _region = TextureRegion::whole(std::move(texture)); }
+    void setRegion(TextureRegion region);
+    void setTexture(TexturePtr texture) { setRegion(TextureRegion::whole(std::move(texture))); }
     // Shown size; without one the region's logical size.
     [[nodiscard]] Vec2 size() const;
-    void setSize(float width, float height) { _size = Vec2{std::max(width, 0.0f), std::max(height, 0.0f)}; }
-    void clearSize() { _size.reset(); }
+    void setSize(float width, float height);
+    void clearSize();
     [[nodiscard]] bool isDesaturated() const { return _desaturated; }
     void setDesaturated(bool grey) { _desaturated = grey; }
     [[nodiscard]] bool hasCircleMask() const { return _circleMask; }

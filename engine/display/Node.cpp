@@ -31,6 +31,7 @@ Node& Node::addChildAt(std::unique_ptr<Node> child, std::size_t index) {
     Node& ref = *child;
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, _children.size())),
                      std::move(child));
+    childChanged(ref, ChildChange::Added);
     return ref;
 }
 
@@ -42,6 +43,7 @@ std::unique_ptr<Node> Node::removeChild(Node& child) {
     _children.erase(it);
     owned->_parent = nullptr;
     owned->_removalPending = false;
+    childChanged(*owned, ChildChange::Removed);
     return owned;
 }
 
@@ -105,6 +107,15 @@ Node* Node::findByName(std::string_view name) {
         if (Node* found = child->findByName(name))
             return found;
     return nullptr;
+}
+
+void Node::childChanged(Node&, ChildChange) {
+    notifyResized();
+}
+
+void Node::notifyResized() {
+    if (_parent && _visible && !_removalPending)
+        _parent->childChanged(*this, ChildChange::Resized);
 }
 
 Node& Node::root() {
@@ -177,6 +188,14 @@ void Node::setRotation(float degrees) {
         wrapped = 0.0f;
     _rotation = wrapped;
     invalidateTransform();
+}
+
+void Node::setVisible(bool visible) {
+    if (visible == _visible)
+        return;
+    _visible = visible;
+    if (_parent && !_removalPending)
+        _parent->childChanged(*this, ChildChange::Resized);
 }
 
 void Node::setAlpha(float alpha) {

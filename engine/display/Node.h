@@ -19,6 +19,10 @@ namespace engine {
 
 class RenderContext;
 
+// What childChanged() reports. Shown and hidden children count as resized: their bounds enter
+// or leave the parent's.
+enum class ChildChange { Added, Removed, Resized };
+
 class Node {
 public:
     using Listener = std::function<void(Event&)>;
@@ -89,7 +93,7 @@ public:
     [[nodiscard]] Color tint() const { return _tint; }
     void setTint(Color tint) { _tint = tint; }
     [[nodiscard]] bool isVisible() const { return _visible; }
-    void setVisible(bool visible) { _visible = visible; }
+    void setVisible(bool visible);
     // An untouchable node and its subtree never receive touches.
     [[nodiscard]] bool isTouchable() const { return _touchable; }
     void setTouchable(bool touchable) { _touchable = touchable; }
@@ -145,6 +149,13 @@ public:
 
 protected:
     void invalidateTransform() { _transformDirty = true; }
+    // A child was added or removed, shown or hidden, or its size changed; position, scale and
+    // rotation are the parent's business and send nothing. A node's size follows from its
+    // children, so by default the notice goes on up as this node's own resize. Runs at once:
+    // there is no per-frame check.
+    virtual void childChanged(Node& child, ChildChange change);
+    // Subclasses call this when their own content bounds change (text, picture, set size).
+    void notifyResized();
 
 private:
     Node* hitTestLocal(Vec2 local);

@@ -65,7 +65,10 @@ void TextLabel::setWidth(std::optional<float> width) {
 void TextLabel::setHeight(std::optional<float> height) {
     if (height)
         height = std::max(*height, 0.0f);
+    if (height == _height)
+        return;
     _height = height;
+    notifyResized();
 }
 
 void TextLabel::setWordWrap(WordWrap wrap) {
@@ -85,6 +88,7 @@ void TextLabel::setShrinkToFit(bool shrink) {
 void TextLabel::invalidate() {
     _layout.reset();
     _bands.clear();
+    notifyResized();
 }
 
 float TextLabel::effectiveFontSize() const {

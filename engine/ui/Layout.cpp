@@ -110,10 +110,18 @@ void LayoutGroup::setLayout(Layout layout) {
     relayout();
 }
 
-Node& LayoutGroup::addItem(std::unique_ptr<Node> item) {
-    Node& added = addChild(std::move(item));
+void LayoutGroup::relayout() {
+    if (_layingOut)
+        return;
+    _layingOut = true;
+    _size = layoutChildren(*this, _layout);
+    _layingOut = false;
+    notifyResized();
+}
+
+// Placing moves the children only, which sends no notice back.
+void LayoutGroup::childChanged(Node&, ChildChange) {
     relayout();
-    return added;
 }
 
 } // namespace engine

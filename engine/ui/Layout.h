@@ -1,6 +1,6 @@
 // Layouts: place a node's visible children in a column, a row, or rows that fill a width and
 // are aligned to one side (word blocks flow in rows aligned to the right). Sizes are read from
-// the children's bounds, so call again after a child changes size.
+// the children's bounds; layoutChildren() places once, a LayoutGroup keeps them placed.
 #pragma once
 
 #include "engine/display/Node.h"
@@ -41,7 +41,8 @@ Vec2 layoutChildren(Node& parent, const HorizontalLayout& layout);
 Vec2 layoutChildren(Node& parent, const FlowLayout& layout);
 Vec2 layoutChildren(Node& parent, const Layout& layout);
 
-// A container that lays its children out again whenever one is added through it or on relayout().
+// A container that lays its children out again whenever one is added, removed, shown, hidden
+// or resized (a label's new text, a button's new size), however deep inside the child.
 class LayoutGroup final : public Node {
 public:
     explicit LayoutGroup(Layout layout, std::string name = {})
@@ -49,19 +50,23 @@ public:
         , _layout(std::move(layout)) {}
 
     void setLayout(Layout layout);
-    Node& addItem(std::unique_ptr<Node> item);
+    Node& addItem(std::unique_ptr<Node> item) { return addChild(std::move(item)); }
     template <typename T, typename... Args>
     T& emplaceItem(Args&&... args) {
         return static_cast<T&>(addItem(std::make_unique<T>(std::forward<Args>(args)...)));
     }
-    void relayout() { _size = layoutChildren(*this, _layout); }
+    // Only needed after changing what the notices do not cover (a child's scale or rotation).
+    void relayout();
     [[nodiscard]] Vec2 size() const { return _size; }
 
     [[nodiscard]] std::string describe() const override { return "LayoutGroup"; }
 
 private:
+    void childChanged(Node& child, ChildChange change) override;
+
     Layout _layout;
     Vec2 _size;
+    bool _layingOut = false;
 };
 
 } // namespace engine

@@ -576,7 +576,6 @@ std::unique_ptr<Screen> inputScreen(UiContext& ui) {
             answer.setText(line, engine::Markup::Plain);
         };
     }
-    blocks.relayout();
     nextButton(*screen, ui);
     return screen;
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/Layout.h"
 
+#include "engine/display/TextLabel.h"
 #include "engine/ui/PageIndicator.h"
 #include "tests/unit/ui/UiFixture.h"
 
@@ -41,6 +42,42 @@ TEST_F(LayoutTest, VerticalAndHorizontalKeepGapsAndPaddingAndSkipHiddenChildren)
     auto& small = row.emplaceItem<Quad>(30.0f, 20.0f, Color{});
     EXPECT_FLOAT_EQ(small.x(), 45.0f);
     EXPECT_FLOAT_EQ(small.y(), 10.0f);
+}
+
+// No relayout() anywhere: the group hears of every change that moves its items.
+TEST_F(LayoutTest, GroupsFollowTheirChildrenWithoutBeingAsked) {
+    LayoutGroup column(VerticalLayout{.gap = 10});
+    auto& box = column.emplaceChild<Quad>(50.0f, 20.0f, Color{});
+    // A label deep inside an item: its new text makes the item taller.
+    auto& card = column.emplaceChild<Node>("card");
+    auto& text = card.emplaceChild<TextLabel>("한 줄", TextFormat{.size = 20});
+    auto& last = column.emplaceChild<Quad>(50.0f, 30.0f, Color{});
+    auto expectLastAt = [&](float want, const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_FLOAT_EQ(last.y(), want);
+        EXPECT_FLOAT_EQ(column.size().y, want + 30);
+    };
+    float line = text.textHeight();
+    expectLastAt(20 + 10 + line + 10, "added");
+    box.setSize(50, 40);
+    expectLastAt(40 + 10 + line + 10, "resized");
+    text.setText("두<br>줄");
+    float lines = text.textHeight();
+    ASSERT_GT(lines, line);
+    expectLastAt(40 + 10 + lines + 10, "text inside an item");
+    card.setVisible(false);
+    expectLastAt(40 + 10, "hidden");
+    (void)column.removeChild(box);
+    expectLastAt(0, "removed");
+
+    // Nested: the outer row hears when the inner column grows.
+    LayoutGroup row(HorizontalLayout{.gap = 5});
+    auto& inner = row.emplaceItem<LayoutGroup>(VerticalLayout{});
+    auto& right = row.emplaceItem<Quad>(10.0f, 10.0f, Color{});
+    inner.emplaceChild<Quad>(30.0f, 10.0f, Color{});
+    EXPECT_FLOAT_EQ(right.x(), 35.0f);
+    inner.emplaceChild<Quad>(60.0f, 10.0f, Color{});
+    EXPECT_FLOAT_EQ(right.x(), 65.0f);
 }
 
 TEST_F(LayoutTest, PageIndicatorStepsTowardsTheTappedSideUnlessUntouchable) {
