@@ -107,7 +107,10 @@ Root::Root(engine::Application& application, engine::AssetStore& assets)
 }
 
 Root::~Root() {
-    // The layers go first, while the services they reach are still here.
+    // The screens go first, while the layers and services they borrow are still here; then the layers.
+    if (_viewControl)
+        (void)removeChild(*_viewControl);
+    _viewControl = nullptr;
     removeAllChildren();
     if (_services.toasts == _toastManager)
         _services.toasts = nullptr;
