@@ -9,16 +9,18 @@
 #include "engine/ui/UiContext.h"
 #include "src/app/CacheData.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace app {
 
 namespace {
 
-// The name sits on a soft dark pill right of the picture, readable over any sky.
-constexpr float NAME_GAP = 10.0f;
-constexpr float NAME_PADDING = 16.0f;
-constexpr float NAME_HEIGHT = 44.0f;
+// The name stands right of the picture in deep blue, readable over every sky of the scenery.
+constexpr float NAME_GAP = 12.0f;
 constexpr float NAME_MAX_WIDTH = 240.0f;
-constexpr engine::Color NAME_BACK{0.0f, 0.18f, 0.26f, 0.35f};
+constexpr float NAME_SIZE = 28.0f;
+constexpr std::uint32_t NAME_COLOUR = 0x1B3A5C;
 
 } // namespace
 
@@ -44,10 +46,11 @@ void ProfileBar::init() {
     _picture->setPosition((size.x - PICTURE_SIZE) / 2, (size.y - PICTURE_SIZE) / 2);
     takePicture();
 
-    _nameBack = &emplaceChild<engine::Quad>(0.0f, NAME_HEIGHT, NAME_BACK, "profileNameBack");
-    _nameBack->setTouchable(false);
-    _name = &emplaceChild<engine::Label>(_ui, CacheData::username.value_or(""));
+    _name = &emplaceChild<engine::Label>(_ui, CacheData::username.value_or(""), "dark-font-style");
     _name->setName("profileName");
+    _name->setColor(engine::Color::fromRgb(NAME_COLOUR));
+    _name->format().size = NAME_SIZE;
+    _name->format().bold = true;
     _name->setTouchable(false);
     refresh(CacheData::username.value_or(""));
 }
@@ -71,11 +74,7 @@ void ProfileBar::refresh(const std::string& name) {
     const float textWidth = std::min(_name->textWidth(), NAME_MAX_WIDTH);
     _name->setWidth(textWidth);
     _name->setShrinkToFit(true);
-    const engine::Vec2 size = _button->size();
-    const float x = size.x + NAME_GAP;
-    _nameBack->setSize(name.empty() ? 0.0f : textWidth + 2 * NAME_PADDING, NAME_HEIGHT);
-    _nameBack->setPosition(x - NAME_PADDING / 2, (size.y - NAME_HEIGHT) / 2);
-    _name->setPosition(x - NAME_PADDING / 2 + NAME_PADDING, (size.y - _name->textHeight()) / 2);
+    _name->setPosition(_button->size().x + NAME_GAP, (_button->size().y - _name->textHeight()) / 2);
 }
 
 void ProfileBar::slideTo(float x) {

@@ -10,7 +10,6 @@ namespace engine {
 class Button;
 class Image;
 class Label;
-class Quad;
 struct UiContext;
 } // namespace engine
 
@@ -49,7 +48,6 @@ private:
     engine::UiContext& _ui;
     engine::Button* _button = nullptr;
     engine::Image* _picture = nullptr;
-    engine::Quad* _nameBack = nullptr;
     engine::Label* _name = nullptr;
 };
 

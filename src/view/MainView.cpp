@@ -32,9 +32,11 @@ namespace app {
 
 namespace {
 
-// The text of a large button sits in the lower part of its picture, this part of its height
-// below the centre.
-constexpr float LABEL_DROP = 84.0f / 260.0f;
+// The text of a large button sits in the band across the lower part of its picture, centred this
+// part of the picture's height below its middle; a text of two lines is set smaller to fit the band.
+constexpr float LABEL_DROP = 94.0f / 260.0f;
+constexpr float TWO_LINE_DROP = 84.0f / 260.0f;
+constexpr float TWO_LINE_TEXT_SIZE = 20.0f;
 
 // Draws the learner's one avatar, which Root keeps off the display list, where this node stands
 // in the screen's draw order: the avatar's position and scale are read in this node's space.
@@ -154,8 +156,14 @@ engine::Button& MainView::addLargeButton(const std::string& name, const std::str
     auto& button = emplaceChild<engine::Button>(_ui, text, "ui-font-style");
     button.setName(name);
     button.setSkins(skin);
+    float drop = LABEL_DROP;
+    if (auto* label = button.labelNode(); label && label->lineCount() > 1) {
+        label->format().size = TWO_LINE_TEXT_SIZE;
+        label->format().leading = -3.0f;
+        drop = TWO_LINE_DROP;
+    }
     if (_ui.styles.picture(skin))
-        button.setLabelOffset({0, button.size().y * LABEL_DROP});
+        button.setLabelOffset({0, button.size().y * drop});
     button.setPressedScale(PRESSED_SCALE);
     return button;
 }
