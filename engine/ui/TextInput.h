@@ -1,5 +1,5 @@
 // TextInput: a one- or many-line text field with a prompt, a length limit in characters, a
-// filter by code-point ranges, masked entry, a caret, and IME composition shown in place.
+// filter by code-point ranges, masked entry, a blinking caret, and IME composition in place.
 #pragma once
 
 #include "engine/display/Node.h"
