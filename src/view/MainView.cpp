@@ -97,6 +97,7 @@ MainView::MainView(engine::UiContext& ui)
     if (auto* bar = profileBar()) {
         bar->init();
         bar->show();
+        _profileBarAlive = bar->lifetime().weak();
         _profileBarListener = bar->addEventListener(ProfileBar::TAB, [this](engine::Event&) {
             leaveTo(ViewControl::SHOW_PROFILE_VIEW, false, true);
         });
@@ -147,7 +148,8 @@ MainView::MainView(engine::UiContext& ui)
 }
 
 MainView::~MainView() {
-    if (auto* bar = profileBar(); bar && _profileBarListener)
+    // At the end of the run the bar may go before the screens.
+    if (auto* bar = profileBar(); bar && _profileBarListener && _profileBarAlive.isAlive())
         bar->removeEventListener(_profileBarListener);
 }
 

@@ -3,6 +3,7 @@
 // every return to the foreground, counts attendance and grants the day's reward.
 #pragma once
 
+#include "engine/core/Lifetime.h"
 #include "engine/ui/Screen.h"
 
 #include <cstdint>
@@ -82,6 +83,7 @@ private:
     bool _entered = false;
     bool _leaving = false;
     std::uint64_t _profileBarListener = 0;
+    engine::WeakLifetime _profileBarAlive;
 };
 
 } // namespace app
