@@ -4,6 +4,8 @@
 #include "engine/platform/SqliteKeyValueStore.h"
 #include "src/app/AppSettings.h"
 
+#include <limits>
+
 namespace app {
 
 std::unique_ptr<engine::KeyValueStore> LocalSaveData::_store;
@@ -14,6 +16,23 @@ namespace {
 using engine::Value;
 using engine::ValueList;
 using engine::ValueRecord;
+
+// A damaged or edited record may hold any number; one outside the type's range (or NaN) reads
+// as the fallback, as a missing one does, since the cast would have no defined result.
+int intOf(const Value& value, int fallback) {
+    const double number = value.number(fallback);
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()
+               ? static_cast<int>(number)
+               : fallback;
+}
+
+std::int64_t int64Of(const Value& value) {
+    const double number = value.number(0.0);
+    // -2^63 is exact as a double and 2^63 the first value past the range.
+    return number >= -9223372036854775808.0 && number < 9223372036854775808.0
+               ? static_cast<std::int64_t>(number)
+               : 0;
+}
 
 Value intList(const std::vector<int>& values) {
     ValueList list;
@@ -26,7 +45,7 @@ std::vector<int> toIntList(const ValueList& list) {
     std::vector<int> values;
     values.reserve(list.size());
     for (const auto& v : list)
-        values.push_back(static_cast<int>(v.number(0.0)));
+        values.push_back(intOf(v, 0));
     return values;
 }
 
@@ -41,7 +60,7 @@ std::string textField(const ValueRecord& record, const char* key) {
 
 std::int64_t numberField(const ValueRecord& record, const char* key) {
     auto it = record.find(key);
-    return it == record.end() ? 0 : static_cast<std::int64_t>(it->second.number(0.0));
+    return it == record.end() ? 0 : int64Of(it->second);
 }
 
 } // namespace
@@ -91,7 +110,7 @@ std::optional<std::string> readText(engine::KeyValueStore& store, std::string_vi
 }
 
 int readInt(engine::KeyValueStore& store, std::string_view key) {
-    return static_cast<int>(store.get(key).number(0.0));
+    return intOf(store.get(key), 0);
 }
 
 std::optional<ValueList> readList(engine::KeyValueStore& store, std::string_view key) {
@@ -268,7 +287,7 @@ std::optional<std::vector<std::int64_t>> LocalSaveData::attendanceDate() {
         return std::nullopt;
     std::vector<std::int64_t> days;
     for (const auto& v : *list)
-        days.push_back(static_cast<std::int64_t>(v.number(0.0)));
+        days.push_back(int64Of(v));
     return days;
 }
 
@@ -286,7 +305,7 @@ int LocalSaveData::progressEntry(int lesson, int chapter) {
     const auto& entries = (*progress)[lesson];
     if (chapter < 0 || chapter >= static_cast<int>(entries.size()))
         return -1;
-    return static_cast<int>(entries[chapter].number(-1.0));
+    return intOf(entries[chapter], -1);
 }
 
 engine::Status LocalSaveData::setProgressEntry(int lesson, int chapter, int score) {
@@ -304,7 +323,7 @@ bool LocalSaveData::isLessonStudied(int lesson) {
     if (!progress || lesson < 0 || lesson >= static_cast<int>(progress->size()))
         return false;
     for (const auto& entry : (*progress)[lesson])
-        if (static_cast<int>(entry.number(-1.0)) == -1)
+        if (intOf(entry, -1) == -1)
             return false;
     return true;
 }
@@ -315,7 +334,7 @@ int LocalSaveData::completedChapters(int lesson) {
         return 0;
     int count = 0;
     for (const auto& entry : (*progress)[lesson])
-        count += static_cast<int>(entry.number(-1.0)) > -1 ? 1 : 0;
+        count += intOf(entry, -1) > -1 ? 1 : 0;
     return count;
 }
 

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,41 @@ TEST_F(LocalSaveDataTest, RecordsRoundTrip) {
     std::vector<int> code = {0, 0, 0, 0, 0, 0, 0, 0, -1, -1, 0, -1, -1};
     ASSERT_TRUE(LocalSaveData::setAvatarTypes(code).ok());
     EXPECT_EQ(*LocalSaveData::avatarTypes(), code);
+}
+
+// A damaged or edited record can hold numbers no int holds; they read as absent ones do rather
+// than as whatever an out-of-range cast gives (on x86 the lowest int: negative gold).
+TEST_F(LocalSaveDataTest, NumbersBeyondTheirTypeReadAsAbsent) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto store = std::make_unique<engine::MemoryKeyValueStore>();
+    ASSERT_TRUE(store->set("gold", Value(1e30)).ok());
+    ASSERT_TRUE(store->set("gemStone", Value("-1e300")).ok());
+    ASSERT_TRUE(store->set("nationIndex", Value(nan)).ok());
+    ASSERT_TRUE(store->set("totalAttendance", Value(std::int64_t{1} << 40)).ok());
+    ASSERT_TRUE(store->set("avatarTypes", Value(engine::ValueList{Value(-3e9), Value(7)})).ok());
+    ASSERT_TRUE(store
+                    ->set("progressStudy", Value(engine::ValueList{
+                                               Value(engine::ValueList{Value(1e20), Value(nan), Value(80)})}))
+                    .ok());
+    ASSERT_TRUE(store->set("attendanceDate", Value(engine::ValueList{Value(1e300), Value(1766448000)})).ok());
+    ASSERT_TRUE(store
+                    ->set("rewardStatus", Value(engine::ValueList{Value(engine::ValueRecord{
+                                              {"type_no", Value(2)}, {"time", Value(-1e30)}})}))
+                    .ok());
+    LocalSaveData::resetForTests();
+    LocalSaveData::installForTests(std::move(store));
+
+    EXPECT_EQ(LocalSaveData::gold(), 0);
+    EXPECT_EQ(LocalSaveData::gemStone(), 0);
+    EXPECT_EQ(LocalSaveData::nationIndex(), 0);
+    EXPECT_EQ(LocalSaveData::totalAttendance(), 0);
+    EXPECT_EQ(*LocalSaveData::avatarTypes(), (std::vector<int>{0, 7}));
+    EXPECT_EQ(LocalSaveData::progressEntry(0, 0), -1);
+    EXPECT_EQ(LocalSaveData::progressEntry(0, 1), -1);
+    EXPECT_EQ(LocalSaveData::progressEntry(0, 2), 80);
+    EXPECT_EQ(LocalSaveData::completedChapters(0), 1);
+    EXPECT_EQ(*LocalSaveData::attendanceDate(), (std::vector<std::int64_t>{0, 1766448000}));
+    EXPECT_EQ(LocalSaveData::rewardStatus()->at(0).time, 0);
 }
 
 TEST(LocalSaveDataDurability, ProgressWrittenJustBeforeAKillSurvives) {
