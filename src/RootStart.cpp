@@ -205,7 +205,7 @@ void Root::onAssetsLoaded() {
     _assetsLoaded = true;
     // 5. before 7: the intro's first decision sees no avatar yet.
     _viewControl->showTitle();
-    // 7.
+    // 6. Nothing to collect: ownership frees memory as it goes. 7.
     if (LocalSaveData::avatarTypes())
         CacheData::completedCustomizeAvt = true;
 }
