@@ -5,9 +5,16 @@
 #include "engine/skeleton/Skeleton.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace engine::skeleton {
+namespace {
+
+// More plays of a loop than this in one update are not reported one by one.
+constexpr double MAX_PLAYS_PER_UPDATE = 1000.0;
+
+} // namespace
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data)
     : _data(std::move(data)) {
@@ -78,9 +85,10 @@ void AnimationState::update(Seconds delta) {
         notify();
         return;
     }
-    if (duration <= 0.0) {
-        // A loop of no length completes once per update rather than forever.
-        _time = 0.0;
+    if (duration <= 0.0 || _time / duration > MAX_PLAYS_PER_UPDATE) {
+        // A loop of no length, or one far shorter than the step (a damaged file's 1e-30 s),
+        // completes once per update rather than forever.
+        _time = duration > 0.0 ? std::fmod(_time, duration) : 0.0;
         ++_plays;
         notify();
         return;

@@ -134,6 +134,27 @@ TEST_F(AnimationStateTest, OneLongStepReportsEveryPlay) {
     EXPECT_THAT(completions, ElementsAre(1, 2, 3));
 }
 
+// A damaged file's loop far shorter than a frame completes once per update, as a loop of no
+// length does, instead of reporting its countless plays one by one for ever.
+TEST(AnimationStateLoop, LoopFarShorterThanTheStepCompletesOncePerUpdate) {
+    FigureAtlas atlas;
+    nlohmann::json json = figureJson();
+    json["animations"]["blink"]["duration"] = 1e-30;
+    AtlasAttachmentLoader loader = atlas.loader();
+    auto data = SkeletonReader(loader).read(json, "figure");
+    ASSERT_TRUE(data) << data.error().message;
+    AnimationState state{*data};
+    std::vector<int> completions;
+    state.onComplete = [&](const Animation&, int plays) {
+        completions.push_back(plays);
+    };
+    ASSERT_TRUE(state.setAnimation("blink", Loop::Yes).ok());
+    state.update(0.4s);
+    state.update(0.4s);
+    EXPECT_THAT(completions, ElementsAre(1, 2));
+    EXPECT_LT(state.time().count(), 1e-29);
+}
+
 TEST_F(AnimationStateTest, SinglePlayNotifiesOnceAndStaysAtTheEnd) {
     ASSERT_TRUE(state.setAnimation("jump", Loop::No).ok());
     step(0.2s);
