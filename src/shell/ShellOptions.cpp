@@ -22,6 +22,8 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
             options.headless = true;
         } else if (arg == "--gallery") {
             options.gallery = true;
+        } else if (arg == "--demo") {
+            options.demo = true;
         } else if (arg == "--device") {
             auto name = value();
             if (!name)
@@ -30,7 +32,7 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
             if (!profile)
                 return engine::Error{"unknown device \"" + *name + "\" (phone, tall, tablet, small)"};
             options.device = *profile;
-        } else if (arg == "--shots" || arg == "--data" || arg == "--server") {
+        } else if (arg == "--shots" || arg == "--data" || arg == "--server" || arg == "--save") {
             auto v = value();
             if (!v)
                 return v.error();
@@ -39,6 +41,8 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
                 options.headless = true;
             } else if (arg == "--data") {
                 options.dataDir = *v;
+            } else if (arg == "--save") {
+                options.saveDir = *v;
             } else {
                 options.serverUrl = *v;
             }
@@ -51,10 +55,12 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
 
 std::string shellUsage() {
     return "usage: ov-grammar [--device phone|tall|tablet|small] [--headless] [--shots DIR] [--data DIR] "
-           "[--server URL] [--gallery]\n"
-           "  --shots DIR   run headless and write PNG screenshots of the tour into DIR\n"
+           "[--save DIR] [--server URL] [--demo] [--gallery]\n"
+           "  --shots DIR   run headless and write PNG screenshots of the application's tour into DIR\n"
            "  --data DIR    installation folder (default: package/ beside the executable)\n"
+           "  --save DIR    folder of the learner's save record (default: the user's data folder)\n"
            "  --server URL  application server (default: $OV_SERVER_URL)\n"
+           "  --demo        show the display demo instead of the application (with --shots: its shot too)\n"
            "  --gallery     show the controls kit's gallery (with --shots: its tour too)\n";
 }
 

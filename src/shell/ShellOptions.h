@@ -15,7 +15,9 @@ struct ShellOptions {
     bool headless = false;
     std::optional<std::string> shotsDir; // implies headless
     std::optional<std::string> dataDir;  // default: package/ beside the executable
-    bool gallery = false;                // the controls kit's gallery instead of the demo
+    std::optional<std::string> saveDir;  // the learner's save record; default: the user's data folder
+    bool gallery = false;                // the controls kit's gallery instead of the application
+    bool demo = false;                   // the display demo instead of the application
     std::string serverUrl;               // default: $OV_SERVER_URL
     bool showHelp = false;
 };

@@ -1,7 +1,8 @@
-// The desktop shell: starts the display framework on a device profile, in a window or headless,
-// and with --shots writes the screenshots of a scripted tour.
+// The desktop shell: starts the application (or the demo or the controls gallery) on a device
+// profile, in a window or headless, and with --shots writes the screenshots of a scripted tour.
 #include "engine/input/Application.h"
 #include "engine/testing/UiDriver.h"
+#include "src/shell/AppShell.h"
 #include "src/shell/DemoScene.h"
 #include "src/shell/ShellOptions.h"
 #include "src/shell/gallery/GalleryScene.h"
@@ -28,9 +29,14 @@ void reportProblems(const engine::AssetStore& assets) {
         std::fprintf(stderr, "ov-grammar: %s\n", problem.c_str());
 }
 
-int writeShots(const app::ShellOptions& options) {
-    std::error_code ignored;
-    std::filesystem::create_directories(*options.shotsDir, ignored);
+std::string defaultSaveDir() {
+    char* pref = SDL_GetPrefPath("ov", "ov-grammar");
+    std::string dir = pref ? pref : "save";
+    SDL_free(pref);
+    return dir;
+}
+
+int writeDemoShot(const app::ShellOptions& options) {
     app::DemoScene* demo = nullptr;
     auto driver = engine::testing::UiDriver::boot(
         [&](engine::Application& application) {
@@ -56,7 +62,11 @@ int writeShots(const app::ShellOptions& options) {
         return 1;
     }
     std::printf("%s\n", path.c_str());
-    // The controls kit's gallery walks its own screens.
+    return 0;
+}
+
+// The controls kit's gallery walks its own screens.
+int writeGalleryShots(const app::ShellOptions& options) {
     auto gallery = app::writeGalleryShots(*options.shotsDir, options.device);
     if (!gallery) {
         std::fprintf(stderr, "ov-grammar: gallery: %s\n", gallery.error().message.c_str());
@@ -64,6 +74,24 @@ int writeShots(const app::ShellOptions& options) {
     }
     for (const auto& shot : *gallery)
         std::printf("%s\n", shot.c_str());
+    return 0;
+}
+
+// The application's tour; --demo and --gallery add theirs.
+int writeShots(const app::ShellOptions& options) {
+    std::error_code ignored;
+    std::filesystem::create_directories(*options.shotsDir, ignored);
+    auto shots = app::writeAppShots(*options.shotsDir, options.device, *options.dataDir);
+    if (!shots) {
+        std::fprintf(stderr, "ov-grammar: %s\n", shots.error().message.c_str());
+        return 1;
+    }
+    for (const auto& shot : *shots)
+        std::printf("%s\n", shot.c_str());
+    if (options.demo && writeDemoShot(options) != 0)
+        return 1;
+    if (options.gallery && writeGalleryShots(options) != 0)
+        return 1;
     return 0;
 }
 
@@ -97,9 +125,22 @@ int main(int argc, char** argv) {
         (*application)->run();
         return 0;
     }
-    auto& demo = static_cast<app::DemoScene&>(
-        (*application)->setRoot(std::make_unique<app::DemoScene>(**application, *options.dataDir)));
+    if (options.demo) {
+        auto& demo = static_cast<app::DemoScene&>(
+            (*application)->setRoot(std::make_unique<app::DemoScene>(**application, *options.dataDir)));
+        (*application)->run();
+        reportProblems(demo.assets());
+        return 0;
+    }
+    auto made = app::makeApp(
+        **application, {*options.dataDir, options.saveDir.value_or(defaultSaveDir()), options.serverUrl});
+    if (!made) {
+        std::fprintf(stderr, "ov-grammar: %s\n", made.error().message.c_str());
+        return 1;
+    }
+    auto& root = (*application)->setRoot(std::move(*made));
     (*application)->run();
-    reportProblems(demo.assets());
+    for (const auto& problem : app::assetProblems(root))
+        std::fprintf(stderr, "ov-grammar: %s\n", problem.c_str());
     return 0;
 }
