@@ -26,10 +26,14 @@
 #include "src/component/ToastManager.h"
 #include "src/net/DesktopSignInService.h"
 #include "src/net/NetSettings.h"
+#include "src/shell/DevOfflineProfile.h"
+#include "src/shell/MainMenuShot.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+
+#include <SDL.h>
 
 namespace app {
 
@@ -120,6 +124,9 @@ engine::Result<std::unique_ptr<engine::Node>> makeApp(engine::Application& appli
                                                       const AppShellOptions& options) {
     std::error_code ignored;
     std::filesystem::create_directories(options.saveFolder, ignored);
+    // Nobody listens to a headless run; the dummy driver spares the sound system's complaints.
+    if (application.isHeadless())
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     return std::unique_ptr<engine::Node>(std::make_unique<DesktopApp>(application, options));
 }
 
@@ -137,8 +144,7 @@ engine::Result<std::vector<std::string>> writeAppShots(const std::string& dir,
     OV_Grammar_M* entry = nullptr;
     // A learner signed in on this device: the tour passes the intro and reaches the main menu.
     LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
-    (void)LocalSaveData::setSignInState(4);
-    (void)LocalSaveData::setUsername("학습자");
+    (void)dev::storeOfflineProfile("학습자");
 
     auto driver = engine::testing::UiDriver::boot(
         [&](engine::Application& application) -> std::unique_ptr<engine::Node> {
@@ -188,6 +194,17 @@ engine::Result<std::vector<std::string>> writeAppShots(const std::string& dir,
     if (auto s = shot("introView-title"); !s)
         return finish(s);
 
+    // The menu once the avatar has entered, with the first sign-in's notice; the back key's question.
+    (void)dev::storeProfilePicture(ui.app().renderer(), *Root::avatar());
+    ui.advance(2.0);
+    if (auto s = shot("mainView"); !s)
+        return finish(s);
+    ui.back();
+    ui.advance(0.6);
+    if (auto s = shot("mainView-exit"); !s)
+        return finish(s);
+    Root::popUps()->removeAllPopUps();
+
     // The signed-in learner goes on to the main menu, over the scenery.
     ui.advance(1.5);
     auto& bg = *Root::bgManager();
@@ -236,7 +253,14 @@ engine::Result<std::vector<std::string>> writeAppShots(const std::string& dir,
     if (auto s = shot("mainView-spinner"); !s)
         return finish(s);
     Root::toggleLoadingSpinner(false);
-    return finish({});
+    auto done = finish({});
+    if (!done)
+        return done;
+    const std::string tablet = dir + "/mainView-tablet.png";
+    if (auto s = writeMainMenuShot(tablet, *engine::findDeviceProfile("tablet"), installFolder); !s)
+        return s.error();
+    done->push_back(tablet);
+    return done;
 }
 
 } // namespace app
