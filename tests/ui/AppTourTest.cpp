@@ -1,6 +1,7 @@
-// The shell's screenshot tour of the application on the built installation folder: every step
-// writes its picture under its stable name.
+// The desktop shell: its flags, and its screenshot tour of the application on the built
+// installation folder, where every step writes its picture under a stable name.
 #include "src/shell/AppShell.h"
+#include "src/shell/ShellOptions.h"
 #include "tests/ui/AppFixture.h"
 
 #include <cstdlib>
@@ -21,9 +22,44 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
         names.push_back(std::filesystem::path(path).filename().string());
     }
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "introView-logo.png", "introView-title.png", "mainView-background.png",
-                         "mainView-background-rise.png", "mainView-dialog.png", "mainView-dialog-confirm.png",
-                         "mainView-toast.png", "mainView-loading.png", "mainView-spinner.png"}));
+                         "introView-logo.png", "introView-title.png", "mainView.png", "mainView-exit.png",
+                         "mainView-background.png", "mainView-background-rise.png", "mainView-dialog.png",
+                         "mainView-dialog-confirm.png", "mainView-toast.png", "mainView-loading.png",
+                         "mainView-spinner.png", "mainView-tablet.png"}));
+}
+
+} // namespace
+} // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+TEST(ShellFlags, TheApplicationIsTheDefaultAndTheOthersStayReachable) {
+    struct Case {
+        std::vector<const char*> args;
+        bool demo;
+        bool gallery;
+        bool headless;
+        std::optional<std::string> saveDir;
+    };
+    const Case cases[] = {
+        {{}, false, false, false, std::nullopt},
+        {{"--demo"}, true, false, false, std::nullopt},
+        {{"--gallery", "--headless"}, false, true, true, std::nullopt},
+        {{"--save", "/tmp/record", "--shots", "out"}, false, false, true, "/tmp/record"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = parseShellOptions(c.args, nullptr);
+        ASSERT_TRUE(parsed) << parsed.error().message;
+        EXPECT_EQ(parsed->demo, c.demo);
+        EXPECT_EQ(parsed->gallery, c.gallery);
+        EXPECT_EQ(parsed->headless, c.headless);
+        EXPECT_EQ(parsed->saveDir, c.saveDir);
+    }
+    EXPECT_FALSE(parseShellOptions(std::vector<const char*>{"--save"}, nullptr)) << "--save needs a folder";
+    auto server = parseShellOptions(std::vector<const char*>{"--server", "http://127.0.0.1:9"}, "http://env");
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server->serverUrl, "http://127.0.0.1:9") << "the flag wins over OV_SERVER_URL";
 }
 
 } // namespace
