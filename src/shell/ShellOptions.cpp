@@ -32,6 +32,13 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
             if (!profile)
                 return engine::Error{"unknown device \"" + *name + "\" (phone, tall, tablet, small)"};
             options.device = *profile;
+        } else if (arg == "--dev-offline-profile") {
+            auto name = value();
+            if (!name)
+                return name.error();
+            if (name->empty())
+                return engine::Error{"--dev-offline-profile needs a name"};
+            options.devOfflineProfile = *name;
         } else if (arg == "--shots" || arg == "--data" || arg == "--server" || arg == "--save") {
             auto v = value();
             if (!v)
@@ -55,13 +62,15 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
 
 std::string shellUsage() {
     return "usage: ov-grammar [--device phone|tall|tablet|small] [--headless] [--shots DIR] [--data DIR] "
-           "[--save DIR] [--server URL] [--demo] [--gallery]\n"
+           "[--save DIR] [--server URL] [--demo] [--gallery] [--dev-offline-profile NAME]\n"
            "  --shots DIR   run headless and write PNG screenshots of the application's tour into DIR\n"
            "  --data DIR    installation folder (default: package/ beside the executable)\n"
            "  --save DIR    folder of the learner's save record (default: the user's data folder)\n"
            "  --server URL  application server (default: $OV_SERVER_URL)\n"
            "  --demo        show the display demo instead of the application (with --shots: its shot too)\n"
-           "  --gallery     show the controls kit's gallery (with --shots: its tour too)\n";
+           "  --gallery     show the controls kit's gallery (with --shots: its tour too)\n"
+           "  --dev-offline-profile NAME\n"
+           "                development only: without a stored sign-in, sign in offline as NAME\n";
 }
 
 } // namespace app

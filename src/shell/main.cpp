@@ -4,6 +4,7 @@
 #include "engine/testing/UiDriver.h"
 #include "src/shell/AppShell.h"
 #include "src/shell/DemoScene.h"
+#include "src/shell/DevOfflineProfile.h"
 #include "src/shell/ShellOptions.h"
 #include "src/shell/gallery/GalleryScene.h"
 
@@ -132,13 +133,19 @@ int main(int argc, char** argv) {
         reportProblems(demo.assets());
         return 0;
     }
-    auto made = app::makeApp(
-        **application, {*options.dataDir, options.saveDir.value_or(defaultSaveDir()), options.serverUrl});
+    const std::string saveDir = options.saveDir.value_or(defaultSaveDir());
+    if (options.devOfflineProfile) {
+        if (auto opened = app::dev::openWithOfflineProfile(saveDir, *options.devOfflineProfile); !opened)
+            std::fprintf(stderr, "ov-grammar: %s\n", opened.error().message.c_str());
+    }
+    auto made = app::makeApp(**application, {*options.dataDir, saveDir, options.serverUrl});
     if (!made) {
         std::fprintf(stderr, "ov-grammar: %s\n", made.error().message.c_str());
         return 1;
     }
     auto& root = (*application)->setRoot(std::move(*made));
+    if (options.devOfflineProfile)
+        app::dev::storeProfilePictureOnceLoaded(**application, root);
     (*application)->run();
     for (const auto& problem : app::assetProblems(root))
         std::fprintf(stderr, "ov-grammar: %s\n", problem.c_str());
