@@ -80,7 +80,6 @@ MainView::MainView(engine::UiContext& ui)
     const auto height = static_cast<float>(AppSettings::height);
     const TextTable& texts = Root::SYS_TXT();
 
-    // 1.
     auto& setting = emplaceChild<engine::Button>(ui);
     setting.setName(ViewControl::SHOW_SETTING_VIEW);
     setting.setSkins("btn_setting");
@@ -89,11 +88,11 @@ MainView::MainView(engine::UiContext& ui)
         leaveTo(ViewControl::SHOW_SETTING_VIEW, false, false);
     };
 
-    // 2.
+    // The figure as the learner last dressed it.
     if (auto* avatar = Root::avatar())
         (void)avatar->init(LocalSaveData::avatarTypes());
 
-    // 3.
+    // Built once per run; the menu only listens to its tap.
     if (auto* bar = profileBar()) {
         bar->init();
         bar->show();
@@ -103,11 +102,10 @@ MainView::MainView(engine::UiContext& ui)
         });
     }
 
-    // 4. Behind the buttons.
+    // Behind the buttons.
     emplaceChild<AvatarStand>();
     placeAvatar();
 
-    // 5.
     auto& study = addLargeButton(ViewControl::SHOW_LESSON_LIST_VIEW, "btn_study", texts["BTN_STUDY"]);
     study.onTriggered = [this] {
         leaveTo(ViewControl::SHOW_LESSON_LIST_VIEW, true, true);
@@ -129,21 +127,19 @@ MainView::MainView(engine::UiContext& ui)
     placeLargeButton(about, width / 2 - columnOffset, SECOND_ROW, scale);
     placeLargeButton(community, width / 2 + columnOffset, SECOND_ROW, scale);
 
-    // 6.
+    // The landscape sits low, under the cloud band; the community hub raises it.
     if (auto* background = Root::bgManager()) {
         background->showBottomCloud(height - CLOUD_FROM_BOTTOM);
         background->showMainBg(0, LANDSCAPE_OFFSET);
     }
 
-    // 7.
     enterAvatar();
 
-    // 8. Stays set while other screens cover the menu.
+    // Stays set while other screens cover the menu.
     Root::callbackActivate = [] {
         countAttendanceAndCheckRewards();
     };
 
-    // 9.
     setBackHandler([this] { askToQuit(); });
 }
 
