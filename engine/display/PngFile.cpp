@@ -1,30 +1,22 @@
 #include "engine/display/PngFile.h"
 
+#include "engine/platform/PngPictureCodec.h"
+
 #include <fstream>
 #include <iterator>
 #include <png.h>
 
 namespace engine {
 
-// libpng's simplified API: re-entrant, so helper threads decode in parallel.
+// The platform codec does the libpng work (re-entrant, so helper threads decode in parallel);
+// this file adds names to its messages and the file handling.
 
 Result<Pixels> decodePng(std::span<const std::uint8_t> bytes, const std::string& name) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
         return Error{name + ": not a PNG file"};
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-        return Error{name + ": unreadable PNG (" + image.message + ")"};
-    image.format = PNG_FORMAT_RGBA;
-    Pixels pixels;
-    pixels.width = static_cast<int>(image.width);
-    pixels.height = static_cast<int>(image.height);
-    pixels.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) {
-        std::string message = image.message;
-        png_image_free(&image);
-        return Error{name + ": damaged PNG (" + message + ")"};
-    }
+    auto pixels = PngPictureCodec{}.decodePng(bytes);
+    if (!pixels)
+        return Error{name + ": " + pixels.error().message};
     return pixels;
 }
 
@@ -36,22 +28,9 @@ Result<Pixels> readPngFile(const std::string& path) {
     return decodePng(bytes, path);
 }
 
+// Written files are kept (screenshots, generated sheets), so they get the smaller encoding.
 Result<std::vector<std::uint8_t>> encodePng(const Pixels& pixels) {
-    if (pixels.isEmpty() || pixels.rgba.size() < static_cast<std::size_t>(pixels.width) * pixels.height * 4)
-        return Error{"png: empty or short picture"};
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(pixels.width);
-    image.height = static_cast<png_uint_32>(pixels.height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.rgba.data(), 0, nullptr))
-        return Error{std::string("png: cannot encode (") + image.message + ")"};
-    std::vector<std::uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.rgba.data(), 0, nullptr))
-        return Error{std::string("png: cannot encode (") + image.message + ")"};
-    bytes.resize(size);
-    return bytes;
+    return PngPictureCodec{PngCompression::Small}.encodePng(pixels);
 }
 
 Status writePng(const Pixels& pixels, const std::string& path) {

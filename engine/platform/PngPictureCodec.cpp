@@ -44,7 +44,8 @@ Result<std::vector<std::uint8_t>> PngPictureCodec::encodePng(const Pixels& pixel
     image.width = static_cast<png_uint_32>(pixels.width);
     image.height = static_cast<png_uint_32>(pixels.height);
     image.format = PNG_FORMAT_RGBA;
-    image.flags = PNG_IMAGE_FLAG_FAST;
+    if (_compression == PngCompression::Fast)
+        image.flags = PNG_IMAGE_FLAG_FAST;
 
     png_alloc_size_t size = 0;
     if (!png_image_write_get_memory_size(image, size, 0, pixels.rgba.data(), 0, nullptr))

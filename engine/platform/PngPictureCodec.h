@@ -5,12 +5,22 @@
 
 namespace engine {
 
+// Fast suits captures made while the learner waits; Small suits files kept or shipped.
+enum class PngCompression { Fast, Small };
+
 // libpng's simplified interface: it alone offers the fast compression setting, and it keeps
 // the codec free of SDL so it runs before the display exists and on any thread.
 class PngPictureCodec final : public PictureCodec {
 public:
+    PngPictureCodec() = default;
+    explicit PngPictureCodec(PngCompression compression)
+        : _compression(compression) {}
+
     [[nodiscard]] Result<Pixels> decodePng(std::span<const std::uint8_t> bytes) const override;
     [[nodiscard]] Result<std::vector<std::uint8_t>> encodePng(const Pixels& pixels) const override;
+
+private:
+    PngCompression _compression = PngCompression::Fast;
 };
 
 // Largest picture decodePng accepts, in pixels per side; larger headers are refused before any
