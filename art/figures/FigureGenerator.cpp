@@ -1,6 +1,7 @@
 // The figure generator: draws the skeletons' pictures and the decoration item buttons (cached by
 // content hash), packs them into atlases of their own and writes the skeleton files.
 #include "art/figures/Rig.h"
+#include "art/generator/AtlasPages.h"
 #include "art/generator/Hash.h"
 #include "art/generator/Packer.h"
 
@@ -22,121 +23,18 @@ namespace fs = std::filesystem;
 namespace figures {
 namespace {
 
+using art::makeSurface;
+using art::parallelFor;
+using art::readText;
+using art::SurfacePtr;
+using art::writeIfChanged;
+
 constexpr int PIXELS_PER_UNIT = 2;
 constexpr int MAX_PAGE = 2048;
 constexpr int PADDING = 2;
 
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
-SurfacePtr makeSurface(int w, int h) {
-    return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, w), std::max(1, h)),
-                      cairo_surface_destroy);
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-// Writes only when the text changed, so unchanged outputs keep their time stamps.
-bool writeIfChanged(const fs::path& path, const std::string& text) {
-    if (fs::exists(path) && readText(path) == text) {
-        return true;
-    }
-    fs::create_directories(path.parent_path());
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << text;
-        if (!out) {
-            return false;
-        }
-    }
-    fs::rename(temporary, path);
-    return true;
-}
-
-template <typename F>
-void parallelFor(std::size_t count, unsigned jobs, F&& fn) {
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    unsigned n = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(count)));
-    for (unsigned t = 0; t < n; ++t) {
-        workers.emplace_back([&] {
-            for (std::size_t i = next++; i < count; i = next++) {
-                fn(i);
-            }
-        });
-    }
-    for (auto& w : workers) {
-        w.join();
-    }
-}
-
 int pixels(double logical) {
     return static_cast<int>(std::lround(logical * PIXELS_PER_UNIT));
-}
-
-struct Trimmed {
-    int x = 0, y = 0, w = 0, h = 0;
-    int fullW = 0, fullH = 0;
-};
-
-Trimmed trimBox(cairo_surface_t* s) {
-    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    int minX = w, minY = h, maxX = -1, maxY = -1;
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < w; ++x) {
-            if ((row[x] >> 24) != 0) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-        }
-    }
-    if (maxX < 0) {
-        return {0, 0, 1, 1, w, h};
-    }
-    return {minX, minY, maxX - minX + 1, maxY - minY + 1, w, h};
-}
-
-// Copies the kept box onto the page (turned clockwise when rotated), repeating its edge pixels one
-// pixel outwards so that filtering at the border never blends in a neighbour.
-void blit(cairo_surface_t* page, cairo_surface_t* source, const Trimmed& t, const art::Placement& p) {
-    cairo_surface_flush(source);
-    cairo_surface_flush(page);
-    auto* src = cairo_image_surface_get_data(source);
-    int srcStride = cairo_image_surface_get_stride(source);
-    auto* dst = cairo_image_surface_get_data(page);
-    int dstStride = cairo_image_surface_get_stride(page);
-    int pageW = cairo_image_surface_get_width(page), pageH = cairo_image_surface_get_height(page);
-    int across = p.rotated ? t.h : t.w, down = p.rotated ? t.w : t.h;
-    for (int v = -1; v <= down; ++v) {
-        int py = p.y + v;
-        if (py < 0 || py >= pageH) {
-            continue;
-        }
-        auto* row = reinterpret_cast<std::uint32_t*>(dst + py * dstStride);
-        for (int u = -1; u <= across; ++u) {
-            int px = p.x + u;
-            if (px < 0 || px >= pageW) {
-                continue;
-            }
-            int cu = std::clamp(u, 0, across - 1), cv = std::clamp(v, 0, down - 1);
-            int sx = p.rotated ? cv : cu;
-            int sy = p.rotated ? (t.h - 1 - cu) : cv;
-            row[px] = reinterpret_cast<const std::uint32_t*>(src + (t.y + sy) * srcStride)[t.x + sx];
-        }
-    }
-    cairo_surface_mark_dirty(page);
 }
 
 struct Options {
@@ -262,66 +160,24 @@ private:
                 return;
             }
         }
-        std::vector<SurfacePtr> surfaces;
-        std::vector<Trimmed> boxes;
-        std::vector<art::PackInput> inputs;
+        std::vector<art::SurfacePtr> surfaces;
+        std::vector<art::AtlasMember> entries;
         for (std::size_t i : members) {
-            surfaces.emplace_back(cairo_image_surface_create_from_png(cached(i).c_str()),
-                                  cairo_surface_destroy);
-            if (cairo_surface_status(surfaces.back().get()) != CAIRO_STATUS_SUCCESS) {
+            surfaces.push_back(art::loadPng(cached(i)));
+            if (!surfaces.back()) {
                 fail("cannot read the cached picture of " + _pictures[i].name);
                 return;
             }
-            boxes.push_back(trimBox(surfaces.back().get()));
-            inputs.push_back({boxes.back().w, boxes.back().h});
+            entries.push_back(
+                {_pictures[i].name, surfaces.back().get(), art::trimBox(surfaces.back().get())});
         }
-        bool ok = true;
-        art::PackResult packed = art::pack(inputs, MAX_PAGE, PADDING, ok);
-        if (!ok) {
-            fail("a picture of " + atlas + " is larger than a page");
+        std::optional<std::string> pages =
+            art::writeAtlasPages(dir, atlas, entries, files, {MAX_PAGE, PADDING, PIXELS_PER_UNIT},
+                                 [&](const std::string& e) { fail(e); });
+        if (!pages) {
             return;
         }
-        fs::create_directories(dir);
-        for (const fs::path& old : files) {
-            fs::remove(old);
-        }
-        std::string written = h.hexValue() + "\n";
-        for (std::size_t page = 0; page < packed.pages.size(); ++page) {
-            std::string base = atlas + "_" + std::to_string(page);
-            SurfacePtr surface = makeSurface(packed.pages[page].w, packed.pages[page].h);
-            Json regions = Json::array();
-            for (std::size_t k = 0; k < members.size(); ++k) {
-                const art::Placement& pl = packed.placements[k];
-                if (static_cast<std::size_t>(pl.page) != page) {
-                    continue;
-                }
-                blit(surface.get(), surfaces[k].get(), boxes[k], pl);
-                const Trimmed& t = boxes[k];
-                Json region = {{"name", _pictures[members[k]].name},
-                               {"x", pl.x},
-                               {"y", pl.y},
-                               {"w", t.w},
-                               {"h", t.h},
-                               {"rotated", pl.rotated}};
-                if (t.w != t.fullW || t.h != t.fullH) {
-                    region["frameX"] = -t.x;
-                    region["frameY"] = -t.y;
-                    region["frameW"] = t.fullW;
-                    region["frameH"] = t.fullH;
-                }
-                regions.push_back(region);
-            }
-            Json descriptor = {{"format", "ov-atlas-1"},        {"page", base + ".png"},
-                               {"width", packed.pages[page].w}, {"height", packed.pages[page].h},
-                               {"scale", PIXELS_PER_UNIT},      {"regions", regions}};
-            if (cairo_surface_write_to_png(surface.get(), (dir / (base + ".png")).c_str()) !=
-                    CAIRO_STATUS_SUCCESS ||
-                !writeIfChanged(dir / (base + ".json"), descriptor.dump(1) + "\n")) {
-                fail("cannot write the atlas page " + (dir / base).string());
-                return;
-            }
-            written += base + ".png\n" + base + ".json\n";
-        }
+        std::string written = h.hexValue() + "\n" + *pages;
         writeIfChanged(keyFile, written);
     }
 

@@ -1,5 +1,6 @@
 // The art generator: draws every registered picture (cached by content hash), packs the atlases
 // and writes the package folders; with --contact-sheet it writes review sheets instead.
+#include "art/generator/AtlasPages.h"
 #include "art/generator/Draw.h"
 #include "art/generator/Hash.h"
 #include "art/generator/Packer.h"
@@ -39,52 +40,6 @@ struct Options {
     unsigned jobs = 0;
 };
 
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
-SurfacePtr makeSurface(int w, int h) {
-    return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, w), std::max(1, h)),
-                      cairo_surface_destroy);
-}
-
-SurfacePtr loadPng(const fs::path& path) {
-    SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy);
-    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) {
-        return SurfacePtr(nullptr, cairo_surface_destroy);
-    }
-    return s;
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-bool writeText(const fs::path& path, const std::string& textValue) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << textValue;
-    return static_cast<bool>(out);
-}
-
-template <typename F>
-void parallelFor(std::size_t count, unsigned jobs, F&& fn) {
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    unsigned n = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(count)));
-    for (unsigned t = 0; t < n; ++t) {
-        workers.emplace_back([&] {
-            for (std::size_t i = next++; i < count; i = next++) {
-                fn(i);
-            }
-        });
-    }
-    for (auto& w : workers) {
-        w.join();
-    }
-}
-
 int pixels(double logical) {
     return static_cast<int>(std::lround(logical * PIXELS_PER_UNIT));
 }
@@ -102,73 +57,6 @@ bool render(const Picture& picture, const fs::path& target) {
     }
     fs::rename(temporary, target);
     return true;
-}
-
-struct Trimmed {
-    int x = 0, y = 0, w = 0, h = 0; // the kept box inside the full picture
-    int fullW = 0, fullH = 0;
-};
-
-Trimmed trimBox(cairo_surface_t* s, Trim trim) {
-    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    Trimmed t{0, 0, w, h, w, h};
-    if (trim == Trim::No) {
-        return t;
-    }
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    int minX = w, minY = h, maxX = -1, maxY = -1;
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < w; ++x) {
-            if ((row[x] >> 24) != 0) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-        }
-    }
-    if (maxX < 0) {
-        return {0, 0, 1, 1, w, h};
-    }
-    return {minX, minY, maxX - minX + 1, maxY - minY + 1, w, h};
-}
-
-// Copies the kept box onto the page (turned clockwise when rotated) and repeats its edge pixels
-// one pixel outwards, so filtering at the region border never blends in a neighbour.
-void blit(cairo_surface_t* page, cairo_surface_t* source, const Trimmed& t, const Placement& p) {
-    cairo_surface_flush(source);
-    cairo_surface_flush(page);
-    auto* src = cairo_image_surface_get_data(source);
-    int srcStride = cairo_image_surface_get_stride(source);
-    auto* dst = cairo_image_surface_get_data(page);
-    int dstStride = cairo_image_surface_get_stride(page);
-    int pageW = cairo_image_surface_get_width(page), pageH = cairo_image_surface_get_height(page);
-    int across = p.rotated ? t.h : t.w, down = p.rotated ? t.w : t.h;
-    auto sourcePixel = [&](int u, int v) {
-        // (u, v) in page-region coordinates, clamped one pixel outside the region.
-        u = std::clamp(u, 0, across - 1);
-        v = std::clamp(v, 0, down - 1);
-        int sx = p.rotated ? v : u;
-        int sy = p.rotated ? (t.h - 1 - u) : v;
-        return reinterpret_cast<const std::uint32_t*>(src + (t.y + sy) * srcStride)[t.x + sx];
-    };
-    for (int v = -1; v <= down; ++v) {
-        int py = p.y + v;
-        if (py < 0 || py >= pageH) {
-            continue;
-        }
-        auto* row = reinterpret_cast<std::uint32_t*>(dst + py * dstStride);
-        for (int u = -1; u <= across; ++u) {
-            int px = p.x + u;
-            if (px >= 0 && px < pageW) {
-                row[px] = sourcePixel(u, v);
-            }
-        }
-    }
-    cairo_surface_mark_dirty(page);
 }
 
 struct Generator {
@@ -277,66 +165,24 @@ struct Generator {
         }
 
         std::vector<SurfacePtr> surfaces;
-        std::vector<Trimmed> boxes;
-        std::vector<PackInput> inputs;
+        std::vector<AtlasMember> entries;
         for (std::size_t i : members) {
+            const Picture& p = registry.pictures()[i];
             surfaces.push_back(loadPng(cached(i)));
             if (!surfaces.back()) {
-                fail("cannot read the cached picture of " + registry.pictures()[i].name);
+                fail("cannot read the cached picture of " + p.name);
                 return;
             }
-            boxes.push_back(trimBox(surfaces.back().get(), registry.pictures()[i].trim));
-            inputs.push_back({boxes.back().w, boxes.back().h});
+            cairo_surface_t* s = surfaces.back().get();
+            entries.push_back({p.name, s, p.trim == Trim::Yes ? trimBox(s) : wholeBox(s)});
         }
-        bool ok = true;
-        PackResult packed = pack(inputs, MAX_PAGE, PADDING, ok);
-        if (!ok) {
-            fail("a picture of " + id + " is larger than a page");
+        std::optional<std::string> written =
+            writeAtlasPages(dir, atlas, entries, files, {MAX_PAGE, PADDING, PIXELS_PER_UNIT},
+                            [&](const std::string& e) { fail(e); });
+        if (!written) {
             return;
         }
-        fs::create_directories(dir);
-        // Old pages of this atlas go first, so a shrinking atlas leaves no stale descriptor behind.
-        for (const fs::path& old : files) {
-            fs::remove(old);
-        }
-        std::string written;
-        for (std::size_t page = 0; page < packed.pages.size(); ++page) {
-            std::string base = atlas + "_" + std::to_string(page);
-            SurfacePtr surface = makeSurface(packed.pages[page].w, packed.pages[page].h);
-            nlohmann::json regions = nlohmann::json::array();
-            for (std::size_t k = 0; k < members.size(); ++k) {
-                const Placement& pl = packed.placements[k];
-                if (static_cast<std::size_t>(pl.page) != page) {
-                    continue;
-                }
-                blit(surface.get(), surfaces[k].get(), boxes[k], pl);
-                const Trimmed& t = boxes[k];
-                nlohmann::json region = {{"name", registry.pictures()[members[k]].name},
-                                         {"x", pl.x},
-                                         {"y", pl.y},
-                                         {"w", t.w},
-                                         {"h", t.h},
-                                         {"rotated", pl.rotated}};
-                if (t.w != t.fullW || t.h != t.fullH) {
-                    region["frameX"] = -t.x;
-                    region["frameY"] = -t.y;
-                    region["frameW"] = t.fullW;
-                    region["frameH"] = t.fullH;
-                }
-                regions.push_back(region);
-            }
-            nlohmann::json descriptor = {{"format", "ov-atlas-1"},        {"page", base + ".png"},
-                                         {"width", packed.pages[page].w}, {"height", packed.pages[page].h},
-                                         {"scale", PIXELS_PER_UNIT},      {"regions", regions}};
-            if (cairo_surface_write_to_png(surface.get(), (dir / (base + ".png")).c_str()) !=
-                    CAIRO_STATUS_SUCCESS ||
-                !writeText(dir / (base + ".json"), descriptor.dump(1) + "\n")) {
-                fail("cannot write the atlas page " + (dir / base).string());
-                return;
-            }
-            written += base + ".png\n" + base + ".json\n";
-        }
-        writeText(outputKeyFile(id + ".pages"), written);
+        writeText(outputKeyFile(id + ".pages"), *written);
         writeText(outputKeyFile(id), h.hexValue());
     }
 
