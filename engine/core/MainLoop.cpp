@@ -35,6 +35,12 @@ void MainLoop::removeFrameCallback(CallbackId id) {
 }
 
 void MainLoop::step() {
+    if (_inBackground) {
+        if (pumpNetwork)
+            pumpNetwork();
+        _tasks.drain();
+        return;
+    }
     Seconds now = _clock.now();
     Seconds delta = _started ? now - _lastFrame : Seconds{0.0};
     _started = true;
@@ -83,20 +89,29 @@ void MainLoop::pollEvents() {
     }
 }
 
+void MainLoop::enterBackground() {
+    if (_inBackground)
+        return;
+    _inBackground = true;
+    if (onBackground)
+        onBackground();
+}
+
+void MainLoop::enterForeground() {
+    if (!_inBackground)
+        return;
+    _inBackground = false;
+    _started = false; // the next frame starts afresh rather than replaying the time away
+    if (onForeground)
+        onForeground();
+}
+
 void MainLoop::handleSystemEvent(const SDL_Event& event) {
     auto goBackground = [this] {
-        if (_inBackground)
-            return;
-        _inBackground = true;
-        if (onBackground)
-            onBackground();
+        enterBackground();
     };
     auto goForeground = [this] {
-        if (!_inBackground)
-            return;
-        _inBackground = false;
-        if (onForeground)
-            onForeground();
+        enterForeground();
     };
     switch (event.type) {
     case SDL_QUIT:

@@ -54,6 +54,12 @@ public:
     void quit() { _quitting = true; }
     [[nodiscard]] bool isQuitting() const { return _quitting; }
     [[nodiscard]] bool isInBackground() const { return _inBackground; }
+    // What the platform's notices do (also callable by a shell or a test). In the background
+    // nothing is drawn and frame callbacks (tweens, timers, figures) stand still; network I/O and
+    // posted tasks still run, so replies sent on the way out arrive. Time spent away is not
+    // handed to the first frame back.
+    void enterBackground();
+    void enterForeground();
     [[nodiscard]] std::uint64_t frameCount() const { return _frames; }
 
     // Runs the per-frame work (network, tasks, callbacks) without polling or rendering; the

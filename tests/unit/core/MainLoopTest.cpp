@@ -77,5 +77,40 @@ TEST_F(MainLoopTest, RendersOnRequestOnlyWhenSoConfigured) {
     EXPECT_FALSE(loop.runFrame());
 }
 
+TEST_F(MainLoopTest, BackgroundStopsFrameWorkButNotNetworkAndSkipsTheTimeAway) {
+    int pumps = 0, tasksRun = 0, renders = 0, backgrounds = 0;
+    std::vector<double> deltas;
+    loop.pumpNetwork = [&] {
+        ++pumps;
+    };
+    loop.render = [&] {
+        ++renders;
+    };
+    loop.onBackground = [&] {
+        ++backgrounds;
+    };
+    loop.addFrameCallback([&](Seconds delta) { deltas.push_back(delta.count()); });
+    loop.step();
+    clock.advance(Seconds{0.1});
+    loop.enterBackground();
+    loop.enterBackground(); // a repeated notice changes nothing
+    tasks.post([&] { ++tasksRun; });
+    clock.advance(Seconds{30.0});
+    loop.runFrame();
+    EXPECT_EQ(backgrounds, 1);
+    EXPECT_EQ(renders, 0);
+    EXPECT_EQ(tasksRun, 1);
+    EXPECT_EQ(pumps, 2);
+    EXPECT_EQ(deltas.size(), 1u);
+
+    loop.enterForeground();
+    loop.step();
+    clock.advance(Seconds{0.02});
+    loop.step();
+    ASSERT_EQ(deltas.size(), 3u);
+    EXPECT_DOUBLE_EQ(deltas[1], 0.0); // not the 30 s spent away
+    EXPECT_NEAR(deltas[2], 0.02, 1e-9);
+}
+
 } // namespace
 } // namespace engine
