@@ -68,6 +68,15 @@ json rewardsJson(const std::vector<RewardLogEntry>& entries) {
     return list;
 }
 
+// {"LS1": lessons[0], "LS2": ...}: the numbered keys of the progress and game-data replies.
+template <typename T, std::size_t N>
+json numbered(const std::string& prefix, const std::array<T, N>& values) {
+    json reply = json::object();
+    for (std::size_t n = 1; n <= N; ++n)
+        reply[prefix + std::to_string(n)] = values[n - 1];
+    return reply;
+}
+
 json itemsJson(const std::vector<ItemLogEntry>& entries) {
     json list = json::array();
     for (const auto& entry : entries)
@@ -288,6 +297,25 @@ private:
         return std::nullopt;
     }
 
+    // The reads of one learner's own records: an unknown id is refused, and the offline id, whose
+    // records live only on the device, reads as `offline`.
+    template <typename Record, typename Read, typename ToJson>
+    Reply readOwnRecord(const Form& form, Record offline, Read read, ToJson toJson) {
+        auto id = learnerId(form);
+        if (!id)
+            return badRequest(id.error());
+        if (auto refused = checkKnown(*id))
+            return *refused;
+        Record record = std::move(offline);
+        if (*id != OFFLINE_ID) {
+            auto stored = read(*id);
+            if (!stored)
+                return storageFailure(stored.error());
+            record = std::move(*stored);
+        }
+        return ok(toJson(record));
+    }
+
     std::optional<Reply> checkPicture(const Upload& upload) {
         if (!upload.picture || upload.picture->empty())
             return std::nullopt;
@@ -413,23 +441,11 @@ private:
     }
 
     Reply getUserProgress(const Form& form, const Upload&) {
-        auto id = learnerId(form);
-        if (!id)
-            return badRequest(id.error());
-        if (auto refused = checkKnown(*id))
-            return *refused;
-        std::array<std::string, LESSON_COUNT> lessons;
-        lessons.fill("0");
-        if (*id != OFFLINE_ID) {
-            auto stored = _store.progress(*id);
-            if (!stored)
-                return storageFailure(stored.error());
-            lessons = *stored;
-        }
-        json reply = json::object();
-        for (int n = 1; n <= LESSON_COUNT; ++n)
-            reply["LS" + std::to_string(n)] = lessons[static_cast<std::size_t>(n - 1)];
-        return ok(std::move(reply));
+        std::array<std::string, LESSON_COUNT> none;
+        none.fill("0");
+        return readOwnRecord(
+            form, none, [&](const std::string& id) { return _store.progress(id); },
+            [](const auto& lessons) { return numbered("LS", lessons); });
     }
 
     Reply checkUname(const Form& form, const Upload&) {
@@ -496,22 +512,10 @@ private:
     }
 
     Reply getUserGameData(const Form& form, const Upload&) {
-        auto id = learnerId(form);
-        if (!id)
-            return badRequest(id.error());
-        if (auto refused = checkKnown(*id))
-            return *refused;
-        std::array<std::int64_t, STAGE_COUNT> stages{};
-        if (*id != OFFLINE_ID) {
-            auto stored = _store.stageScores(*id);
-            if (!stored)
-                return storageFailure(stored.error());
-            stages = *stored;
-        }
-        json reply = json::object();
-        for (int n = 1; n <= STAGE_COUNT; ++n)
-            reply["STAGE" + std::to_string(n)] = stages[static_cast<std::size_t>(n - 1)];
-        return ok(std::move(reply));
+        return readOwnRecord(
+            form, std::array<std::int64_t, STAGE_COUNT>{},
+            [&](const std::string& id) { return _store.stageScores(id); },
+            [](const auto& stages) { return numbered("STAGE", stages); });
     }
 
     Reply addRewardLog(const Form& form, const Upload&) {
@@ -530,17 +534,9 @@ private:
     }
 
     Reply getRewardLog(const Form& form, const Upload&) {
-        auto id = learnerId(form);
-        if (!id)
-            return badRequest(id.error());
-        if (auto refused = checkKnown(*id))
-            return *refused;
-        if (*id == OFFLINE_ID)
-            return ok(json::array());
-        auto rewards = _store.rewards(*id);
-        if (!rewards)
-            return storageFailure(rewards.error());
-        return ok(rewardsJson(*rewards));
+        return readOwnRecord(
+            form, std::vector<RewardLogEntry>{}, [&](const std::string& id) { return _store.rewards(id); },
+            rewardsJson);
     }
 
     Reply addUserItemLog(const Form& form, const Upload&) {
@@ -559,17 +555,9 @@ private:
     }
 
     Reply getUserItemLog(const Form& form, const Upload&) {
-        auto id = learnerId(form);
-        if (!id)
-            return badRequest(id.error());
-        if (auto refused = checkKnown(*id))
-            return *refused;
-        if (*id == OFFLINE_ID)
-            return ok(json::array());
-        auto items = _store.items(*id);
-        if (!items)
-            return storageFailure(items.error());
-        return ok(itemsJson(*items));
+        return readOwnRecord(
+            form, std::vector<ItemLogEntry>{}, [&](const std::string& id) { return _store.items(id); },
+            itemsJson);
     }
 
     Reply loadOtherUser(const Form& form, const Upload&) {
