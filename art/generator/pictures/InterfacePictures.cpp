@@ -250,8 +250,11 @@ void addInterfacePictures(Registry& r) {
         [](cairo_t* cr) {
             shadow(
                 cr, [](cairo_t* p) { roundRect(p, 7, 9, 50, 87, 21); }, 3, 6, 0.22);
+            // A light card: the notice's title is drawn in the dark text style.
             fill(
-                cr, [](cairo_t* p) { roundRect(p, 7, 9, 50, 87, 21); }, hex(0x2E3B44, 0.92));
+                cr, [](cairo_t* p) { roundRect(p, 7, 9, 50, 87, 21); }, hex(0xFFFFFF, 0.97));
+            stroke(
+                cr, [](cairo_t* p) { roundRect(p, 8, 10, 48, 85, 20); }, hex(0x00BCD4, 0.55), 2);
         },
         Trim::No);
     ui(r, "btn_0", 245, 80, [](cairo_t* cr) { buttonFace(cr, 4, 4, 237, 68, TEAL); });
