@@ -16,14 +16,11 @@
 #include "src/net/NetManager.h"
 #include "src/net/NetSettings.h"
 #include "src/utils/DateUtils.h"
+#include "tests/unit/net/LoopbackPort.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -39,19 +36,6 @@ struct RecordingToasts final : app::ToastSink {
         shown.push_back({entries, seconds});
     }
 };
-
-// A loopback port that refuses connections: bound to find a free number, then closed.
-inline int closedLoopbackPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 enum class Server { Scripted, Unreachable };
 
@@ -82,7 +66,8 @@ struct EconomyFixture : ::testing::Test {
         app::DateUtils::resetForTests();
         engine::HttpClient* http = &scripted;
         if (server == Server::Unreachable) {
-            app::NetSettings::pointAtServer("http://127.0.0.1:" + std::to_string(closedLoopbackPort()));
+            app::NetSettings::pointAtServer("http://127.0.0.1:" +
+                                            std::to_string(app::testing::closedLoopbackPort()));
             curl = std::make_unique<engine::CurlHttpClient>(tasks);
             http = curl.get();
         }

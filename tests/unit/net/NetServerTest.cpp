@@ -9,12 +9,10 @@
 #include "src/utils/ExtPicLoader.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/TestPng.h"
+#include "tests/unit/net/LoopbackPort.h"
 #include "tests/unit/net/NetTestSupport.h"
 
 #include <chrono>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -29,19 +27,6 @@ constexpr const char* AVATAR = "0,1,2,3,1,2,0,0,-1,5,-1,-1,3";
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) {
     return {text.begin(), text.end()};
-}
-
-// A loopback port that nothing listens on.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 class NetServerTest : public ::testing::Test {
@@ -299,7 +284,7 @@ TEST_F(NetServerTest, AFailedExchangeReachesOnlyItsOwnFailureCallback) {
     // Nothing listening at all.
     env.spinnerCalls.clear();
     rewardFailed = completed = 0;
-    NetSettings::pointAtServer("http://127.0.0.1:" + std::to_string(closedPort()));
+    NetSettings::pointAtServer("http://127.0.0.1:" + std::to_string(closedLoopbackPort()));
     std::vector<std::string> outcomes;
     net->addUserItemLog(
         "decoHead", 1, [&](const std::string&) { ++completed; }, [&] { ++itemFailed; });
