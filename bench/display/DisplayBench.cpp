@@ -1,5 +1,6 @@
 // Frame cost of a synthetic scene (400 images, 40 wrapped labels, 3 clipped scroll areas) at
 // 1080x2400 headless on the GL path, against one full-screen textured blit in the same run.
+#include "bench/FrameTiming.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Video.h"
 #include "engine/display/Image.h"
@@ -8,7 +9,6 @@
 #include "engine/display/TextLabel.h"
 
 #include <cstdio>
-#include <functional>
 #include <random>
 
 #include <SDL.h>
@@ -29,21 +29,7 @@ Pixels picture(int w, int h, std::uint32_t seed) {
     return p;
 }
 
-// Waits for the GPU: a frame is only done when its pixels are.
-void finish(SDL_Renderer* renderer) {
-    std::uint8_t pixel[4];
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ABGR8888, pixel, 4);
-}
-
-double millisecondsPerFrame(const RealClock& clock, int frames, const std::function<void()>& frame) {
-    for (int i = 0; i < 5; ++i) // warm-up: text textures, shader compiles
-        frame();
-    Seconds start = clock.now();
-    for (int i = 0; i < frames; ++i)
-        frame();
-    return (clock.now() - start).count() * 1000.0 / frames;
-}
+constexpr int WARM_UP_FRAMES = 5;
 
 } // namespace
 
@@ -99,20 +85,20 @@ int main() {
 
     auto blitTexture = renderer.makeTexture(picture(profile.width, profile.height, 2), 1.0f);
     RealClock clock;
-    double blit = millisecondsPerFrame(clock, 60, [&] {
+    double blit = bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 60, [&] {
         SDL_RenderClear(sdl);
         SDL_RenderCopy(sdl, (*blitTexture)->sdl(), nullptr, nullptr);
-        finish(sdl);
+        bench::finish(sdl);
     });
     FrameStats stats;
-    double scene = millisecondsPerFrame(clock, 60, [&] {
+    double scene = bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 60, [&] {
         stats = renderer.renderStage(stage, layout);
-        finish(sdl);
+        bench::finish(sdl);
     });
     // A label's first draw: layout, rasterising at device pixels and the texture upload (what a
     // list pays for each new row).
     int fresh = 0;
-    double firstDraw = millisecondsPerFrame(clock, 40, [&] {
+    double firstDraw = bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 40, [&] {
         Node holder;
         auto& label = holder.emplaceChild<TextLabel>(
             "새 줄 " + std::to_string(fresh++) + ": 오늘은 날씨가 맑아서 친구와 함께 공원에 가기로 했어요.",

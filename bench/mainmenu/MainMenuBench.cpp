@@ -2,6 +2,7 @@
 // headless on the GL path at 1080x2400, against one full-screen textured blit in the same run. A
 // frame is the application's step (tweens, the avatar's animation) and the draw, until its pixels
 // are done.
+#include "bench/FrameTiming.h"
 #include "engine/core/Clock.h"
 #include "engine/platform/Calendar.h"
 #include "engine/platform/FakeAudioPlayer.h"
@@ -19,7 +20,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <optional>
 #include <random>
 
@@ -49,21 +49,7 @@ Pixels noise(int w, int h) {
     return p;
 }
 
-// Waits for the GPU: a frame is only done when its pixels are.
-void finish(SDL_Renderer* renderer) {
-    std::uint8_t pixel[4];
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ABGR8888, pixel, 4);
-}
-
-double millisecondsPerFrame(const RealClock& clock, int frames, const std::function<void()>& frame) {
-    for (int i = 0; i < 10; ++i) // warm-up: text textures, shader compiles
-        frame();
-    Seconds start = clock.now();
-    for (int i = 0; i < frames; ++i)
-        frame();
-    return (clock.now() - start).count() * 1000.0 / frames;
-}
+constexpr int WARM_UP_FRAMES = 10;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "mainmenu bench: %s\n", message.c_str());
@@ -120,21 +106,21 @@ int main() {
         return fail(blitTexture.error().message);
 
     RealClock clock;
-    double blit = millisecondsPerFrame(clock, 60, [&] {
+    double blit = bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 60, [&] {
         SDL_RenderClear(sdl);
         SDL_RenderCopy(sdl, (*blitTexture)->sdl(), nullptr, nullptr);
-        finish(sdl);
+        bench::finish(sdl);
     });
     FrameStats stats;
-    double menu = millisecondsPerFrame(clock, 120, [&] {
+    double menu = bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 120, [&] {
         ui.advance(1.0 / 60.0);
         stats = renderer.renderStage(application.stage(), application.layout());
-        finish(sdl);
+        bench::finish(sdl);
     });
-    double blitAgain = millisecondsPerFrame(clock, 60, [&] {
+    double blitAgain = bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 60, [&] {
         SDL_RenderClear(sdl);
         SDL_RenderCopy(sdl, (*blitTexture)->sdl(), nullptr, nullptr);
-        finish(sdl);
+        bench::finish(sdl);
     });
     blit = (blit + blitAgain) / 2; // either side of the menu, so drift shows in neither figure alone
 

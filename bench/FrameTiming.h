@@ -1,0 +1,32 @@
+// Frame timing shared by the benchmarks that draw through SDL: waiting for the GPU and the
+// average cost of a frame after a warm-up.
+#pragma once
+
+#include "engine/core/Clock.h"
+
+#include <cstdint>
+#include <functional>
+
+#include <SDL.h>
+
+namespace bench {
+
+// Waits for the GPU: a frame is only done when its pixels are.
+inline void finish(SDL_Renderer* renderer) {
+    std::uint8_t pixel[4];
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ABGR8888, pixel, 4);
+}
+
+// The warm-up frames (text textures, shader compiles) are left out of the average.
+inline double millisecondsPerFrame(const engine::RealClock& clock, int warmUpFrames, int frames,
+                                   const std::function<void()>& frame) {
+    for (int i = 0; i < warmUpFrames; ++i)
+        frame();
+    engine::Seconds start = clock.now();
+    for (int i = 0; i < frames; ++i)
+        frame();
+    return (clock.now() - start).count() * 1000.0 / frames;
+}
+
+} // namespace bench
