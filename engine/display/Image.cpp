@@ -7,6 +7,20 @@
 #include <numbers>
 
 namespace engine {
+namespace {
+
+// Stores a size clamped to be never negative; true when it changed.
+bool storeSize(float& storedWidth, float& storedHeight, float width, float height) {
+    width = std::max(width, 0.0f);
+    height = std::max(height, 0.0f);
+    if (width == storedWidth && height == storedHeight)
+        return false;
+    storedWidth = width;
+    storedHeight = height;
+    return true;
+}
+
+} // namespace
 
 Image::Image(TextureRegion region, std::string name)
     : Node(std::move(name))
@@ -92,13 +106,8 @@ void Image::drawCircle(RenderContext& context, const TextureRegion& region) cons
 }
 
 void Quad::setSize(float width, float height) {
-    width = std::max(width, 0.0f);
-    height = std::max(height, 0.0f);
-    if (width == _width && height == _height)
-        return;
-    _width = width;
-    _height = height;
-    notifyResized();
+    if (storeSize(_width, _height, width, height))
+        notifyResized();
 }
 
 void Quad::draw(RenderContext& context) const {
@@ -122,13 +131,8 @@ NineSlice::NineSlice(TextureRegion region, Rect centre, std::string name)
     , _height(_region.height()) {}
 
 void NineSlice::setSize(float width, float height) {
-    width = std::max(width, 0.0f);
-    height = std::max(height, 0.0f);
-    if (width == _width && height == _height)
-        return;
-    _width = width;
-    _height = height;
-    notifyResized();
+    if (storeSize(_width, _height, width, height))
+        notifyResized();
 }
 
 void NineSlice::draw(RenderContext& context) const {
