@@ -13,8 +13,6 @@ std::string n(int v) {
     return std::to_string(v);
 }
 
-const Color4 HAIR_0{0.22, 0.15, 0.11, 1};
-const Color4 EYE_0{0.22, 0.09, 0.06, 1};
 const double KNEE_Y = 258;
 const double HAND_DX = 20, HAND_Y = 246;
 
@@ -156,30 +154,7 @@ FigureOutput buildGameFigure() {
     for (int s = 0; s < 3; ++s) {
         rig.slot("faceTop" + n(s), "head", "ears", s == 0 ? SHOWN : HIDDEN);
     }
-    for (const char* g : {"man", "woman"}) {
-        for (int s = 0; s < 3; ++s) {
-            rig.slot(std::string(g) + n(s) + "_face", "head", "face",
-                     std::string(g) == "man" && s == 0 ? SHOWN : HIDDEN);
-        }
-    }
-    rig.slot("blush", "head", "blush");
-    for (int s = 0; s < 3; ++s) {
-        rig.slot("common" + n(s) + "_nose", "head", "nose", s == 0 ? SHOWN : HIDDEN);
-    }
-    rig.slot("common_eyes", "head", "eyes");
-    rig.slot("common_leftPupil", "eyes", "pupil", EYE_0);
-    rig.slot("common_rightPupil", "eyes", "pupil", EYE_0);
-    rig.slot("eyeShine", "eyes", "shine");
-    for (int s = 0; s < 3; ++s) {
-        rig.slot("common_halfEyes" + n(s), "head", "", s == 0 ? SHOWN : HIDDEN);
-        rig.slot("common_closeEyes" + n(s), "head", "", s == 0 ? SHOWN : HIDDEN);
-        rig.slot("common_complaintEyes" + n(s), "head", "", s == 0 ? SHOWN : HIDDEN);
-    }
-    rig.slot("brows", "head", "normal");
-    rig.slot("mouth", "head", "smile");
-    for (int h = 0; h < HAIR_STYLES; ++h) {
-        rig.slot("avt_h" + n(h) + "_0", "head", "hair", h == 0 ? HAIR_0 : HIDDEN);
-    }
+    addFaceSlots(rig);
     rig.slot("sweat", "head");
     for (int s = 0; s < 3; ++s) {
         rig.slot("leftHand" + n(s), "leftHandBone", "hand", s == 0 ? SHOWN : HIDDEN);

@@ -988,4 +988,31 @@ void drawBook(cairo_t* cr) {
         cr, hex(palette::GOLD), [](cairo_t* p) { star(p, CX - 10, SHOULDER_Y + 40, 5, 2.2); }, 1);
 }
 
+void addFaceSlots(Rig& rig) {
+    for (const char* g : {"man", "woman"}) {
+        for (int s = 0; s < 3; ++s) {
+            bool shown = std::string(g) == "man" && s == 0;
+            rig.slot(std::string(g) + std::to_string(s) + "_face", "head", "face", shown ? SHOWN : HIDDEN);
+        }
+    }
+    rig.slot("blush", "head", "blush");
+    for (int s = 0; s < 3; ++s) {
+        rig.slot("common" + std::to_string(s) + "_nose", "head", "nose", s == 0 ? SHOWN : HIDDEN);
+    }
+    rig.slot("common_eyes", "head", "eyes");
+    rig.slot("common_leftPupil", "eyes", "pupil", EYE_0);
+    rig.slot("common_rightPupil", "eyes", "pupil", EYE_0);
+    rig.slot("eyeShine", "eyes", "shine");
+    for (int s = 0; s < 3; ++s) {
+        rig.slot("common_halfEyes" + std::to_string(s), "head", "", s == 0 ? SHOWN : HIDDEN);
+        rig.slot("common_closeEyes" + std::to_string(s), "head", "", s == 0 ? SHOWN : HIDDEN);
+        rig.slot("common_complaintEyes" + std::to_string(s), "head", "", s == 0 ? SHOWN : HIDDEN);
+    }
+    rig.slot("brows", "head", "normal");
+    rig.slot("mouth", "head", "smile");
+    for (int h = 0; h < HAIR_STYLES; ++h) {
+        rig.slot("avt_h" + std::to_string(h) + "_0", "head", "hair", h == 0 ? HAIR_0 : HIDDEN);
+    }
+}
+
 } // namespace figures

@@ -43,6 +43,12 @@ void drawBlush(cairo_t* cr);
 // Hair styles 0-11: 0-4 a man's, 5-11 a woman's (the avatar's slot numbers).
 void drawHair(cairo_t* cr, int style, bool back, Rgba colour);
 inline constexpr int HAIR_STYLES = 12;
+inline constexpr Color4 HAIR_0{0.22, 0.15, 0.11, 1}; // the first hair style's colour
+inline constexpr Color4 EYE_0{0.22, 0.09, 0.06, 1};
+
+// The face's slots on "head" and "eyes", from the face skins to the front hair, in draw order:
+// the avatar and the seated game figure share them.
+void addFaceSlots(Rig& rig);
 
 // Hands, centred on (x, y), pointing down (the arm's direction) in the setup pose.
 // kind: "relaxed", "open", "fist", "point"
