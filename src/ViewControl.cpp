@@ -65,17 +65,18 @@ ViewControl::ViewControl(engine::UiContext& ui, float width, float height, Scree
     _navigator->setDefaultTransitions({engine::TransitionKind::Fade, engine::Seconds{0.3}},
                                       {engine::TransitionKind::Fade, engine::Seconds{0.3}});
     for (const Row& row : TABLE()) {
-        engine::ScreenSpec spec;
-        spec.factory = [this, &row] {
+        engine::ScreenEntry entry;
+        entry.factory = [this, &row] {
             return makeScreen(row.screen);
         };
         for (const auto& [event, route] : row.events)
-            spec.events.emplace(event, route);
+            entry.events.emplace(event, route);
         if (row.screen == ViewID::PRACTICE_VIEW) {
-            spec.pushTransition = engine::Transition{engine::TransitionKind::CoverUp, engine::Seconds{0.2}};
-            spec.popTransition = engine::Transition{engine::TransitionKind::RevealDown, engine::Seconds{0.2}};
+            entry.pushTransition = engine::Transition{engine::TransitionKind::CoverUp, engine::Seconds{0.2}};
+            entry.popTransition =
+                engine::Transition{engine::TransitionKind::RevealDown, engine::Seconds{0.2}};
         }
-        _navigator->addScreen(row.screen, std::move(spec));
+        _navigator->addScreen(row.screen, std::move(entry));
     }
 }
 

@@ -24,9 +24,9 @@ ScreenNavigator::~ScreenNavigator() {
         _stage->removeEventListener(_backListener);
 }
 
-void ScreenNavigator::addScreen(std::string id, ScreenSpec spec) {
-    ENGINE_ASSERT(spec.factory, "addScreen needs a factory");
-    _specs[std::move(id)] = std::move(spec);
+void ScreenNavigator::addScreen(std::string id, ScreenEntry entry) {
+    ENGINE_ASSERT(entry.factory, "addScreen needs a factory");
+    _entries[std::move(id)] = std::move(entry);
 }
 
 void ScreenNavigator::setDefaultTransitions(Transition push, Transition pop) {
@@ -39,15 +39,15 @@ const std::string& ScreenNavigator::activeScreenId() const {
 }
 
 Screen& ScreenNavigator::build(const std::string& id, std::optional<std::size_t> belowIndex) {
-    const ScreenSpec& spec = _specs.find(id)->second;
-    std::unique_ptr<Screen> made = spec.factory();
+    const ScreenEntry& entry = _entries.find(id)->second;
+    std::unique_ptr<Screen> made = entry.factory();
     ENGINE_ASSERT(made, "a screen factory returned null");
     if (made->name().empty())
         made->setName(id);
     Screen& screen = belowIndex ? static_cast<Screen&>(addChildAt(std::move(made), *belowIndex))
                                 : static_cast<Screen&>(addChild(std::move(made)));
     // Only the events of this screen's row navigate, and only while it is the active one.
-    for (const auto& [event, target] : spec.events) {
+    for (const auto& [event, target] : entry.events) {
         screen.addEventListener(event, [this, &screen, target](Event& e) {
             if (&screen != _active)
                 return;
@@ -98,7 +98,7 @@ bool ScreenNavigator::pushScreen(const std::string& id) {
     Screen* old = _active;
     _stack.push_back(id);
     Screen& screen = build(id, std::nullopt);
-    start(_specs.find(id)->second.pushTransition.value_or(_push), screen, old, NavigationAction::Push);
+    start(_entries.find(id)->second.pushTransition.value_or(_push), screen, old, NavigationAction::Push);
     activated(id);
     return true;
 }
@@ -112,7 +112,7 @@ bool ScreenNavigator::replaceScreen(const std::string& id) {
     Screen* old = _active;
     _stack.back() = id;
     Screen& screen = build(id, std::nullopt);
-    start(_specs.find(id)->second.pushTransition.value_or(_push), screen, old, NavigationAction::Replace);
+    start(_entries.find(id)->second.pushTransition.value_or(_push), screen, old, NavigationAction::Replace);
     activated(id);
     return true;
 }
@@ -127,7 +127,7 @@ bool ScreenNavigator::popScreen() {
     // Rebuilt beneath the leaving screen, which uncovers it.
     std::optional<std::size_t> below = old ? std::optional<std::size_t>(childIndex(*old)) : std::nullopt;
     Screen& screen = build(_stack.back(), below);
-    start(_specs.find(leaving)->second.popTransition.value_or(_pop), screen, old, NavigationAction::Pop);
+    start(_entries.find(leaving)->second.popTransition.value_or(_pop), screen, old, NavigationAction::Pop);
     activated(_stack.back());
     return true;
 }

@@ -40,7 +40,7 @@ struct Route {
     [[nodiscard]] static Route replace(std::string id) { return {NavigationAction::Replace, std::move(id)}; }
 };
 
-struct ScreenSpec {
+struct ScreenEntry {
     std::function<std::unique_ptr<Screen>()> factory{};
     // Event name -> what it does while this screen is active.
     std::map<std::string, Route, std::less<>> events{};
@@ -53,8 +53,8 @@ public:
     ScreenNavigator(UiContext& ui, float width, float height);
     ~ScreenNavigator() override;
 
-    void addScreen(std::string id, ScreenSpec spec);
-    [[nodiscard]] bool hasScreen(std::string_view id) const { return _specs.find(id) != _specs.end(); }
+    void addScreen(std::string id, ScreenEntry entry);
+    [[nodiscard]] bool hasScreen(std::string_view id) const { return _entries.find(id) != _entries.end(); }
     void setDefaultTransitions(Transition push, Transition pop);
 
     // Empties the stack and shows this screen at once.
@@ -87,7 +87,7 @@ private:
     UiContext& _ui;
     float _width;
     float _height;
-    std::map<std::string, ScreenSpec, std::less<>> _specs;
+    std::map<std::string, ScreenEntry, std::less<>> _entries;
     Transition _push{TransitionKind::Fade, Seconds{0.3}};
     Transition _pop{TransitionKind::Fade, Seconds{0.3}};
     std::vector<std::string> _stack;

@@ -695,7 +695,7 @@ public:
                                      {{SHOW_NEXT, Route::push("input")}, {COMPLETE, Route::pop()}}});
         navigator.addScreen("input", {[&ui] { return inputScreen(ui); },
                                       {{SHOW_NEXT, Route::push("pages")}, {COMPLETE, Route::pop()}}});
-        engine::ScreenSpec pages{[&ui] { return pagesScreen(ui); }, {{COMPLETE, Route::pop()}}};
+        engine::ScreenEntry pages{[&ui] { return pagesScreen(ui); }, {{COMPLETE, Route::pop()}}};
         // Arrives and leaves like the practice screen.
         pages.pushTransition = engine::Transition{engine::TransitionKind::CoverUp, engine::Seconds{0.2}};
         pages.popTransition = engine::Transition{engine::TransitionKind::RevealDown, engine::Seconds{0.2}};

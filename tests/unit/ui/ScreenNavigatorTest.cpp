@@ -35,29 +35,29 @@ struct NavigatorTest : UiFixture {
     void SetUp() override {
         UiFixture::SetUp();
         navigator = &add<ScreenNavigator>(stage().stageWidth(), stage().stageHeight());
-        auto spec = [this](const std::string& id, std::map<std::string, Route, std::less<>> events) {
-            return ScreenSpec{[this, id] { return std::make_unique<CountedScreen>(census, id); },
-                              std::move(events)};
+        auto entry = [this](const std::string& id, std::map<std::string, Route, std::less<>> events) {
+            return ScreenEntry{[this, id] { return std::make_unique<CountedScreen>(census, id); },
+                               std::move(events)};
         };
         navigator->addScreen("mainView",
-                             spec("mainView", {{"showLessonListView", Route::push("lessonListView")},
-                                               {"showGameStageView", Route::push("gameStageView")},
-                                               {"showIntroductionView", Route::push("introductionView")}}));
+                             entry("mainView", {{"showLessonListView", Route::push("lessonListView")},
+                                                {"showGameStageView", Route::push("gameStageView")},
+                                                {"showIntroductionView", Route::push("introductionView")}}));
         navigator->addScreen("lessonListView",
-                             spec("lessonListView",
-                                  {{"showStudyView", Route::push("studyView")}, {"complete", Route::pop()}}));
+                             entry("lessonListView", {{"showStudyView", Route::push("studyView")},
+                                                      {"complete", Route::pop()}}));
         navigator->addScreen("studyView",
-                             spec("studyView", {{"showPracticeView", Route::push("practiceView")},
-                                                {"complete", Route::pop()}}));
-        ScreenSpec practice = spec("practiceView", {{"complete", Route::pop()}});
+                             entry("studyView", {{"showPracticeView", Route::push("practiceView")},
+                                                 {"complete", Route::pop()}}));
+        ScreenEntry practice = entry("practiceView", {{"complete", Route::pop()}});
         practice.pushTransition = Transition{TransitionKind::CoverUp, Seconds{0.2}};
         practice.popTransition = Transition{TransitionKind::RevealDown, Seconds{0.2}};
         navigator->addScreen("practiceView", std::move(practice));
         navigator->addScreen(
             "gameStageView",
-            spec("gameStageView", {{"showGameView", Route::push("gameView")}, {"complete", Route::pop()}}));
-        navigator->addScreen("gameView", spec("gameView", {{"showGameView", Route::replace("gameView")},
-                                                           {"complete", Route::pop()}}));
+            entry("gameStageView", {{"showGameView", Route::push("gameView")}, {"complete", Route::pop()}}));
+        navigator->addScreen("gameView", entry("gameView", {{"showGameView", Route::replace("gameView")},
+                                                            {"complete", Route::pop()}}));
         navigator->showRoot("mainView");
     }
 
