@@ -15,20 +15,6 @@ const Rgba WHITE = hex(0xFFFFFF);
 const Rgba GOLD = hex(palette::GOLD);
 const Rgba DARKGREY = hex(0x37474F);
 
-void line(cairo_t* cr, Rgba c, double w, std::initializer_list<double> xy) {
-    cairo_new_path(cr);
-    auto it = xy.begin();
-    cairo_move_to(cr, it[0], it[1]);
-    for (std::size_t i = 2; i + 1 < xy.size(); i += 2) {
-        cairo_line_to(cr, it[i], it[i + 1]);
-    }
-    setColor(cr, c);
-    cairo_set_line_width(cr, w);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-}
-
 void heart(cairo_t* p, double cx, double cy, double s) {
     cairo_move_to(p, cx, cy + s * 0.9);
     cairo_curve_to(p, cx - s * 1.3, cy, cx - s * 0.8, cy - s, cx, cy - s * 0.4);

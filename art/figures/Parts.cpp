@@ -11,20 +11,6 @@ namespace {
 const Rgba INK = hex(0x3A2A22);
 const Rgba WHITE = hex(0xFFFFFF);
 
-void line(cairo_t* cr, Rgba c, double w, std::initializer_list<double> xy) {
-    cairo_new_path(cr);
-    auto it = xy.begin();
-    cairo_move_to(cr, it[0], it[1]);
-    for (std::size_t i = 2; i + 1 < xy.size(); i += 2) {
-        cairo_line_to(cr, it[i], it[i + 1]);
-    }
-    setColor(cr, c);
-    cairo_set_line_width(cr, w);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-}
-
 void curve(cairo_t* cr, Rgba c, double w, double x0, double y0, double x1, double y1, double x2, double y2,
            double x3, double y3) {
     cairo_new_path(cr);
@@ -986,6 +972,20 @@ void drawBook(cairo_t* cr) {
     line(cr, hex(0xFFFFFF), 2, {CX, SHOULDER_Y + 30, CX, SHOULDER_Y + 50});
     part(
         cr, hex(palette::GOLD), [](cairo_t* p) { star(p, CX - 10, SHOULDER_Y + 40, 5, 2.2); }, 1);
+}
+
+void line(cairo_t* cr, Rgba c, double w, std::initializer_list<double> xy) {
+    cairo_new_path(cr);
+    auto it = xy.begin();
+    cairo_move_to(cr, it[0], it[1]);
+    for (std::size_t i = 2; i + 1 < xy.size(); i += 2) {
+        cairo_line_to(cr, it[i], it[i + 1]);
+    }
+    setColor(cr, c);
+    cairo_set_line_width(cr, w);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
 }
 
 void addFaceSlots(Rig& rig) {

@@ -5,6 +5,8 @@
 
 #include "art/figures/Rig.h"
 
+#include <initializer_list>
+
 namespace figures {
 
 inline constexpr double CX = 120;     // the figure's centre line
@@ -101,6 +103,9 @@ Box decorationBox(const std::string& kind);
 bool isRewardItem(const std::string& kind, int index);
 // The stage scenery vignette of stage index + 1, in a square of side s at (0, 0).
 void drawStageVignette(cairo_t* cr, int index, double s);
+
+// A round-capped polyline through the points x0, y0, x1, y1, ...
+void line(cairo_t* cr, Rgba c, double w, std::initializer_list<double> xy);
 
 // A small book held in both hands.
 void drawBook(cairo_t* cr);
