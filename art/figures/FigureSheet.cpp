@@ -50,6 +50,17 @@ void set(Skeleton& s, const std::string& slot, Color c) {
     }
 }
 
+// Both figures show the look's hair style (front and back) and eye colour the same way.
+void setHairAndEyes(Skeleton& s, const Look& l) {
+    int hair = l.hairStyle + (l.gender ? 5 : 0);
+    for (int h = 0; h < 12; ++h) {
+        set(s, "avt_h" + std::to_string(h) + "_0", h == hair ? HAIR[l.hairColor] : HIDE);
+        set(s, "avt_h" + std::to_string(h) + "_0s", h == hair ? HAIR[l.hairColor] : HIDE);
+    }
+    set(s, "common_leftPupil", EYES[l.eyeColor]);
+    set(s, "common_rightPupil", EYES[l.eyeColor]);
+}
+
 // The avatar's look as the application sets it: setup colours of slots and one skin.
 void dress(Skeleton& s, const Look& l) {
     for (int t = 0; t < 3; ++t) {
@@ -70,13 +81,7 @@ void dress(Skeleton& s, const Look& l) {
     std::string n = std::to_string(l.tone);
     set(s, std::string(l.gender ? "woman" : "man") + n + "_body", SHOW);
     set(s, std::string(l.gender ? "woman" : "man") + n + "_face", SHOW);
-    int hair = l.hairStyle + (l.gender ? 5 : 0);
-    for (int h = 0; h < 12; ++h) {
-        set(s, "avt_h" + std::to_string(h) + "_0", h == hair ? HAIR[l.hairColor] : HIDE);
-        set(s, "avt_h" + std::to_string(h) + "_0s", h == hair ? HAIR[l.hairColor] : HIDE);
-    }
-    set(s, "common_leftPupil", EYES[l.eyeColor]);
-    set(s, "common_rightPupil", EYES[l.eyeColor]);
+    setHairAndEyes(s, l);
     auto decos = [&](const char* kind, int count, int chosen) {
         for (int i = 0; i < count; ++i) {
             set(s, std::string("deco_") + kind + "_" + std::to_string(i), i == chosen ? SHOW : HIDE);
@@ -105,13 +110,7 @@ void dressGame(Skeleton& s, const Look& l) {
         }
         set(s, "common" + n + "_nose", c);
     }
-    int hair = l.hairStyle + (l.gender ? 5 : 0);
-    for (int h = 0; h < 12; ++h) {
-        set(s, "avt_h" + std::to_string(h) + "_0", h == hair ? HAIR[l.hairColor] : HIDE);
-        set(s, "avt_h" + std::to_string(h) + "_0s", h == hair ? HAIR[l.hairColor] : HIDE);
-    }
-    set(s, "common_leftPupil", EYES[l.eyeColor]);
-    set(s, "common_rightPupil", EYES[l.eyeColor]);
+    setHairAndEyes(s, l);
     (void)s.setSkin(l.gender ? "cloth_Wgame" : "cloth_Mgame");
     s.setSlotsToSetupPose();
 }
