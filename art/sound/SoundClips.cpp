@@ -1,6 +1,7 @@
 #include "art/sound/SoundClips.h"
 
 #include "art/sound/SpokenText.h"
+#include "src/utils/ContentMarkup.h"
 
 #include <algorithm>
 #include <array>
@@ -48,24 +49,6 @@ constexpr std::array<PartnerCostume, 14> PARTNER_COSTUMES = {{
 // figure wears the (male) shop assistant's costume whoever is named as the speaker.
 constexpr int SHOP_LESSON = 3;
 constexpr int SHOP_FIRST_SEQUENCE = 4;
-
-std::vector<std::string> splitItems(std::string_view list, char marker) {
-    std::vector<std::string> items;
-    std::size_t start = list.find(marker);
-    while (start != std::string_view::npos) {
-        std::size_t next = list.find(marker, start + 1);
-        items.emplace_back(list.substr(start + 1, next == std::string_view::npos ? next : next - start - 1));
-        start = next;
-    }
-    return items;
-}
-
-std::string withoutMark(std::string_view item) {
-    if (!item.empty() && (item.front() == 'O' || item.front() == 'X')) {
-        item.remove_prefix(1);
-    }
-    return std::string(item);
-}
 
 std::size_t codePoints(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(
@@ -187,16 +170,17 @@ Result<std::vector<SoundClip>> SoundClips::fromGrammar(int lesson, std::string_v
             }
         }
         int page = ++pagesSeen[*chapter];
-        std::vector<std::string> items = splitItems(*examples, '#');
+        std::vector<std::string> items = app::ContentMarkup::splitItems(*examples);
         // The comparison card, and so its example bars, is only drawn when it has a description.
         if (!comparison->empty()) {
-            std::vector<std::string> more = splitItems(*comparisonExamples, '#');
+            std::vector<std::string> more = app::ContentMarkup::splitItems(*comparisonExamples);
             items.insert(items.end(), more.begin(), more.end());
         }
         std::string prefix = "grm/ls" + std::to_string(lesson) + "/ch" + std::to_string(*chapter) + "/" +
                              std::to_string(page) + "/ex";
         for (std::size_t n = 0; n < items.size(); ++n) {
-            clips.push_back(exampleClip(prefix + std::to_string(n), withoutMark(items[n])));
+            clips.push_back(
+                exampleClip(prefix + std::to_string(n), app::ContentMarkup::readMark(items[n]).text));
         }
     }
     return clips;
