@@ -1,5 +1,6 @@
 #include "art/generator/AtlasPages.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>

@@ -1,11 +1,10 @@
-// AtlasPages: the pieces both build-time generators share: cairo surfaces, the worker pool, the
-// text files of the cache, and trimming, packing and writing pictures as atlas pages.
+// AtlasPages: the pieces both picture generators share: cairo surfaces, the text files of the
+// cache, and trimming, packing and writing pictures as atlas pages (and the worker pool).
 #pragma once
 
 #include "art/generator/Packer.h"
+#include "art/generator/ParallelFor.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cairo.h>
 #include <cstddef>
 #include <filesystem>
@@ -13,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace art {
@@ -29,24 +27,6 @@ std::string readText(const std::filesystem::path& path);
 bool writeText(const std::filesystem::path& path, const std::string& text);
 // Writes only when the text changed, so unchanged outputs keep their time stamps.
 bool writeIfChanged(const std::filesystem::path& path, const std::string& text);
-
-// Runs fn(0) .. fn(count - 1) on up to `jobs` threads; fn must be safe to run concurrently.
-template <typename F>
-void parallelFor(std::size_t count, unsigned jobs, F&& fn) {
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    unsigned n = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(count)));
-    for (unsigned t = 0; t < n; ++t) {
-        workers.emplace_back([&] {
-            for (std::size_t i = next++; i < count; i = next++) {
-                fn(i);
-            }
-        });
-    }
-    for (auto& w : workers) {
-        w.join();
-    }
-}
 
 struct Trimmed {
     int x = 0, y = 0, w = 0, h = 0; // the kept box inside the full picture

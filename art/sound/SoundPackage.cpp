@@ -1,5 +1,6 @@
 #include "art/sound/SoundPackage.h"
 
+#include "art/generator/ParallelFor.h"
 #include "art/sound/MusicLoop.h"
 #include "art/sound/SpeechSynthesizer.h"
 
@@ -23,23 +24,6 @@ namespace art {
 namespace {
 
 constexpr const char* CLIP_EXTENSION = ".mp3";
-
-template <typename F>
-void parallelFor(std::size_t count, unsigned jobs, F&& body) {
-    std::atomic<std::size_t> next{0};
-    unsigned workers = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(count)));
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < workers; ++t) {
-        threads.emplace_back([&] {
-            for (std::size_t i = next++; i < count; i = next++) {
-                body(i);
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-}
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

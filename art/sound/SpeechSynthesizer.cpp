@@ -1,5 +1,7 @@
 #include "art/sound/SpeechSynthesizer.h"
 
+#include "art/generator/Hash.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,13 +27,6 @@ constexpr double SILENCE_LEVEL = 0.01;
 constexpr double TARGET_RMS = 0.13;
 constexpr double PEAK_LIMIT = 0.93;
 constexpr double SILENT_CLIP_SECONDS = 0.3;
-
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 0xCBF29CE484222325ULL) {
-    for (unsigned char c : bytes) {
-        hash = (hash ^ c) * 0x100000001B3ULL;
-    }
-    return (hash ^ 0xFF) * 0x100000001B3ULL;
-}
 
 std::uint32_t readLe32(const std::string& bytes, std::size_t at) {
     auto byte = [&](std::size_t i) {
@@ -158,10 +153,7 @@ std::string SpeechSynthesizer::cacheKey(const SoundClip& clip) {
         description += std::string("|") + voice.variant + "|" + std::to_string(voice.pitch) + "|" +
                        std::to_string(voice.wordsPerMinute);
     }
-    std::uint64_t hash = fnv1a(clip.text, fnv1a(description));
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return hex;
+    return Hash().add(description).add(clip.text).hexValue();
 }
 
 Pcm SpeechSynthesizer::trimmed(Pcm pcm) {
