@@ -131,6 +131,18 @@ Face expression(int f) {
     }
 }
 
+// The avatar and the partner stand on the same bones.
+void addStandingBones(Rig& rig) {
+    rig.bone("root", "", CX, FEET_Y);
+    rig.bone("torso", "root", CX, HIP_Y);
+    rig.bone("head", "torso", CX, 160);
+    rig.bone("eyes", "head", CX, EYE_Y);
+    rig.bone("leftArm", "torso", CX - ARM_DX, SHOULDER_Y);
+    rig.bone("rightArm", "torso", CX + ARM_DX, SHOULDER_Y);
+    rig.bone("leftHandBone", "leftArm", CX - ARM_DX, SHOULDER_Y + ARM_LEN);
+    rig.bone("rightHandBone", "rightArm", CX + ARM_DX, SHOULDER_Y + ARM_LEN);
+}
+
 void idle(Rig& rig, int p, int f) {
     const Tones& tones = AVATAR_TONES;
     const double d = 2;
@@ -252,14 +264,7 @@ void conversation(Rig& rig, const Tones& tones) {
 
 FigureOutput buildAvatar() {
     Rig rig("atlas", ATLAS, CX, FEET_Y);
-    rig.bone("root", "", CX, FEET_Y);
-    rig.bone("torso", "root", CX, HIP_Y);
-    rig.bone("head", "torso", CX, 160);
-    rig.bone("eyes", "head", CX, EYE_Y);
-    rig.bone("leftArm", "torso", CX - ARM_DX, SHOULDER_Y);
-    rig.bone("rightArm", "torso", CX + ARM_DX, SHOULDER_Y);
-    rig.bone("leftHandBone", "leftArm", CX - ARM_DX, SHOULDER_Y + ARM_LEN);
-    rig.bone("rightHandBone", "rightArm", CX + ARM_DX, SHOULDER_Y + ARM_LEN);
+    addStandingBones(rig);
 
     const Box headBox{40, 20, 160, 170};
     const Box figureBox{40, 130, 160, 165};
@@ -516,14 +521,7 @@ void dressPartner(Rig& rig, const std::string& skin, const Partner& p) {
 FigureOutput buildPartner() {
     // Shares the avatar's atlas: the partner is built where only start-up folders are certain.
     Rig rig("atlas", ATLAS, CX, FEET_Y);
-    rig.bone("root", "", CX, FEET_Y);
-    rig.bone("torso", "root", CX, HIP_Y);
-    rig.bone("head", "torso", CX, 160);
-    rig.bone("eyes", "head", CX, EYE_Y);
-    rig.bone("leftArm", "torso", CX - ARM_DX, SHOULDER_Y);
-    rig.bone("rightArm", "torso", CX + ARM_DX, SHOULDER_Y);
-    rig.bone("leftHandBone", "leftArm", CX - ARM_DX, SHOULDER_Y + ARM_LEN);
-    rig.bone("rightHandBone", "rightArm", CX + ARM_DX, SHOULDER_Y + ARM_LEN);
+    addStandingBones(rig);
     rig.slot("hairBack", "head", "hair");
     rig.slot("commonP_body", "torso", "body");
     rig.slot("body", "torso", "cloth");
