@@ -340,23 +340,7 @@ FigureOutput buildAvatar() {
                        });
         }
     }
-    rig.region(d, "common_eyes", "eyes", "fig/avatar/eyes", {CX - 50, EYE_Y - 24, 100, 48}, drawEyeWhites);
-    rig.region(d, "common_leftPupil", "pupil", "fig/avatar/pupil_l", {CX - EYE_DX - 14, EYE_Y - 14, 28, 30},
-               [](cairo_t* cr) { drawPupil(cr, CX - EYE_DX, EYE_Y + 1, tintBase()); });
-    rig.region(d, "common_rightPupil", "pupil", "fig/avatar/pupil_r", {CX + EYE_DX - 14, EYE_Y - 14, 28, 30},
-               [](cairo_t* cr) { drawPupil(cr, CX + EYE_DX, EYE_Y + 1, tintBase()); });
-    rig.region(d, "eyeShine", "shine", "fig/avatar/shine", {CX - 50, EYE_Y - 24, 100, 48}, drawEyeShine);
-    rig.region(d, "blush", "blush", "fig/avatar/blush", {CX - 60, 120, 120, 30}, drawBlush);
-    for (const char* m : {"smile", "grin", "o", "flat", "sad", "talk"}) {
-        std::string k = m;
-        rig.region(d, "mouth", k, "fig/avatar/mouth_" + k, {CX - 20, 132, 40, 30},
-                   [k](cairo_t* cr) { drawMouth(cr, k); });
-    }
-    for (const char* b : {"normal", "up", "worried", "cross"}) {
-        std::string k = b;
-        rig.region(d, "brows", k, "fig/avatar/brows_" + k, {CX - 45, 78, 90, 26},
-                   [k](cairo_t* cr) { drawBrows(cr, k); });
-    }
+    addFaceRegions(rig, d, "fig/avatar/", {"smile", "grin", "o", "flat", "sad", "talk"});
     const Box hairBox{20, -20, 200, 240};
     for (int h = 0; h < HAIR_STYLES; ++h) {
         rig.region(d, "avt_h" + n(h) + "_0s", "hair", "fig/avatar/hair_" + n(h) + "_back", hairBox,

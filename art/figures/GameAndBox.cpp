@@ -192,23 +192,7 @@ FigureOutput buildGameFigure() {
                        [s, side](cairo_t* cr) { drawHand(cr, CX + side * HAND_DX, HAND_Y, s, "relaxed"); });
         }
     }
-    rig.region(d, "common_eyes", "eyes", "fig/game/eyes", {CX - 50, EYE_Y - 24, 100, 48}, drawEyeWhites);
-    rig.region(d, "common_leftPupil", "pupil", "fig/game/pupil_l", {CX - EYE_DX - 14, EYE_Y - 14, 28, 30},
-               [](cairo_t* cr) { drawPupil(cr, CX - EYE_DX, EYE_Y + 1, tintBase()); });
-    rig.region(d, "common_rightPupil", "pupil", "fig/game/pupil_r", {CX + EYE_DX - 14, EYE_Y - 14, 28, 30},
-               [](cairo_t* cr) { drawPupil(cr, CX + EYE_DX, EYE_Y + 1, tintBase()); });
-    rig.region(d, "eyeShine", "shine", "fig/game/shine", {CX - 50, EYE_Y - 24, 100, 48}, drawEyeShine);
-    rig.region(d, "blush", "blush", "fig/game/blush", {CX - 60, 120, 120, 30}, drawBlush);
-    for (const char* m : {"smile", "o", "flat", "sad"}) {
-        std::string k = m;
-        rig.region(d, "mouth", k, "fig/game/mouth_" + k, {CX - 20, 132, 40, 30},
-                   [k](cairo_t* cr) { drawMouth(cr, k); });
-    }
-    for (const char* b : {"normal", "up", "worried", "cross"}) {
-        std::string k = b;
-        rig.region(d, "brows", k, "fig/game/brows_" + k, {CX - 45, 78, 90, 26},
-                   [k](cairo_t* cr) { drawBrows(cr, k); });
-    }
+    addFaceRegions(rig, d, "fig/game/", {"smile", "o", "flat", "sad"});
     rig.region(d, "sweat", "drop", "fig/game/sweat", {CX + 40, 56, 32, 40}, sweatDrop);
     const Box hairBox{20, -20, 200, 240};
     for (int h = 0; h < HAIR_STYLES; ++h) {

@@ -51,6 +51,10 @@ inline constexpr Color4 EYE_0{0.22, 0.09, 0.06, 1};
 // The face's slots on "head" and "eyes", from the face skins to the front hair, in draw order:
 // the avatar and the seated game figure share them.
 void addFaceSlots(Rig& rig);
+// The tinted eyes, blush, the given mouths and the brows of skin `d`, their pictures named
+// `folder` + part (e.g. "fig/avatar/eyes").
+void addFaceRegions(Rig& rig, const std::string& d, const std::string& folder,
+                    std::initializer_list<const char*> mouths);
 
 // Hands, centred on (x, y), pointing down (the arm's direction) in the setup pose.
 // kind: "relaxed", "open", "fist", "point"
