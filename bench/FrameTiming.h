@@ -1,5 +1,5 @@
-// Frame timing shared by the benchmarks that draw through SDL: waiting for the GPU and the
-// average cost of a frame after a warm-up.
+// Frame timing shared by the benchmarks that draw through SDL: waiting for the GPU, the average
+// cost of a frame after a warm-up and the full-screen blit the frames are compared with.
 #pragma once
 
 #include "engine/core/Clock.h"
@@ -27,6 +27,16 @@ inline double millisecondsPerFrame(const engine::RealClock& clock, int warmUpFra
     for (int i = 0; i < frames; ++i)
         frame();
     return (clock.now() - start).count() * 1000.0 / frames;
+}
+
+// The reference figure: one full-screen textured copy a frame, what any screen costs at least.
+inline double millisecondsPerBlit(const engine::RealClock& clock, int warmUpFrames, int frames,
+                                  SDL_Renderer* renderer, SDL_Texture* texture) {
+    return millisecondsPerFrame(clock, warmUpFrames, frames, [&] {
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        finish(renderer);
+    });
 }
 
 } // namespace bench

@@ -85,11 +85,7 @@ int main() {
 
     auto blitTexture = renderer.makeTexture(picture(profile.width, profile.height, 2), 1.0f);
     RealClock clock;
-    double blit = bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 60, [&] {
-        SDL_RenderClear(sdl);
-        SDL_RenderCopy(sdl, (*blitTexture)->sdl(), nullptr, nullptr);
-        bench::finish(sdl);
-    });
+    double blit = bench::millisecondsPerBlit(clock, WARM_UP_FRAMES, 60, sdl, (*blitTexture)->sdl());
     FrameStats stats;
     double scene = bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 60, [&] {
         stats = renderer.renderStage(stage, layout);

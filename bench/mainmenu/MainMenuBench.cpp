@@ -106,22 +106,14 @@ int main() {
         return fail(blitTexture.error().message);
 
     RealClock clock;
-    double blit = bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 60, [&] {
-        SDL_RenderClear(sdl);
-        SDL_RenderCopy(sdl, (*blitTexture)->sdl(), nullptr, nullptr);
-        bench::finish(sdl);
-    });
+    double blit = bench::millisecondsPerBlit(clock, WARM_UP_FRAMES, 60, sdl, (*blitTexture)->sdl());
     FrameStats stats;
     double menu = bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 120, [&] {
         ui.advance(1.0 / 60.0);
         stats = renderer.renderStage(application.stage(), application.layout());
         bench::finish(sdl);
     });
-    double blitAgain = bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 60, [&] {
-        SDL_RenderClear(sdl);
-        SDL_RenderCopy(sdl, (*blitTexture)->sdl(), nullptr, nullptr);
-        bench::finish(sdl);
-    });
+    double blitAgain = bench::millisecondsPerBlit(clock, WARM_UP_FRAMES, 60, sdl, (*blitTexture)->sdl());
     blit = (blit + blitAgain) / 2; // either side of the menu, so drift shows in neither figure alone
 
     std::printf("mainmenu_renderer: %s\n", application.video().rendererName().c_str());
