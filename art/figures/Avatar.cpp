@@ -11,6 +11,7 @@ using namespace art;
 namespace {
 
 const std::string ATLAS = "atlas_figures_avatar";
+const std::vector<std::string> AVATAR_MOUTHS = {"smile", "grin", "o", "flat", "sad", "talk"};
 
 std::string n(int v) {
     return std::to_string(v);
@@ -340,7 +341,7 @@ FigureOutput buildAvatar() {
                        });
         }
     }
-    addFaceRegions(rig, d, "fig/avatar/", {"smile", "grin", "o", "flat", "sad", "talk"});
+    addFaceRegions(rig, d, {"fig/avatar/", AVATAR_MOUTHS, std::nullopt});
     const Box hairBox{20, -20, 200, 240};
     for (int h = 0; h < HAIR_STYLES; ++h) {
         rig.region(d, "avt_h" + n(h) + "_0s", "hair", "fig/avatar/hair_" + n(h) + "_back", hairBox,
@@ -535,24 +536,8 @@ FigureOutput buildPartner() {
                  setup ? "hand" : "");
     }
     const std::string d = "default";
-    Rgba iris = hex(0x4E342E);
-    rig.region(d, "common_eyes", "eyes", "fig/avatar/eyes", {CX - 50, EYE_Y - 24, 100, 48}, drawEyeWhites);
-    rig.region(d, "common_leftPupil", "pupil", "fig/partner/pupil_l", {CX - EYE_DX - 14, EYE_Y - 14, 28, 30},
-               [iris](cairo_t* cr) { drawPupil(cr, CX - EYE_DX, EYE_Y + 1, iris); });
-    rig.region(d, "common_rightPupil", "pupil", "fig/partner/pupil_r", {CX + EYE_DX - 14, EYE_Y - 14, 28, 30},
-               [iris](cairo_t* cr) { drawPupil(cr, CX + EYE_DX, EYE_Y + 1, iris); });
-    rig.region(d, "eyeShine", "shine", "fig/avatar/shine", {CX - 50, EYE_Y - 24, 100, 48}, drawEyeShine);
-    rig.region(d, "blush", "blush", "fig/avatar/blush", {CX - 60, 120, 120, 30}, drawBlush);
-    for (const char* m : {"smile", "grin", "o", "flat", "sad", "talk"}) {
-        std::string k = m;
-        rig.region(d, "mouth", k, "fig/avatar/mouth_" + k, {CX - 20, 132, 40, 30},
-                   [k](cairo_t* cr) { drawMouth(cr, k); });
-    }
-    for (const char* b : {"normal", "up", "worried", "cross"}) {
-        std::string k = b;
-        rig.region(d, "brows", k, "fig/avatar/brows_" + k, {CX - 45, 78, 90, 26},
-                   [k](cairo_t* cr) { drawBrows(cr, k); });
-    }
+    // The partner shares the avatar's face pictures but has brown eyes of its own.
+    addFaceRegions(rig, d, {"fig/avatar/", AVATAR_MOUTHS, hex(0x4E342E), "fig/partner/"});
     rig.region(d, "prop", "book", "fig/avatar/book", {CX - 30, SHOULDER_Y + 14, 60, 44}, drawBook);
     auto list = partners();
     // An unknown speaker gets no skin: the default skin is then a plain young man.

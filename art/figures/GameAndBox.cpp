@@ -192,7 +192,7 @@ FigureOutput buildGameFigure() {
                        [s, side](cairo_t* cr) { drawHand(cr, CX + side * HAND_DX, HAND_Y, s, "relaxed"); });
         }
     }
-    addFaceRegions(rig, d, "fig/game/", {"smile", "o", "flat", "sad"});
+    addFaceRegions(rig, d, {"fig/game/", {"smile", "o", "flat", "sad"}, std::nullopt});
     rig.region(d, "sweat", "drop", "fig/game/sweat", {CX + 40, 56, 32, 40}, sweatDrop);
     const Box hairBox{20, -20, 200, 240};
     for (int h = 0; h < HAIR_STYLES; ++h) {

@@ -1015,23 +1015,23 @@ void addFaceSlots(Rig& rig) {
     }
 }
 
-void addFaceRegions(Rig& rig, const std::string& d, const std::string& folder,
-                    std::initializer_list<const char*> mouths) {
-    rig.region(d, "common_eyes", "eyes", folder + "eyes", {CX - 50, EYE_Y - 24, 100, 48}, drawEyeWhites);
-    rig.region(d, "common_leftPupil", "pupil", folder + "pupil_l", {CX - EYE_DX - 14, EYE_Y - 14, 28, 30},
-               [](cairo_t* cr) { drawPupil(cr, CX - EYE_DX, EYE_Y + 1, tintBase()); });
-    rig.region(d, "common_rightPupil", "pupil", folder + "pupil_r", {CX + EYE_DX - 14, EYE_Y - 14, 28, 30},
-               [](cairo_t* cr) { drawPupil(cr, CX + EYE_DX, EYE_Y + 1, tintBase()); });
-    rig.region(d, "eyeShine", "shine", folder + "shine", {CX - 50, EYE_Y - 24, 100, 48}, drawEyeShine);
-    rig.region(d, "blush", "blush", folder + "blush", {CX - 60, 120, 120, 30}, drawBlush);
-    for (const char* m : mouths) {
-        std::string k = m;
-        rig.region(d, "mouth", k, folder + "mouth_" + k, {CX - 20, 132, 40, 30},
+void addFaceRegions(Rig& rig, const std::string& d, const FaceRegions& face) {
+    const std::string& pupils = face.pupilFolder.empty() ? face.folder : face.pupilFolder;
+    const Rgba iris = face.iris.value_or(tintBase());
+    rig.region(d, "common_eyes", "eyes", face.folder + "eyes", {CX - 50, EYE_Y - 24, 100, 48}, drawEyeWhites);
+    rig.region(d, "common_leftPupil", "pupil", pupils + "pupil_l", {CX - EYE_DX - 14, EYE_Y - 14, 28, 30},
+               [iris](cairo_t* cr) { drawPupil(cr, CX - EYE_DX, EYE_Y + 1, iris); });
+    rig.region(d, "common_rightPupil", "pupil", pupils + "pupil_r", {CX + EYE_DX - 14, EYE_Y - 14, 28, 30},
+               [iris](cairo_t* cr) { drawPupil(cr, CX + EYE_DX, EYE_Y + 1, iris); });
+    rig.region(d, "eyeShine", "shine", face.folder + "shine", {CX - 50, EYE_Y - 24, 100, 48}, drawEyeShine);
+    rig.region(d, "blush", "blush", face.folder + "blush", {CX - 60, 120, 120, 30}, drawBlush);
+    for (const std::string& k : face.mouths) {
+        rig.region(d, "mouth", k, face.folder + "mouth_" + k, {CX - 20, 132, 40, 30},
                    [k](cairo_t* cr) { drawMouth(cr, k); });
     }
     for (const char* b : {"normal", "up", "worried", "cross"}) {
         std::string k = b;
-        rig.region(d, "brows", k, folder + "brows_" + k, {CX - 45, 78, 90, 26},
+        rig.region(d, "brows", k, face.folder + "brows_" + k, {CX - 45, 78, 90, 26},
                    [k](cairo_t* cr) { drawBrows(cr, k); });
     }
 }

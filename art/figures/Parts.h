@@ -51,10 +51,14 @@ inline constexpr Color4 EYE_0{0.22, 0.09, 0.06, 1};
 // The face's slots on "head" and "eyes", from the face skins to the front hair, in draw order:
 // the avatar and the seated game figure share them.
 void addFaceSlots(Rig& rig);
-// The tinted eyes, blush, the given mouths and the brows of skin `d`, their pictures named
-// `folder` + part (e.g. "fig/avatar/eyes").
-void addFaceRegions(Rig& rig, const std::string& d, const std::string& folder,
-                    std::initializer_list<const char*> mouths);
+// The pictures of a face's eyes, blush, mouths and brows, named folder + part ("fig/avatar/eyes").
+struct FaceRegions {
+    std::string folder;
+    std::vector<std::string> mouths;
+    std::optional<Rgba> iris;     // none: pupils drawn as a tint base the app colours
+    std::string pupilFolder = {}; // pupils of a fixed colour need pictures of their own
+};
+void addFaceRegions(Rig& rig, const std::string& d, const FaceRegions& face);
 
 // Hands, centred on (x, y), pointing down (the arm's direction) in the setup pose.
 // kind: "relaxed", "open", "fist", "point"
