@@ -8,22 +8,12 @@
 namespace server {
 namespace {
 
-std::uint32_t crc32(std::string_view bytes) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (char byte : bytes) {
-        c ^= static_cast<unsigned char>(byte);
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
 // Changes one byte of the IHDR data (offset from the data start) and fixes the CRC, so only
 // the field itself is wrong.
 std::string withHeaderByte(std::size_t offset, char value) {
     std::string png = testing::makePng(4, 4);
     png[16 + offset] = value;
-    const std::uint32_t crc = crc32(std::string_view(png).substr(12, 17));
+    const std::uint32_t crc = testing::crc32(std::string_view(png).substr(12, 17));
     for (int i = 0; i < 4; ++i)
         png[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
     return png;

@@ -10,16 +10,6 @@ void appendBigEndian(std::string& out, std::uint32_t value) {
         out.push_back(static_cast<char>((value >> shift) & 0xFFu));
 }
 
-std::uint32_t crc32(const std::string& bytes) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (char byte : bytes) {
-        c ^= static_cast<unsigned char>(byte);
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
 void appendChunk(std::string& png, const std::string& type, const std::string& data) {
     appendBigEndian(png, static_cast<std::uint32_t>(data.size()));
     const std::string typed = type + data;
@@ -52,6 +42,16 @@ std::string storedZlib(const std::string& raw) {
 }
 
 } // namespace
+
+std::uint32_t crc32(std::string_view bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (char byte : bytes) {
+        c ^= static_cast<unsigned char>(byte);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
 
 std::string makePng(std::uint32_t width, std::uint32_t height, std::uint8_t seed) {
     std::string png{"\x89PNG\r\n\x1a\n", 8};

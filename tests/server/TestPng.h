@@ -3,10 +3,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace server::testing {
+
+// The CRC-32 that closes every PNG chunk, written here rather than taken from the server so a
+// fault in the server's own is not copied into its test pictures.
+std::uint32_t crc32(std::string_view bytes);
 
 // A real RGBA PNG (stored deflate blocks) with a colour that depends on seed.
 std::string makePng(std::uint32_t width, std::uint32_t height, std::uint8_t seed = 0);
