@@ -5,10 +5,6 @@
 #include "engine/platform/Calendar.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/DesktopDevice.h"
-#include "engine/platform/FakeAudioPlayer.h"
-#include "engine/platform/FakeDevice.h"
-#include "engine/platform/FakeHttpClient.h"
-#include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/platform/PngPictureCodec.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SdlAudioPlayer.h"
@@ -28,10 +24,10 @@
 #include "src/net/NetSettings.h"
 #include "src/shell/DevOfflineProfile.h"
 #include "src/shell/MainMenuShot.h"
+#include "src/shell/TourApp.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 
 #include <SDL.h>
 
@@ -105,19 +101,6 @@ private:
     OV_Grammar_M* _entry = nullptr;
 };
 
-// The tour's stand-ins: nothing leaves the process and every run draws the same scenery.
-struct TourServices {
-    explicit TourServices(engine::UiTaskQueue& tasks)
-        : http(tasks)
-        , audio(tasks) {}
-    engine::FakeHttpClient http;
-    engine::FakeAudioPlayer audio;
-    engine::FakeDevice device;
-    engine::ManualCalendar calendar{1'767'225'600'000, "Asia/Seoul"};
-    engine::SeededRandom random{20261223};
-    engine::PngPictureCodec codec;
-};
-
 } // namespace
 
 engine::Result<std::unique_ptr<engine::Node>> makeApp(engine::Application& application,
@@ -140,32 +123,11 @@ engine::Result<std::vector<std::string>> writeAppShots(const std::string& dir,
                                                        const engine::DeviceProfile& device,
                                                        const std::filesystem::path& installFolder) {
     std::vector<std::string> written;
-    std::optional<TourServices> services;
-    OV_Grammar_M* entry = nullptr;
-    // A learner signed in on this device: the tour passes the intro and reaches the main menu.
-    LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
-    (void)dev::storeOfflineProfile("학습자");
-
-    auto driver = engine::testing::UiDriver::boot(
-        [&](engine::Application& application) -> std::unique_ptr<engine::Node> {
-            services.emplace(application.tasks());
-            Root::Services installed;
-            installed.calendar = &services->calendar;
-            installed.random = &services->random;
-            installed.http = &services->http;
-            installed.audio = &services->audio;
-            installed.device = &services->device;
-            installed.codec = &services->codec;
-            installed.installFolder = installFolder;
-            Root::installServices(installed);
-            auto made = std::make_unique<OV_Grammar_M>(application, OV_Grammar_M::Options{installFolder, {}});
-            entry = made.get();
-            return made;
-        },
-        {device});
-    if (!driver)
-        return driver.error();
-    auto& ui = **driver;
+    auto tour = TourApp::boot(device, installFolder);
+    if (!tour)
+        return tour.error();
+    auto& ui = (*tour)->ui();
+    OV_Grammar_M* entry = &(*tour)->entry();
     auto shot = [&](const std::string& name) -> engine::Status {
         std::string path = dir + "/" + name + ".png";
         if (auto status = ui.screenshot(path); !status)
@@ -176,9 +138,7 @@ engine::Result<std::vector<std::string>> writeAppShots(const std::string& dir,
     auto finish = [&](engine::Status status) -> engine::Result<std::vector<std::string>> {
         for (const auto& problem : entry->assets().errors())
             std::fprintf(stderr, "ov-grammar: %s\n", problem.c_str());
-        driver->reset();
-        Root::resetForTests();
-        LocalSaveData::resetForTests();
+        tour->reset();
         if (!status)
             return status.error();
         return written;

@@ -1,0 +1,72 @@
+#include "src/shell/TourApp.h"
+
+#include "engine/input/Application.h"
+#include "engine/platform/Calendar.h"
+#include "engine/platform/FakeAudioPlayer.h"
+#include "engine/platform/FakeDevice.h"
+#include "engine/platform/FakeHttpClient.h"
+#include "engine/platform/MemoryKeyValueStore.h"
+#include "engine/platform/PngPictureCodec.h"
+#include "engine/platform/Random.h"
+#include "engine/testing/UiDriver.h"
+#include "src/OV_Grammar_M.h"
+#include "src/Root.h"
+#include "src/app/LocalSaveData.h"
+#include "src/shell/DevOfflineProfile.h"
+
+namespace app {
+
+struct TourApp::StandIns {
+    explicit StandIns(engine::UiTaskQueue& tasks)
+        : http(tasks)
+        , audio(tasks) {}
+    engine::FakeHttpClient http;
+    engine::FakeAudioPlayer audio;
+    engine::FakeDevice device;
+    engine::ManualCalendar calendar{1'767'225'600'000, "Asia/Seoul"};
+    engine::SeededRandom random{20261223};
+    engine::PngPictureCodec codec;
+};
+
+TourApp::TourApp(Key) {}
+
+TourApp::~TourApp() {
+    _driver.reset();
+    Root::resetForTests();
+    LocalSaveData::resetForTests();
+}
+
+engine::Result<std::unique_ptr<TourApp>> TourApp::boot(const engine::DeviceProfile& device,
+                                                       const std::filesystem::path& installFolder) {
+    // A learner signed in on this device: the tour passes the intro and reaches the main menu.
+    LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
+    if (auto stored = dev::storeOfflineProfile("학습자"); !stored)
+        return stored.error();
+
+    auto tour = std::make_unique<TourApp>(Key{});
+    TourApp& self = *tour;
+    auto driver = engine::testing::UiDriver::boot(
+        [&](engine::Application& application) -> std::unique_ptr<engine::Node> {
+            self._services = std::make_unique<StandIns>(application.tasks());
+            StandIns& s = *self._services;
+            Root::Services installed;
+            installed.calendar = &s.calendar;
+            installed.random = &s.random;
+            installed.http = &s.http;
+            installed.audio = &s.audio;
+            installed.device = &s.device;
+            installed.codec = &s.codec;
+            installed.installFolder = installFolder;
+            Root::installServices(installed);
+            auto made = std::make_unique<OV_Grammar_M>(application, OV_Grammar_M::Options{installFolder, {}});
+            self._entry = made.get();
+            return made;
+        },
+        {device});
+    if (!driver)
+        return driver.error();
+    tour->_driver = std::move(*driver);
+    return tour;
+}
+
+} // namespace app
