@@ -3,6 +3,7 @@
 #include "engine/core/UiTaskQueue.h"
 #include "engine/platform/PictureCodec.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +12,22 @@ namespace {
 
 bool isWebAddress(std::string_view address) {
     return address.starts_with("http://") || address.starts_with("https://");
+}
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Pictures fetched from the network are small (profile pictures are 142 x 142). A damaged or
+// hostile header must not make the app reserve a gigabyte before the decoder notices, so the
+// size its header claims is checked first.
+bool claimsFetchableSize(std::string_view bytes) {
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), SIGNATURE, 8) != 0 || bytes.substr(12, 4) != "IHDR")
+        return true; // not a PNG header at all: the codec reports it
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
+    return bigEndian32(header + 16) <= MAX_FETCHED_PICTURE_SIDE &&
+           bigEndian32(header + 20) <= MAX_FETCHED_PICTURE_SIDE;
 }
 
 } // namespace
@@ -22,6 +39,8 @@ HttpRequestId PictureLoader::load(const std::string& address, std::function<void
             if (!reply)
                 return;
             const std::string& body = reply->body;
+            if (!claimsFetchableSize(body))
+                return;
             auto pixels = codec.decodePng(std::span<const std::uint8_t>(
                 reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
             if (pixels && onLoaded)

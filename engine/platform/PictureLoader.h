@@ -5,12 +5,16 @@
 #include "engine/core/Pixels.h"
 #include "engine/platform/HttpClient.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace engine {
 
 class PictureCodec;
+
+// Largest side, in pixels, of a picture fetched from a web address; larger ones call nothing.
+inline constexpr std::uint32_t MAX_FETCHED_PICTURE_SIDE = 2048;
 class UiTaskQueue;
 
 class PictureLoader {

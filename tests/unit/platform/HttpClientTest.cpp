@@ -70,6 +70,13 @@ public:
         _server.Get("/picture.png", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(pngBytes(), "image/png");
         });
+        _server.Get("/wide.png", [](const httplib::Request&, httplib::Response& response) {
+            // A valid picture one pixel wider than fetched pictures may be.
+            engine::Pixels wide{static_cast<int>(engine::MAX_FETCHED_PICTURE_SIDE) + 1, 1, {}};
+            wide.rgba.assign(static_cast<std::size_t>(wide.width) * 4, 0);
+            auto bytes = engine::PngPictureCodec().encodePng(wide);
+            response.set_content(std::string(bytes->begin(), bytes->end()), "image/png");
+        });
         _server.Get("/garbage.png", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("not a picture", "image/png");
         });
@@ -280,6 +287,7 @@ TEST_F(HttpClientTest, PictureLoaderDecodesAndFailedLoadsCallNothing) {
     loader.load(server.url("/picture.png"), onLoaded("web"));
     loader.load(server.url("/Grammar/user_pic/nobody.png"), onLoaded("missing"));
     loader.load(server.url("/garbage.png"), onLoaded("garbage"));
+    loader.load(server.url("/wide.png"), onLoaded("too wide"));
     loader.load("tests/unit/platform/no-such-file.png", onLoaded("no file"));
     runUntilIdle();
     queue.drain();
