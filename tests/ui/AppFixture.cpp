@@ -4,6 +4,7 @@
 #include "engine/text/Fonts.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
+#include "src/ViewID.h"
 #include "src/app/AppSettings.h"
 #include "src/app/CacheData.h"
 #include "src/app/LocalSaveData.h"
@@ -124,6 +125,19 @@ void AppFixture::waitForAssets() {
 
 std::string AppFixture::activeScreen() const {
     return Root::viewControl()->activeScreenId();
+}
+
+void AppFixture::bootSignedInOnPlaceholders() {
+    useMemorySaveRecord();
+    ASSERT_TRUE(LocalSaveData::setSignInState(1));
+    boot();
+    Root::viewControl()->setScreenFactory([](const std::string& id) -> std::unique_ptr<engine::Screen> {
+        if (id == ViewID::INTRO_VIEW)
+            return nullptr;
+        return ViewControl::makePlaceholder(*Root::ui(), id);
+    });
+    ui().advance(1.5);
+    ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
 }
 
 } // namespace app::testing

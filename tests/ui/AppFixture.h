@@ -53,6 +53,9 @@ struct AppFixture : ::testing::Test {
     // Boots the application; with `waitForAssets` until the start-up folders have loaded.
     void boot(bool waitForAssets = true, engine::DeviceProfile profile = engine::defaultDeviceProfile());
     void waitForAssets();
+    // A learner signed in on this device, on the main menu, every other screen a placeholder:
+    // the navigation table's own stand-ins, whatever screens later work registers.
+    void bootSignedInOnPlaceholders();
     [[nodiscard]] std::string activeScreen() const;
     [[nodiscard]] engine::testing::UiDriver& ui() { return *driver; }
 };

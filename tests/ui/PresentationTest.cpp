@@ -22,17 +22,7 @@ namespace {
 struct Presentation : AppFixture {
     void SetUp() override {
         AppFixture::SetUp();
-        useMemorySaveRecord();
-        ASSERT_TRUE(LocalSaveData::setSignInState(1));
-        boot();
-        // The table's own stand-ins, whatever screens later work registers.
-        Root::viewControl()->setScreenFactory([](const std::string& id) -> std::unique_ptr<engine::Screen> {
-            if (id == ViewID::INTRO_VIEW)
-                return nullptr;
-            return ViewControl::makePlaceholder(*Root::ui(), id);
-        });
-        ui().advance(1.5);
-        ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
+        bootSignedInOnPlaceholders();
     }
 
     PopUpDialog& showDialog(PopUpDialog::ForConfirm forConfirm) {
