@@ -91,6 +91,16 @@ void ScrollContainer::setViewSize(float width, float height) {
 
 void ScrollContainer::setContentSize(std::optional<Vec2> size) {
     _contentSize = size;
+    limitsChanged();
+}
+
+void ScrollContainer::childChanged(Node& child, ChildChange) {
+    // Only a measured content moves the limits; the content node is null while it is being added.
+    if (_content && &child == _content && !_contentSize)
+        limitsChanged();
+}
+
+void ScrollContainer::limitsChanged() {
     if (!_dragging && !_motion.isActive())
         applyScroll(clamp(_scroll));
 }
@@ -347,7 +357,9 @@ void ScrollContainer::animateTo(Vec2 target, Seconds duration) {
     tween.to([this] { return _motionTime; },
              [this, start, target](float t) {
                  _motionTime = t;
-                 applyScroll(t >= 1.0f ? target : start + (target - start) * t);
+                 Vec2 at = t >= 1.0f ? target : start + (target - start) * t;
+                 // The content may have shrunk under a target that was inside when the motion began.
+                 applyScroll(clamp(target) == target ? at : clamp(at));
              },
              1.0f);
     tween.onComplete = [this] {

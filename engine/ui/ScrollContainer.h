@@ -66,6 +66,8 @@ public:
 protected:
     // After every change of the scroll position or the view (lists lay out their rows here).
     virtual void scrolled() {}
+    // The content's size decides the limits, not this container's own size (that is the view).
+    void childChanged(Node& child, ChildChange change) override;
     // Whether the touch now ending was one that stopped a motion (such a touch selects nothing).
     [[nodiscard]] bool touchStoppedMotion() const { return _touchStoppedMotion; }
     [[nodiscard]] Vec2 pageSize() const;
@@ -86,6 +88,9 @@ private:
     void snapToPage(Vec2 velocity);
     void animateTo(Vec2 target, Seconds duration);
     void finishMotion();
+    // New limits: a position past them comes back inside at once, unless a finger or a motion
+    // holds it (the release springs back; motions clamp as they go).
+    void limitsChanged();
     void beginScrolling();
     void endScrolling();
     [[nodiscard]] Vec2 clamp(Vec2 position) const;

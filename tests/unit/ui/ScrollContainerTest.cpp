@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollContainer.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/List.h"
 #include "tests/unit/ui/UiFixture.h"
 
@@ -165,6 +166,62 @@ TEST_F(ScrollTest, ScrollToAnimatesWithEventsAndWheelScrollsWithinTheEdges) {
     EXPECT_FLOAT_EQ(scroller.scrollPosition().y, 560.0f);
     driver->wheel({320, 300}, 600);
     EXPECT_FLOAT_EQ(scroller.scrollPosition().y, 600.0f); // the maximum
+}
+
+TEST_F(ScrollTest, LimitsFollowTheContentAsRowsComeAndGo) {
+    auto& scroller = add<ScrollContainer>(640.0f, 400.0f, ScrollAxis::Vertical);
+    scroller.setPosition(0, 100);
+    auto& column = scroller.content().emplaceChild<LayoutGroup>(VerticalLayout{});
+    auto addRows = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            column.emplaceChild<Quad>(640.0f, 100.0f, Color{0.8f, 0.8f, 0.8f, 1});
+    };
+    auto removeRows = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            column.childAt(column.numChildren() - 1 - i).removeFromParentLater();
+        driver->advance(1.0 / 60);
+    };
+    addRows(3);
+    EXPECT_FLOAT_EQ(scroller.maxScrollPosition().y, 0.0f);
+    addRows(7);
+    EXPECT_FLOAT_EQ(scroller.maxScrollPosition().y, 1000 - 400);
+
+    // Dragged to the end, then the last rows go: the position is back inside on the next frame.
+    for (int i = 0; i < 4; ++i)
+        driver->drag({320, 480}, {320, 120}, Seconds{0.05});
+    driver->advance(6.0);
+    ASSERT_FLOAT_EQ(scroller.scrollPosition().y, 600.0f);
+    removeRows(4);
+    EXPECT_FLOAT_EQ(scroller.maxScrollPosition().y, 200.0f);
+    EXPECT_FLOAT_EQ(scroller.scrollPosition().y, 200.0f);
+    EXPECT_FLOAT_EQ(-scroller.content().y(), 200.0f);
+    EXPECT_FALSE(scroller.isScrolling());
+
+    // A programmatic scroll whose target is cut away stops at the new end.
+    addRows(4);
+    scroller.setScrollPosition({0, 0});
+    scroller.scrollTo(0, 600, Seconds{0.5});
+    driver->advance(0.1);
+    removeRows(5);
+    driver->advance(1.0);
+    EXPECT_FLOAT_EQ(scroller.maxScrollPosition().y, 100.0f);
+    EXPECT_FLOAT_EQ(scroller.scrollPosition().y, 100.0f);
+
+    // Held by a finger, the position stays where the finger put it until the release.
+    scroller.setScrollPosition({0, 100});
+    driver->app().handleInput(PointerDown{{320, 300}});
+    for (int i = 1; i <= 5; ++i) {
+        driver->advance(1.0 / 60);
+        driver->app().handleInput(PointerMove{{320, 300.0f - 10 * i}});
+    }
+    float held = scroller.scrollPosition().y;
+    column.childAt(0).removeFromParentLater();
+    driver->advance(1.0 / 60);
+    EXPECT_FLOAT_EQ(scroller.scrollPosition().y, held);
+    driver->app().handleInput(PointerUp{{320, 250}});
+    driver->advance(1.0);
+    EXPECT_FLOAT_EQ(scroller.maxScrollPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(scroller.scrollPosition().y, 0.0f);
 }
 
 } // namespace
