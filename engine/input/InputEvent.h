@@ -48,7 +48,7 @@ struct WheelEvent {
     float deltaY = 0.0f; // logical units, positive scrolls content down
 };
 
-enum class Key { Back, Enter, Backspace, Left, Right, Tab, Other };
+enum class Key { Back, Enter, Backspace, Left, Right, Up, Down, Tab, Other };
 
 struct KeyEvent {
     Key key = Key::Other;

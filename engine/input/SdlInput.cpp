@@ -20,6 +20,10 @@ Key toKey(SDL_Keycode code) {
         return Key::Left;
     case SDLK_RIGHT:
         return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
     case SDLK_TAB:
         return Key::Tab;
     default:

@@ -9,6 +9,7 @@
 #include "engine/ui/StyleRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SDL.h>
 
@@ -285,12 +286,19 @@ void TextInput::handleKey(const KeyEvent& key) {
     case Key::Left:
         if (_caret > 0)
             --_caret;
+        _caretGoalX.reset();
         refresh();
         return;
     case Key::Right:
         if (_caret < _chars.size())
             ++_caret;
+        _caretGoalX.reset();
         refresh();
+        return;
+    case Key::Up:
+    case Key::Down:
+        if (isMultiline() && _composition.empty())
+            moveCaretVertically(key.key == Key::Up ? -1 : 1);
         return;
     case Key::Enter:
         if (isMultiline()) {
@@ -308,7 +316,48 @@ void TextInput::handleKey(const KeyEvent& key) {
     }
 }
 
+std::pair<int, float> TextInput::caretSpot(std::size_t count) const {
+    std::u32string shown = _masked ? std::u32string(_chars.size(), MASK_CHARACTER) : _chars;
+    const TextFormat& format = _label->format();
+    float innerWidth = std::max(0.0f, _width - 2 * PADDING);
+    TextLayout layout =
+        TextLayout::build(parseRichText(encodeUtf8(shown.substr(0, count)), format, Markup::Plain), format,
+                          isMultiline() ? std::optional<float>(innerWidth) : std::nullopt);
+    if (layout.lines().empty())
+        return {0, 0.0f};
+    return {layout.lineCount() - 1, layout.lines().back().width};
+}
+
+void TextInput::moveCaretVertically(int lines) {
+    auto [line, x] = caretSpot(_caret);
+    float goal = _caretGoalX.value_or(x);
+    int target = line + lines;
+    if (target < 0) {
+        _caret = 0;
+    } else {
+        // The boundary on the target line nearest the goal; past the last line, the end.
+        std::optional<std::size_t> best;
+        float bestDistance = 0.0f;
+        for (std::size_t i = 0; i <= _chars.size(); ++i) {
+            auto [atLine, atX] = caretSpot(i);
+            if (atLine > target)
+                break;
+            if (atLine < target)
+                continue;
+            float distance = std::abs(atX - goal);
+            if (!best || distance < bestDistance) {
+                best = i;
+                bestDistance = distance;
+            }
+        }
+        _caret = best.value_or(_chars.size());
+    }
+    _caretGoalX = goal;
+    refresh();
+}
+
 void TextInput::changed() {
+    _caretGoalX.reset();
     _text = encodeUtf8(_chars);
     refresh();
     if (onChange)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ private:
     [[nodiscard]] bool isAllowed(char32_t c) const;
     void changed();
     void refresh();
+    // The caret's line and x after `count` characters, laid out as the label lays out the text.
+    [[nodiscard]] std::pair<int, float> caretSpot(std::size_t count) const;
+    // Up (-1) or down (+1) a line in a multi-line field, keeping the caret's x as editors do.
+    void moveCaretVertically(int lines);
     void refreshBackground();
     void gainedFocus();
     void lostFocus();
@@ -88,6 +93,7 @@ private:
     std::string _text;
     std::u32string _chars;
     std::size_t _caret = 0;
+    std::optional<float> _caretGoalX; // kept while the caret moves up and down
     std::string _composition;
     std::size_t _maxChars = 0;
     std::vector<CodePointRange> _allowed;

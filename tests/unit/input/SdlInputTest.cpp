@@ -58,7 +58,8 @@ TEST(SdlInput, EscapeAndAndroidBackAreTheBackKey) {
         Key want;
     };
     for (auto c : {Case{SDLK_ESCAPE, Key::Back}, Case{SDLK_AC_BACK, Key::Back}, Case{SDLK_RETURN, Key::Enter},
-                   Case{SDLK_BACKSPACE, Key::Backspace}, Case{SDLK_a, Key::Other}}) {
+                   Case{SDLK_BACKSPACE, Key::Backspace}, Case{SDLK_UP, Key::Up}, Case{SDLK_DOWN, Key::Down},
+                   Case{SDLK_a, Key::Other}}) {
         SCOPED_TRACE(c.code);
         auto event = translateSdlEvent(key(c.code), PHONE);
         ASSERT_TRUE(event);

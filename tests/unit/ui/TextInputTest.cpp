@@ -161,5 +161,34 @@ TEST_F(TextInputTest, EnterEndsASingleLineAndBreaksAMultiLineField) {
     EXPECT_EQ(area.textLabel().lineCount(), 3);
 }
 
+TEST_F(TextInputTest, UpAndDownMoveTheCaretByLineKeepingItsColumn) {
+    auto& area = add<TextInput>(400.0f, 200.0f, "style-name-normal-input");
+    area.focus();
+    driver->type("abcdef\nab\nabcdef");
+    ASSERT_EQ(area.textLabel().lineCount(), 3);
+    driver->key(Key::Left);
+    driver->key(Key::Left); // after "abcd" on the third line
+    EXPECT_EQ(area.caretIndex(), 14u);
+    driver->key(Key::Up); // the short middle line: its end
+    EXPECT_EQ(area.caretIndex(), 9u);
+    driver->key(Key::Up); // the column is kept across the short line
+    EXPECT_EQ(area.caretIndex(), 4u);
+    driver->key(Key::Down);
+    driver->key(Key::Down);
+    EXPECT_EQ(area.caretIndex(), 14u);
+    driver->key(Key::Down); // below the last line: the end
+    EXPECT_EQ(area.caretIndex(), 16u);
+    driver->key(Key::Up);
+    driver->key(Key::Up);
+    driver->key(Key::Up);
+    driver->key(Key::Up); // above the first line: the start
+    EXPECT_EQ(area.caretIndex(), 0u);
+
+    input->focus(); // a single-line field ignores the keys
+    driver->type("abc");
+    driver->key(Key::Up);
+    EXPECT_EQ(input->caretIndex(), 3u);
+}
+
 } // namespace
 } // namespace engine::testing
