@@ -182,24 +182,27 @@ void speechBubbleWith(cairo_t* cr, double x, double y, double w, double h, const
     text(cr, words, x + w / 2, y + h / 2, label(h * 0.38));
 }
 
+// A wooden wall clock without its hands, centred at (80, 60).
+void clockFace(cairo_t* cr) {
+    shadow(cr, [](cairo_t* p) { circle(p, 80, 60, 48); });
+    fill(
+        cr, [](cairo_t* p) { circle(p, 80, 60, 48); }, hex(palette::WOOD));
+    fill(
+        cr, [](cairo_t* p) { circle(p, 80, 60, 40); }, WHITE);
+    for (int i = 0; i < 12; ++i) {
+        double a = i * M_PI / 6;
+        fill(
+            cr,
+            [a, i](cairo_t* p) { circle(p, 80 + std::cos(a) * 33, 60 + std::sin(a) * 33, i % 3 ? 1.8 : 3); },
+            INK);
+    }
+}
+
 Map build() {
     Map m;
     // ---- Lesson 3 ----
     m["clock"] = [](cairo_t* cr) {
-        shadow(cr, [](cairo_t* p) { circle(p, 80, 60, 48); });
-        fill(
-            cr, [](cairo_t* p) { circle(p, 80, 60, 48); }, hex(palette::WOOD));
-        fill(
-            cr, [](cairo_t* p) { circle(p, 80, 60, 40); }, WHITE);
-        for (int i = 0; i < 12; ++i) {
-            double a = i * M_PI / 6;
-            fill(
-                cr,
-                [a, i](cairo_t* p) {
-                    circle(p, 80 + std::cos(a) * 33, 60 + std::sin(a) * 33, i % 3 ? 1.8 : 3);
-                },
-                INK);
-        }
+        clockFace(cr);
         // Six o'clock: both hands on the vertical.
         stroke(
             cr,
@@ -1619,20 +1622,7 @@ Map build() {
 
     // ---- Lesson 2 ----
     m["clock#2"] = [](cairo_t* cr) {
-        shadow(cr, [](cairo_t* p) { circle(p, 80, 60, 48); });
-        fill(
-            cr, [](cairo_t* p) { circle(p, 80, 60, 48); }, hex(palette::WOOD));
-        fill(
-            cr, [](cairo_t* p) { circle(p, 80, 60, 40); }, WHITE);
-        for (int i = 0; i < 12; ++i) {
-            double a = i * M_PI / 6;
-            fill(
-                cr,
-                [a, i](cairo_t* p) {
-                    circle(p, 80 + std::cos(a) * 33, 60 + std::sin(a) * 33, i % 3 ? 1.8 : 3);
-                },
-                INK);
-        }
+        clockFace(cr);
         // Half past two: the minute hand down, the hour hand between two and three.
         stroke(
             cr,
