@@ -113,6 +113,11 @@ engine::Result<std::unique_ptr<engine::Node>> makeApp(engine::Application& appli
     return std::unique_ptr<engine::Node>(std::make_unique<DesktopApp>(application, options));
 }
 
+bool hasLoadedStartAssets(const engine::Node& app) {
+    auto* desktop = dynamic_cast<const DesktopApp*>(&app);
+    return desktop && desktop->entry().root().hasLoadedAssets();
+}
+
 std::vector<std::string> assetProblems(const engine::Node& app) {
     if (auto* desktop = dynamic_cast<const DesktopApp*>(&app))
         return desktop->entry().assets().errors();

@@ -29,6 +29,9 @@ struct AppShellOptions {
 [[nodiscard]] engine::Result<std::unique_ptr<engine::Node>> makeApp(engine::Application& application,
                                                                     const AppShellOptions& options);
 
+// Whether the application has loaded its start assets (and asked the intro for its title).
+[[nodiscard]] bool hasLoadedStartAssets(const engine::Node& app);
+
 // Problems the application's asset store met in the installation folder (for the shell to report).
 [[nodiscard]] std::vector<std::string> assetProblems(const engine::Node& app);
 

@@ -32,6 +32,17 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
             if (!profile)
                 return engine::Error{"unknown device \"" + *name + "\" (phone, tall, tablet, small)"};
             options.device = *profile;
+        } else if (arg == "--exit-at") {
+            auto point = value();
+            if (!point)
+                return point.error();
+            if (*point == "first-frame")
+                options.exitAt = StartPoint::FirstFrame;
+            else if (*point == "title")
+                options.exitAt = StartPoint::Title;
+            else
+                return engine::Error{"--exit-at takes first-frame or title"};
+            options.headless = true;
         } else if (arg == "--dev-offline-profile") {
             auto name = value();
             if (!name)
@@ -62,7 +73,8 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
 
 std::string shellUsage() {
     return "usage: ov-grammar [--device phone|tall|tablet|small] [--headless] [--shots DIR] [--data DIR] "
-           "[--save DIR] [--server URL] [--demo] [--gallery] [--dev-offline-profile NAME]\n"
+           "[--save DIR] [--server URL] [--demo] [--gallery] [--dev-offline-profile NAME] "
+           "[--exit-at first-frame|title]\n"
            "  --shots DIR   run headless and write PNG screenshots of the application's tour into DIR\n"
            "  --data DIR    installation folder (default: package/ beside the executable)\n"
            "  --save DIR    folder of the learner's save record (default: the user's data folder)\n"
@@ -70,7 +82,10 @@ std::string shellUsage() {
            "  --demo        show the display demo instead of the application (with --shots: its shot too)\n"
            "  --gallery     show the controls kit's gallery (with --shots: its tour too)\n"
            "  --dev-offline-profile NAME\n"
-           "                development only: without a stored sign-in, sign in offline as NAME\n";
+           "                development only: without a stored sign-in, sign in offline as NAME\n"
+           "  --exit-at first-frame|title\n"
+           "                benchmarks: run headless, print \"reached POINT\" when the first frame or the\n"
+           "                intro title is drawn, then quit\n";
 }
 
 } // namespace app

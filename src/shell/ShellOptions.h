@@ -10,6 +10,10 @@
 
 namespace app {
 
+// A point of the start at which a benchmark run announces itself on the standard output
+// ("reached title") and quits.
+enum class StartPoint { FirstFrame, Title };
+
 struct ShellOptions {
     engine::DeviceProfile device = engine::defaultDeviceProfile();
     bool headless = false;
@@ -21,7 +25,8 @@ struct ShellOptions {
     // Development only, until the sign-in panel exists: a learner without a stored sign-in gets an
     // offline profile of this name.
     std::optional<std::string> devOfflineProfile;
-    std::string serverUrl; // default: $OV_SERVER_URL
+    std::string serverUrl;            // default: $OV_SERVER_URL
+    std::optional<StartPoint> exitAt; // benchmarks only; implies headless
     bool showHelp = false;
 };
 

@@ -8,9 +8,11 @@
 #include "src/shell/ShellOptions.h"
 #include "src/shell/gallery/GalleryScene.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <SDL.h>
@@ -96,6 +98,32 @@ int writeShots(const app::ShellOptions& options) {
     return 0;
 }
 
+// For the start benchmarks: once the point is reached, one frame is drawn and its pixels
+// awaited, the point is announced and the run ends.
+void exitAt(engine::Application& application, const engine::Node& root, app::StartPoint point) {
+    auto& loop = application.loop();
+    auto reached = std::make_shared<bool>(false);
+    loop.addFrameCallback([&application, &root, point, reached](engine::Seconds) {
+        if (*reached)
+            return;
+        *reached = point == app::StartPoint::FirstFrame || app::hasLoadedStartAssets(root);
+        if (*reached)
+            application.loop().requestRender();
+    });
+    loop.render = [&application, render = loop.render, point, reached] {
+        render();
+        if (!*reached)
+            return;
+        // The frame counts once its pixels exist.
+        std::uint8_t pixel[4];
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(application.video().renderer(), &one, SDL_PIXELFORMAT_ABGR8888, pixel, 4);
+        std::printf("reached %s\n", point == app::StartPoint::FirstFrame ? "first-frame" : "title");
+        std::fflush(stdout);
+        application.quit();
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +174,8 @@ int main(int argc, char** argv) {
     auto& root = (*application)->setRoot(std::move(*made));
     if (options.devOfflineProfile)
         app::dev::storeProfilePictureOnceLoaded(**application, root);
+    if (options.exitAt)
+        exitAt(**application, root, *options.exitAt);
     (*application)->run();
     for (const auto& problem : app::assetProblems(root))
         std::fprintf(stderr, "ov-grammar: %s\n", problem.c_str());

@@ -47,6 +47,7 @@ TEST(ShellFlags, TheApplicationIsTheDefaultAndTheOthersStayReachable) {
         {{"--demo"}, true, false, false, std::nullopt},
         {{"--gallery", "--headless"}, false, true, true, std::nullopt},
         {{"--save", "/tmp/record", "--shots", "out"}, false, false, true, "/tmp/record"},
+        {{"--exit-at", "title"}, false, false, true, std::nullopt},
     };
     for (const Case& c : cases) {
         auto parsed = parseShellOptions(c.args, nullptr);
@@ -57,6 +58,8 @@ TEST(ShellFlags, TheApplicationIsTheDefaultAndTheOthersStayReachable) {
         EXPECT_EQ(parsed->saveDir, c.saveDir);
     }
     EXPECT_FALSE(parseShellOptions(std::vector<const char*>{"--save"}, nullptr)) << "--save needs a folder";
+    EXPECT_FALSE(parseShellOptions(std::vector<const char*>{"--exit-at", "menu"}, nullptr))
+        << "only the points a benchmark can wait for";
     auto server = parseShellOptions(std::vector<const char*>{"--server", "http://127.0.0.1:9"}, "http://env");
     ASSERT_TRUE(server);
     EXPECT_EQ(server->serverUrl, "http://127.0.0.1:9") << "the flag wins over OV_SERVER_URL";
