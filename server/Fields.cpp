@@ -219,27 +219,34 @@ Result<std::string> rewardInfo(const Form& form) {
     return info;
 }
 
-Result<std::optional<int>> boardFilter(const Form& form) {
+bool isQuestionBoard(int category) {
+    const int lesson = category / 100;
+    const int chapter = category % 100;
+    return lesson >= 1 && lesson <= 5 && chapter < CHAPTERS_PER_LESSON[lesson - 1];
+}
+
+Result<BoardListing> boardFilter(const Form& form) {
     auto value = form.find("category");
     if (!value)
         return value.error();
     if (!value->has_value() || value->value().empty() || value->value() == "null")
-        return std::optional<int>{};
+        return BoardListing{};
+    if (value->value() == "question")
+        return BoardListing{BoardListing::Kind::Questions};
     const auto number = parseInteger(**value);
     if (!number || *number < 0 || *number > MAX_CATEGORY)
-        return fieldError("category", "expected a number from 0 to 9999");
-    return std::optional<int>{static_cast<int>(*number)};
+        return fieldError("category", "expected \"question\" or a number from 0 to 9999");
+    return BoardListing{BoardListing::Kind::Board, static_cast<int>(*number)};
 }
 
 Result<int> postCategory(const Form& form) {
-    auto number = integer(form, "category", 100, 599);
+    auto number = integer(form, "category", 0, MAX_CATEGORY);
     if (!number)
         return number.error();
-    const auto lesson = *number / 100;
-    const auto chapter = *number % 100;
-    if (chapter >= CHAPTERS_PER_LESSON[lesson - 1])
-        return fieldError("category", "not a chapter's board");
-    return static_cast<int>(*number);
+    const int category = static_cast<int>(*number);
+    if (category != FREE_BOARD && !isQuestionBoard(category))
+        return fieldError("category", "neither the free board (0) nor a chapter's board");
+    return category;
 }
 
 } // namespace server

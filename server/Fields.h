@@ -18,6 +18,7 @@ using engine::Result;
 
 constexpr std::size_t MAX_NAME_CHARS = 16;
 constexpr std::size_t MAX_POST_CHARS = 500;
+constexpr std::size_t MAX_REPLY_CHARS = 140;
 constexpr std::size_t MAX_AUTH_ID_CHARS = 100;
 constexpr std::size_t MAX_DEVICE_ID_CHARS = 128;
 constexpr std::size_t MAX_REWARD_INFO_CHARS = 32;
@@ -69,10 +70,22 @@ struct TextLimits {
 [[nodiscard]] Result<std::string> chapterScores(const Form& form);
 // "" or digits and "_" ("2_3", "7").
 [[nodiscard]] Result<std::string> rewardInfo(const Form& form);
-// The board a list is read from: a number up to 9999; absent, empty or "null" means every board.
-[[nodiscard]] Result<std::optional<int>> boardFilter(const Form& form);
-// The board a post goes to: a chapter's board, lesson × 100 + chapter (100 to 107, 200 to 206,
-// 300 to 307, 400 to 407, 500 to 507), lessons from 1 and chapters from 0.
+// Which posts a board list shows: every board, every chapter's question board, or one board.
+struct BoardListing {
+    enum class Kind { Every, Questions, Board };
+    Kind kind = Kind::Every;
+    int category = 0; // for Kind::Board
+    friend bool operator==(const BoardListing&, const BoardListing&) = default;
+};
+// The free board; every other board is a chapter's question board.
+constexpr int FREE_BOARD = 0;
+// A chapter's question board: lesson × 100 + chapter (100 to 107, 200 to 206, 300 to 307, 400 to
+// 407, 500 to 507), lessons from 1 and chapters from 0.
+[[nodiscard]] bool isQuestionBoard(int category);
+// The category of a list: absent, empty or "null" lists every board, "question" every question
+// board, a number up to 9999 that board alone.
+[[nodiscard]] Result<BoardListing> boardFilter(const Form& form);
+// The board a post goes to: the free board or a chapter's question board.
 [[nodiscard]] Result<int> postCategory(const Form& form);
 
 } // namespace server

@@ -36,6 +36,8 @@ constexpr TextLimits NAME_LIMITS{1, MAX_NAME_CHARS, Lines::Single};
 constexpr TextLimits AUTH_ID_LIMITS{1, MAX_AUTH_ID_CHARS, Lines::Single};
 constexpr TextLimits DEVICE_ID_LIMITS{1, MAX_DEVICE_ID_CHARS, Lines::Single};
 constexpr TextLimits POST_LIMITS{1, MAX_POST_CHARS, Lines::Multi};
+constexpr TextLimits REPLY_LIMITS{1, MAX_REPLY_CHARS, Lines::Multi};
+constexpr std::int64_t MAX_ITEM_NO = std::int64_t{1} << 53;
 
 struct Reply {
     int status = 200;
@@ -213,6 +215,7 @@ private:
             {"/getBoardList", &Routes::getBoardList},
             {"/addContent", &Routes::addContent},
             {"/getReplyList", &Routes::getReplyList},
+            {"/addReply", &Routes::addReply},
         };
         for (const auto& [path, handler] : routes) {
             _knownPaths.insert(path);
@@ -627,7 +630,7 @@ private:
     }
 
     Reply getReplyList(const Form& form, const Upload&) {
-        auto itemNo = integer(form, "item_no", 1, std::int64_t{1} << 53);
+        auto itemNo = integer(form, "item_no", 1, MAX_ITEM_NO);
         if (!itemNo)
             return badRequest(itemNo.error());
         auto replies = _store.replies(*itemNo);
@@ -643,6 +646,31 @@ private:
                             {"REPLY_DT", formatUtc(reply.repliedAt)}});
         }
         return ok(std::move(list));
+    }
+
+    Reply addReply(const Form& form, const Upload&) {
+        auto id = learnerId(form);
+        if (!id)
+            return badRequest(id.error());
+        auto itemNo = integer(form, "item_no", 1, MAX_ITEM_NO);
+        if (!itemNo)
+            return badRequest(itemNo.error());
+        auto reply = text(form, "reply", REPLY_LIMITS);
+        if (!reply)
+            return badRequest(reply.error());
+        if (*id == OFFLINE_ID)
+            return unknownLearner();
+        auto count = _store.addReply(*id, *itemNo, *reply);
+        if (!count)
+            return storageFailure(count.error());
+        if (!count->has_value()) {
+            auto author = _store.learnerExists(*id);
+            if (!author)
+                return storageFailure(author.error());
+            return *author == Found::No ? unknownLearner()
+                                        : Reply{404, json{{"error", "item_no: no such post"}}};
+        }
+        return ok(json{{"result", "ok"}, {"REPLY_CNT", **count}});
     }
 
     void servePicture(const httplib::Request& req, httplib::Response& res) {

@@ -389,15 +389,23 @@ Result<std::optional<std::int64_t>> Store::addPost(const std::string& uniqId, in
     return std::optional<std::int64_t>{toInteger(rows->front()[0])};
 }
 
-Result<std::vector<PostRecord>> Store::posts(std::optional<int> category, std::int64_t pageNo, int perPage) {
+Result<std::vector<PostRecord>> Store::posts(const BoardListing& listing, std::int64_t pageNo, int perPage) {
     const std::int64_t offset = (pageNo - 1) * perPage;
     std::string sql = "SELECT p.item_no, p.content, u.uname, u.unation, p.uniq_id, p.written_at, "
                       "(SELECT COUNT(*) FROM replies r WHERE r.item_no = p.item_no) "
                       "FROM posts p JOIN users u ON u.uniq_id = p.uniq_id ";
     std::vector<SqlValue> params = {static_cast<std::int64_t>(perPage), offset};
-    if (category) {
+    switch (listing.kind) {
+    case BoardListing::Kind::Every:
+        break;
+    case BoardListing::Kind::Questions:
+        sql += "WHERE p.category <> $3 ";
+        params.emplace_back(std::int64_t{FREE_BOARD});
+        break;
+    case BoardListing::Kind::Board:
         sql += "WHERE p.category = $3 ";
-        params.emplace_back(static_cast<std::int64_t>(*category));
+        params.emplace_back(static_cast<std::int64_t>(listing.category));
+        break;
     }
     sql += "ORDER BY p.item_no DESC LIMIT $1 OFFSET $2";
     auto rows = _database->run(sql, params);
@@ -418,6 +426,30 @@ Result<std::vector<PostRecord>> Store::posts(std::optional<int> category, std::i
         posts.push_back(std::move(post));
     }
     return posts;
+}
+
+Result<std::optional<std::int64_t>> Store::addReply(const std::string& uniqId, std::int64_t itemNo,
+                                                    const std::string& reply) {
+    std::optional<std::int64_t> count;
+    auto done = _database->transaction([&](SqlConnection& connection) -> Status {
+        auto added = connection.run(
+            "INSERT INTO replies (item_no, uniq_id, reply, replied_at) "
+            "SELECT p.item_no, u.uniq_id, CAST($3 AS TEXT), CAST($4 AS BIGINT) FROM posts p, users u "
+            "WHERE p.item_no = $1 AND u.uniq_id = $2 RETURNING item_no",
+            {itemNo, uniqId, reply, unixNow()});
+        if (!added)
+            return added.error();
+        if (added->empty())
+            return {};
+        auto counted = connection.run("SELECT COUNT(*) FROM replies WHERE item_no = $1", {itemNo});
+        if (!counted)
+            return counted.error();
+        count = counted->empty() ? 0 : toInteger(counted->front()[0]);
+        return {};
+    });
+    if (!done)
+        return done.error();
+    return count;
 }
 
 Result<std::vector<ReplyRecord>> Store::replies(std::int64_t itemNo) {

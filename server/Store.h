@@ -3,6 +3,7 @@
 #pragma once
 
 #include "server/Database.h"
+#include "server/Fields.h"
 #include "server/PictureStore.h"
 
 #include <array>
@@ -107,9 +108,12 @@ public:
     // nullopt when the author is unknown.
     [[nodiscard]] Result<std::optional<std::int64_t>> addPost(const std::string& uniqId, int category,
                                                               const std::string& content);
-    // Newest first; no category means every category.
-    [[nodiscard]] Result<std::vector<PostRecord>> posts(std::optional<int> category, std::int64_t pageNo,
+    // Newest first.
+    [[nodiscard]] Result<std::vector<PostRecord>> posts(const BoardListing& listing, std::int64_t pageNo,
                                                         int perPage);
+    // The post's reply count after adding; nullopt when the post or the author is unknown.
+    [[nodiscard]] Result<std::optional<std::int64_t>> addReply(const std::string& uniqId, std::int64_t itemNo,
+                                                               const std::string& reply);
     // Oldest first, as a conversation reads.
     [[nodiscard]] Result<std::vector<ReplyRecord>> replies(std::int64_t itemNo);
 

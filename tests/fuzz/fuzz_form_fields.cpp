@@ -62,9 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)server::chapterScores(form);
     if (const auto info = server::rewardInfo(form))
         require(info->size() <= server::MAX_REWARD_INFO_CHARS);
-    if (const auto board = server::boardFilter(form); board && *board)
-        require(**board >= 0 && **board <= 9999);
+    if (const auto board = server::boardFilter(form);
+        board && board->kind == server::BoardListing::Kind::Board)
+        require(board->category >= 0 && board->category <= 9999);
     if (const auto category = server::postCategory(form))
-        require(*category >= 100 && *category <= 507 && *category % 100 <= 7);
+        require(*category == server::FREE_BOARD ||
+                (*category >= 100 && *category <= 507 && *category % 100 <= 7 &&
+                 server::isQuestionBoard(*category)));
     return 0;
 }

@@ -196,6 +196,70 @@ TEST_P(ProtocolTest, BoardListsNewestFirstByPageAndCategory) {
     }
 }
 
+TEST_P(ProtocolTest, QuestionListingHoldsEveryChapterBoardAndNotTheFreeBoard) {
+    const std::string author = registerLearner("fb-boards", "질문자");
+    const std::vector<std::pair<std::string, std::string>> posts = {
+        {"100", "1-1 질문"}, {"0", "자유 글"}, {"203", "2-4 질문"}, {"507", "5-8 질문"}, {"0", "또 자유 글"}};
+    for (const auto& [category, content] : posts) {
+        SCOPED_TRACE(category);
+        EXPECT_EQ(postJson("/addContent", {{"uniq_id", author}, {"category", category}, {"content", content}})
+                      .value("result", ""),
+                  "ok");
+    }
+    auto contents = [&](const std::string& category) {
+        std::vector<std::string> listed;
+        for (const auto& post :
+             postJson("/getBoardList", {{"page_no", "1"}, {"per_page", "100"}, {"category", category}}))
+            listed.push_back(post["CONTENT"]);
+        return listed;
+    };
+    EXPECT_EQ(contents("question"), (std::vector<std::string>{"5-8 질문", "2-4 질문", "1-1 질문"}));
+    EXPECT_EQ(contents("203"), std::vector<std::string>{"2-4 질문"});
+    EXPECT_TRUE(contents("100").size() == 1 && contents("101").empty()) << "a chapter's own board only";
+    // The free board holds the seeded message post besides the two new ones.
+    const auto free = contents("0");
+    ASSERT_EQ(free.size(), 3u);
+    EXPECT_EQ(free[0], "또 자유 글");
+    EXPECT_EQ(free[1], "자유 글");
+    // Row numbers follow the listing, not the board a post sits on.
+    const json questions =
+        postJson("/getBoardList", {{"page_no", "2"}, {"per_page", "2"}, {"category", "question"}});
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0]["RNUM"], "3");
+}
+
+TEST_P(ProtocolTest, RepliesAreAddedInOrderAndCounted) {
+    const std::string author = registerLearner("fb-poster", "글쓴이");
+    const std::string replier = registerLearner("fb-replier", "답글");
+    const auto itemNo =
+        postJson("/addContent",
+                 {{"uniq_id", author}, {"category", "304"}, {"content", "질문 있어요"}})["ITEM_NO"]
+            .get<std::int64_t>();
+    const std::string longest(140, 'r');
+    const std::vector<std::pair<std::string, std::string>> replies = {
+        {replier, "첫 답글"}, {author, "고마워요!\n두 줄"}, {replier, longest}};
+    std::int64_t expected = 0;
+    for (const auto& [who, text] : replies) {
+        const json added =
+            postJson("/addReply", {{"uniq_id", who}, {"item_no", std::to_string(itemNo)}, {"reply", text}});
+        EXPECT_EQ(added, json({{"result", "ok"}, {"REPLY_CNT", ++expected}}));
+    }
+    const json listed = postJson("/getReplyList", {{"item_no", std::to_string(itemNo)}});
+    ASSERT_EQ(listed.size(), replies.size());
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        EXPECT_EQ(listed[i]["REPLY"], replies[i].second);
+        EXPECT_EQ(listed[i]["REPLY_UNIQ_ID"], replies[i].first);
+        EXPECT_EQ(listed[i]["ITEM_NO"], itemNo);
+    }
+    EXPECT_EQ(listed[0]["UNAME"], "답글");
+    const json board = postJson("/getBoardList", {{"page_no", "1"}, {"per_page", "1"}, {"category", "304"}});
+    EXPECT_EQ(board[0]["REPLY_CNT"], 3);
+    // The message post takes replies like any other.
+    EXPECT_EQ(postJson("/addReply",
+                       {{"uniq_id", replier}, {"item_no", "109381"}, {"reply", "안녕하세요"}})["REPLY_CNT"],
+              4);
+}
+
 TEST_P(ProtocolTest, SeededMessagePostHasReplies) {
     const json replies = postJson("/getReplyList", {{"item_no", "109381"}});
     ASSERT_GE(replies.size(), 3u);

@@ -158,6 +158,18 @@ TEST_P(SafetyTest, MalformedFieldsAreRefused) {
         {"/addContent", {{"uniq_id", _id}, {"category", "207"}, {"content", "없는 장"}}},
         {"/addContent", {{"uniq_id", _id}, {"category", "99"}, {"content", "없는 과"}}},
         {"/addContent", {{"uniq_id", _id}, {"category", "600"}, {"content", "없는 과"}}},
+        {"/addContent", {{"uniq_id", _id}, {"category", "1"}, {"content", "없는 게시판"}}},
+        {"/addContent", {{"uniq_id", _id}, {"category", "question"}, {"content", "목록 이름"}}},
+        {"/addContent", {{"uniq_id", _id}, {"category", "200"}, {"content", ""}}},
+        {"/addContent", {{"uniq_id", _id}, {"category", "200"}, {"content", "벨\a소리"}}},
+        {"/addReply", {{"uniq_id", _id}, {"item_no", "109381"}, {"reply", ""}}},
+        {"/addReply", {{"uniq_id", _id}, {"item_no", "109381"}, {"reply", std::string(141, 'r')}}},
+        {"/addReply", {{"uniq_id", _id}, {"item_no", "109381"}, {"reply", " \n "}}},
+        {"/addReply", {{"uniq_id", _id}, {"item_no", "109381"}, {"reply", "escape\x1b[31m"}}},
+        {"/addReply", {{"uniq_id", _id}, {"item_no", "109381"}}},
+        {"/addReply", {{"uniq_id", _id}, {"item_no", "-4"}, {"reply", "음수"}}},
+        {"/addReply", {{"item_no", "109381"}, {"reply", "누구?"}}},
+        {"/getBoardList", {{"page_no", "1"}, {"per_page", "15"}, {"category", "questions"}}},
         {"/getReplyList", {{"item_no", "0"}}},
         {"/M1/getUser", {{"user_id", std::string(101, 'x')}}},
         {"/M1/setUserAvatar", {{"uniq_id", _id}, {"avt_code", "1,2,3"}}},
@@ -171,6 +183,21 @@ TEST_P(SafetyTest, MalformedFieldsAreRefused) {
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, 400);
         EXPECT_TRUE(json::parse(result->body, nullptr, false).contains("error")) << result->body;
+    }
+    EXPECT_EQ(postJson("/getReplyList", {{"item_no", "109381"}}).size(), 3u) << "no refused reply is stored";
+    EXPECT_EQ(postJson("/getBoardList", {{"page_no", "1"}, {"per_page", "100"}}).size(), 1u)
+        << "no refused post is stored";
+    // Replies to posts that do not exist, or by learners who do not, are refused and keep nothing.
+    for (const auto& [who, item] :
+         std::vector<std::pair<std::string, std::string>>{{_id, "109380"},
+                                                          {_id, "999999999"},
+                                                          {std::string(32, 'b'), "109381"},
+                                                          {"localuser", "109381"}}) {
+        SCOPED_TRACE(who + " -> " + item);
+        auto result = post("/addReply", {{"uniq_id", who}, {"item_no", item}, {"reply", "답글"}});
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 404) << result->body;
+        EXPECT_TRUE(postJson("/getReplyList", {{"item_no", item}}).size() == (item == "109381" ? 3u : 0u));
     }
     expectHealthy();
 }
