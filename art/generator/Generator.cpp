@@ -76,8 +76,9 @@ struct Generator {
     void computeKeys() {
         fs::path source(options.source);
         Hash common;
-        for (const char* file : {"generator/Draw.cpp", "generator/Draw.h", "generator/pictures/Kit.cpp",
-                                 "generator/pictures/Kit.h", "generator/Generator.cpp"}) {
+        for (const char* file :
+             {"generator/Draw.cpp", "generator/Draw.h", "generator/Shapes.cpp", "generator/Shapes.h",
+              "generator/pictures/Kit.cpp", "generator/pictures/Kit.h", "generator/Generator.cpp"}) {
             common.add(readText(source / file));
         }
         std::map<std::string, std::string> recipeTexts;
