@@ -557,6 +557,9 @@ int main(int argc, char** argv) {
     art::addExtraPictures(r);
     art::addFlagPictures(r, generator.options.flags, generator.options.source + "/flags/nation-flags.tsv");
     art::addChapterPictures(r, generator.options.pictures);
+    for (const std::string& error : r.errors()) {
+        generator.fail(error);
+    }
     generator.computeKeys();
     auto chosen = generator.selected();
     generator.renderMissing(chosen);

@@ -34,9 +34,13 @@ public:
         return _pictures.back();
     }
     const std::vector<Picture>& pictures() const { return _pictures; }
+    // A fault in what the groups register (a name drawn twice); the generator then writes nothing.
+    void fail(std::string message) { _errors.push_back(std::move(message)); }
+    const std::vector<std::string>& errors() const { return _errors; }
 
 private:
     std::vector<Picture> _pictures;
+    std::vector<std::string> _errors;
 };
 
 // Each group of pictures registers itself; the recipe is the file that draws the group.

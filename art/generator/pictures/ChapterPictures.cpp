@@ -2,6 +2,7 @@
 // writers list per chapter (content/pictures.md), packed as each folder's study atlas.
 #include "art/generator/pictures/ChapterScenes.h"
 #include "art/generator/pictures/Kit.h"
+#include "art/generator/pictures/content/ContentPictures.h"
 
 #include <cstdio>
 #include <fstream>
@@ -12,8 +13,8 @@ namespace art {
 
 namespace {
 
-// The chapter drawings live in three files; all of them key the cache.
-const char* RECIPE = "ChapterPictures.cpp,ChapterScenes.cpp,ContentPictures.cpp";
+// The backgrounds and postcards; each content picture is keyed by its lesson file.
+const char* SCENE_RECIPE = "ChapterPictures.cpp,ChapterScenes.cpp,ChapterScenes.h";
 const int CHAPTERS_PER_LESSON[5] = {8, 7, 8, 8, 8};
 
 using ChapterKey = std::pair<int, int>;
@@ -53,38 +54,33 @@ void postcard(cairo_t* cr, int lesson, int chapter) {
 
 void addChapterPictures(Registry& r, const std::string& listPath) {
     auto list = readPictureList(listPath);
-    const auto& drawings = contentPictures();
+    ContentLibrary drawings;
+    for (const std::string& error : drawings.errors()) {
+        r.fail(error);
+    }
     for (int lesson = 1; lesson <= 5; ++lesson) {
         for (int chapter = 1; chapter <= CHAPTERS_PER_LESSON[lesson - 1]; ++chapter) {
             std::string folder =
                 "conversation/Lesson" + std::to_string(lesson) + "/Chapter" + std::to_string(chapter);
             addPicture(
-                r, RECIPE, "lesson_01_0" + std::to_string(chapter), 640, 635, folder, "atlas_study",
+                r, SCENE_RECIPE, "lesson_01_0" + std::to_string(chapter), 640, 635, folder, "atlas_study",
                 [lesson, chapter](cairo_t* cr) { chapterBackground(cr, lesson, chapter); }, Trim::No);
             addPicture(
-                r, RECIPE, "cPicture", 300, 220, folder, "atlas_study",
+                r, SCENE_RECIPE, "cPicture", 300, 220, folder, "atlas_study",
                 [lesson, chapter](cairo_t* cr) { postcard(cr, lesson, chapter); }, Trim::No);
             for (const std::string& name : list[{lesson, chapter}]) {
-                // A chapter may want its own version of a common picture: "name#L-C", then "name#L".
-                auto drawing =
-                    drawings.find(name + "#" + std::to_string(lesson) + "-" + std::to_string(chapter));
-                if (drawing == drawings.end()) {
-                    drawing = drawings.find(name + "#" + std::to_string(lesson));
-                }
-                if (drawing == drawings.end()) {
-                    drawing = drawings.find(name);
-                }
-                if (drawing == drawings.end()) {
+                const ContentDrawing* drawing = drawings.find(name, lesson, chapter);
+                if (!drawing) {
                     // The content checker reports the missing name; the build goes on.
-                    std::fprintf(stderr, "art: no drawing yet for the chapter picture \"%s\" (%s)\n",
+                    std::fprintf(stderr, "art: no drawing for the chapter picture \"%s\" (%s)\n",
                                  name.c_str(), folder.c_str());
                     continue;
                 }
-                auto draw = drawing->second;
-                addPicture(r, RECIPE, name, CONTENT_W, CONTENT_H, folder, "atlas_study", [draw](cairo_t* cr) {
-                    cairo_scale(cr, CONTENT_W / CONTENT_DRAWN_W, CONTENT_W / CONTENT_DRAWN_W);
-                    draw(cr);
-                });
+                addPicture(r, drawing->recipe, name, CONTENT_W, CONTENT_H, folder, "atlas_study",
+                           [draw = drawing->draw](cairo_t* cr) {
+                               cairo_scale(cr, CONTENT_W / CONTENT_DRAWN_W, CONTENT_W / CONTENT_DRAWN_W);
+                               draw(cr);
+                           });
             }
         }
     }
