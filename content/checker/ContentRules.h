@@ -2,6 +2,8 @@
 // Each rule appends what it finds to a problem list; nothing here reads files (see ContentCheck.h).
 #pragma once
 
+#include "protocol/Limits.h"
+
 #include <array>
 #include <map>
 #include <set>
@@ -13,8 +15,8 @@
 
 namespace content {
 
-inline constexpr int LESSON_COUNT = 5;
-inline constexpr std::array<int, LESSON_COUNT> CHAPTERS_PER_LESSON{8, 7, 8, 8, 8};
+using protocol::CHAPTERS_PER_LESSON;
+using protocol::LESSON_COUNT;
 
 // Animations that both the avatar and the partner skeletons hold.
 inline constexpr std::array<std::string_view, 10> ANIMATIONS{

@@ -1,5 +1,7 @@
 #include "src/app/AppSettings.h"
 
+#include "protocol/Limits.h"
+
 namespace app {
 
 // Build settings that differ per build are compile definitions; these are their defaults.
@@ -40,14 +42,17 @@ const std::string& AppSettings::clientID_iOS() {
 }
 
 const std::vector<int>& AppSettings::DEF_GAME_CLEAR_COUNT() {
-    static const std::vector<int> counts(10, 0);
+    static const std::vector<int> counts(protocol::STAGE_COUNT, 0);
     return counts;
 }
 
 const std::vector<std::vector<int>>& AppSettings::DEF_PROGRESS_STUDY() {
-    static const std::vector<std::vector<int>> progress = {std::vector<int>(8, -1), std::vector<int>(7, -1),
-                                                           std::vector<int>(8, -1), std::vector<int>(8, -1),
-                                                           std::vector<int>(8, -1)};
+    static const std::vector<std::vector<int>> progress = [] {
+        std::vector<std::vector<int>> lessons;
+        for (int chapters : protocol::CHAPTERS_PER_LESSON)
+            lessons.emplace_back(chapters, -1);
+        return lessons;
+    }();
     return progress;
 }
 

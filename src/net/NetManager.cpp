@@ -2,6 +2,8 @@
 
 #include "engine/platform/Calendar.h"
 #include "engine/platform/Device.h"
+#include "protocol/Fields.h"
+#include "protocol/Paths.h"
 #include "src/Root.h"
 #include "src/app/AppSettings.h"
 #include "src/app/LocalSaveData.h"
@@ -14,6 +16,9 @@
 
 namespace app {
 namespace {
+
+namespace field = protocol::field;
+namespace path = protocol::path;
 
 nlohmann::json parseJson(const std::string& body) {
     nlohmann::json value = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
@@ -74,7 +79,7 @@ std::string NetManager::url(const char* path) {
 }
 
 engine::FormFields NetManager::withUniqId(engine::FormFields fields) const {
-    fields.insert(fields.begin(), {"uniq_id", UNIQ_ID.value_or("")});
+    fields.insert(fields.begin(), {field::UNIQ_ID, UNIQ_ID.value_or("")});
     return fields;
 }
 
@@ -135,110 +140,117 @@ void NetManager::getUser(const std::string& idFromAuth, OptionalTextReply onComp
         if (onComplete)
             onComplete(std::nullopt);
     };
-    sendForm(url("/M1/getUser"), {{"user_id", idFromAuth}}, std::move(completion));
+    sendForm(url(path::GET_USER), {{field::USER_ID, idFromAuth}}, std::move(completion));
 }
 
 void NetManager::registerUser(const std::string& user_id, const std::string& uname, const std::string& ulang,
                               int unation, const std::string& avt_code, const std::string& login_mode,
                               JsonReply onComplete) {
-    upload("/M1/registerUser", user_id,
-           {{"user_id", user_id},
-            {"uname", uname},
-            {"ulang", ulang},
-            {"unation", std::to_string(unation)},
-            {"avt_code", avt_code},
-            {"device_id", deviceId()},
-            {"login_mode", login_mode}},
+    upload(path::REGISTER_USER, user_id,
+           {{field::USER_ID, user_id},
+            {field::UNAME, uname},
+            {field::ULANG, ulang},
+            {field::UNATION, std::to_string(unation)},
+            {field::AVT_CODE, avt_code},
+            {field::DEVICE_ID, deviceId()},
+            {field::LOGIN_MODE, login_mode}},
            std::move(onComplete));
 }
 
 void NetManager::setUserAvatar(const std::string& avtCode, JsonReply onComplete) {
     const std::string uniqId = UNIQ_ID.value_or("");
-    upload("/M1/setUserAvatar", uniqId, {{"uniq_id", uniqId}, {"avt_code", avtCode}}, std::move(onComplete));
+    upload(path::SET_USER_AVATAR, uniqId, {{field::UNIQ_ID, uniqId}, {field::AVT_CODE, avtCode}},
+           std::move(onComplete));
 }
 
 void NetManager::setUserProgress(int lessonNum, const std::string& progress) {
-    sendForm(url("/M1/setUserProgress"),
-             withUniqId({{"lsnum", "LS" + std::to_string(lessonNum)}, {"progress", progress}}), {});
+    sendForm(url(path::SET_USER_PROGRESS),
+             withUniqId({{field::LSNUM, protocol::LESSON_KEY_PREFIX + std::to_string(lessonNum)},
+                         {field::PROGRESS, progress}}),
+             {});
 }
 
 void NetManager::getUserProgress(TextReply onComplete) {
-    sendForm(url("/M1/getUserProgress"), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
+    sendForm(url(path::GET_USER_PROGRESS), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
 }
 
 void NetManager::checkUname(const std::string& uname) {
-    sendForm(url("/M1/checkUname"), {{"uname", uname}}, {});
+    sendForm(url(path::CHECK_UNAME), {{field::UNAME, uname}}, {});
 }
 
 void NetManager::setUserNation(int nationCode) {
-    sendForm(url("/M1/setUserNation"), withUniqId({{"unation", std::to_string(nationCode)}}), {});
+    sendForm(url(path::SET_USER_NATION), withUniqId({{field::UNATION, std::to_string(nationCode)}}), {});
 }
 
 void NetManager::setUserName(const std::string& uname) {
-    sendForm(url("/M1/setUserName"), withUniqId({{"uname", uname}}), {});
+    sendForm(url(path::SET_USER_NAME), withUniqId({{field::UNAME, uname}}), {});
 }
 
 void NetManager::setUserLang(const std::string& langCode) {
-    sendForm(url("/M1/setUserLang"), withUniqId({{"ulang", langCode}}), {});
+    sendForm(url(path::SET_USER_LANG), withUniqId({{field::ULANG, langCode}}), {});
 }
 
 void NetManager::setUserGameData(int stage, int score) {
-    sendForm(url("/M1/setUserGameData"),
-             withUniqId({{"stagenum", "STAGE" + std::to_string(stage)}, {"score", std::to_string(score)}}),
+    sendForm(url(path::SET_USER_GAME_DATA),
+             withUniqId({{field::STAGENUM, protocol::STAGE_KEY_PREFIX + std::to_string(stage)},
+                         {field::SCORE, std::to_string(score)}}),
              {});
 }
 
 void NetManager::getUserGameData(TextReply onComplete) {
-    sendForm(url("/M1/getUserGameData"), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
+    sendForm(url(path::GET_USER_GAME_DATA), withUniqId({}),
+             {asText(std::move(onComplete)), nullptr, nullptr});
 }
 
 void NetManager::addRewardLog(int type_no, const std::string& info, TextReply onComplete, Failure onFail) {
-    sendForm(url("/M1/addRewardLog"), withUniqId({{"type_no", std::to_string(type_no)}, {"info", info}}),
+    sendForm(url(path::ADD_REWARD_LOG),
+             withUniqId({{field::TYPE_NO, std::to_string(type_no)}, {field::INFO, info}}),
              {asText(std::move(onComplete)), std::move(onFail), nullptr});
 }
 
 void NetManager::getRewardLog(TextReply onComplete) {
-    sendForm(url("/M1/getRewardLog"), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
+    sendForm(url(path::GET_REWARD_LOG), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
 }
 
 void NetManager::addUserItemLog(const std::string& type, int sub, TextReply onComplete, Failure onFail) {
-    sendForm(url("/M1/addUserItemLog"), withUniqId({{"type", type}, {"sub", std::to_string(sub)}}),
+    sendForm(url(path::ADD_USER_ITEM_LOG),
+             withUniqId({{field::TYPE, type}, {field::SUB, std::to_string(sub)}}),
              {asText(std::move(onComplete)), std::move(onFail), nullptr});
 }
 
 void NetManager::getUserItemLog(TextReply onComplete) {
-    sendForm(url("/M1/getUserItemLog"), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
+    sendForm(url(path::GET_USER_ITEM_LOG), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
 }
 
 void NetManager::setUserGold(int gold) {
-    sendForm(url("/M1/setUserGold"), withUniqId({{"gold", std::to_string(gold)}}), {});
+    sendForm(url(path::SET_USER_GOLD), withUniqId({{field::GOLD, std::to_string(gold)}}), {});
 }
 
 void NetManager::setUserGem(int gem) {
-    sendForm(url("/M1/setUserGem"), withUniqId({{"gem", std::to_string(gem)}}), {});
+    sendForm(url(path::SET_USER_GEM), withUniqId({{field::GEM, std::to_string(gem)}}), {});
 }
 
 void NetManager::getOtherUser(TextReply onComplete) {
-    sendForm(url("/M1/loadOtherUser"), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
+    sendForm(url(path::LOAD_OTHER_USER), withUniqId({}), {asText(std::move(onComplete)), nullptr, nullptr});
 }
 
 void NetManager::getBoardList(const std::optional<std::string>& category, int page_no, int per_page,
                               JsonReply onComplete) {
     // No category goes out as an empty value: the server then lists every board.
-    sendForm(url("/getBoardList"),
-             {{"page_no", std::to_string(page_no)},
-              {"per_page", std::to_string(per_page)},
-              {"category", category.value_or("")}},
+    sendForm(url(path::GET_BOARD_LIST),
+             {{field::PAGE_NO, std::to_string(page_no)},
+              {field::PER_PAGE, std::to_string(per_page)},
+              {field::CATEGORY, category.value_or("")}},
              {asJson(std::move(onComplete)), nullptr, nullptr});
 }
 
 void NetManager::addContent(const std::string& category, const std::string& content, JsonReply onComplete) {
-    sendForm(url("/addContent"), withUniqId({{"content", content}, {"category", category}}),
+    sendForm(url(path::ADD_CONTENT), withUniqId({{field::CONTENT, content}, {field::CATEGORY, category}}),
              {asJson(std::move(onComplete)), nullptr, nullptr});
 }
 
 void NetManager::getReplyList(std::int64_t item_no, JsonReply onComplete) {
-    sendForm(url("/getReplyList"), {{"item_no", std::to_string(item_no)}},
+    sendForm(url(path::GET_REPLY_LIST), {{field::ITEM_NO, std::to_string(item_no)}},
              {asJson(std::move(onComplete)), nullptr, nullptr});
 }
 
@@ -252,7 +264,8 @@ void NetManager::cancelLoad() {
 void NetManager::loginByOrvelId(const std::string& email, const std::string& pass, TextReply onComplete) {
     // The portal's protocol puts the password in the address; each part is one encoded segment,
     // and the address is kept nowhere but in the request itself.
-    sendForm(NetSettings::URL_OV_LOGIN() + encodePathSegment(email) + "/" + encodePathSegment(pass) + "/json",
+    sendForm(NetSettings::URL_OV_LOGIN() + encodePathSegment(email) + "/" + encodePathSegment(pass) +
+                 protocol::path::PORTAL_LOGIN_END,
              {}, {asText(std::move(onComplete)), nullptr, nullptr});
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Lifetime.h"
 #include "engine/platform/HttpClient.h"
+#include "protocol/Limits.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +45,7 @@ public:
 
     // The learner's server id; none until known, "localuser" for the offline account.
     static std::optional<std::string> UNIQ_ID;
-    static constexpr const char* OFFLINE_UNIQ_ID = "localuser";
+    static constexpr const char* OFFLINE_UNIQ_ID = protocol::OFFLINE_ID;
 
     // Reads UNIQ_ID from the save record; only without a saved id are the sign-in providers set up.
     explicit NetManager(const Services& services);

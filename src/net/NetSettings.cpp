@@ -1,5 +1,6 @@
 #include "src/net/NetSettings.h"
 
+#include "protocol/Paths.h"
 #include "src/net/UrlEncoding.h"
 
 namespace app {
@@ -44,12 +45,12 @@ void NetSettings::pointAtServer(const std::string& baseUrl) {
     while (base.ends_with('/'))
         base.pop_back();
     _urlPublic = base;
-    _urlProfilePic = base + "/Grammar/user_pic";
-    _urlOvLogin = base + "/api/member/security/";
+    _urlProfilePic = base + protocol::path::PROFILE_PICTURES;
+    _urlOvLogin = base + protocol::path::PORTAL_LOGIN;
 }
 
 std::string NetSettings::profilePictureUrl(const std::string& uniqId) {
-    return _urlProfilePic + "/" + encodePathSegment(uniqId) + ".png";
+    return _urlProfilePic + "/" + encodePathSegment(uniqId) + protocol::path::PICTURE_SUFFIX;
 }
 
 void NetSettings::resetForTests() {

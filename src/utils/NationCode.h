@@ -2,6 +2,8 @@
 // sent as `unation` and received in posts; `eng` is the picker label and the flag key.
 #pragma once
 
+#include "protocol/Limits.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ struct NationInfo {
 
 class NationCode {
 public:
-    static constexpr int COUNT = 195;
+    static constexpr int COUNT = protocol::NATION_COUNT;
 
     static const std::vector<NationInfo>& INFO();
     // The row of a code, or none for a code outside 1-195.
