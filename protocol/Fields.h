@@ -29,6 +29,7 @@ inline constexpr const char* PER_PAGE = "per_page";
 inline constexpr const char* CATEGORY = "category";
 inline constexpr const char* CONTENT = "content";
 inline constexpr const char* ITEM_NO = "item_no";
+inline constexpr const char* REPLY = "reply";
 // The parts of an upload body besides the fields.
 inline constexpr const char* FILENAME = "Filename";
 inline constexpr const char* FILEDATA = "Filedata";

@@ -24,6 +24,7 @@ inline constexpr int AVATAR_CODE_LENGTH = 13;
 // Characters (code points) of a field.
 inline constexpr std::size_t MAX_NAME_CHARS = 16;
 inline constexpr std::size_t MAX_POST_CHARS = 500;
+inline constexpr std::size_t MAX_REPLY_CHARS = 140;
 inline constexpr std::size_t MAX_AUTH_ID_CHARS = 100;
 inline constexpr std::size_t MAX_DEVICE_ID_CHARS = 128;
 inline constexpr std::size_t MAX_REWARD_INFO_CHARS = 32;

@@ -28,6 +28,7 @@ inline constexpr const char* LOAD_OTHER_USER = "/M1/loadOtherUser";
 inline constexpr const char* GET_BOARD_LIST = "/getBoardList";
 inline constexpr const char* ADD_CONTENT = "/addContent";
 inline constexpr const char* GET_REPLY_LIST = "/getReplyList";
+inline constexpr const char* ADD_REPLY = "/addReply";
 
 // The profile-picture folder on the picture server: "/" + server id + ".png" follows it.
 inline constexpr const char* PROFILE_PICTURES = "/Grammar/user_pic";

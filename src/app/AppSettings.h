@@ -2,6 +2,8 @@
 // logical stage) or changed at run time (the interface language).
 #pragma once
 
+#include "protocol/Limits.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ public:
     static constexpr bool testMode = true;
     static constexpr const char* testLanguage = "ko";
     static const std::vector<std::string>& SUPPORT_LANGUAGES(); // "en", "ko", "zh", "es"
-    static constexpr int MAX_REPLY_TEXT = 140;
+    static constexpr int MAX_REPLY_TEXT = static_cast<int>(protocol::MAX_REPLY_CHARS);
     static constexpr int LOADING_MILSEC = 1200;
     static constexpr int BONUS_CHANCE_TURN = 1;
     static constexpr int OPEN_BOX_COST_BY_GOLD = 200;
