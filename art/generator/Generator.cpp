@@ -426,7 +426,7 @@ void Generator::writePreviews() {
         const char* buttons[] = {"btn_study", "btn_game", "btn_community", "btn_aboutOrvel"};
         for (int i = 0; i < 4; ++i) {
             double cx = i % 2 ? 470 : 170, cy = STAGE_H * (i < 2 ? 0.27 : 0.48);
-            p.place("atlas", buttons[i], cx - 145, cy - 130);
+            p.place("atlas", buttons[i], cx - 145, cy - p.height("atlas", buttons[i]) / 2);
         }
         p.place("atlas", "btn_setting", 566, 16);
         p.place("atlas", "profile_button", 16, 16);

@@ -32,10 +32,10 @@ namespace app {
 
 namespace {
 
-// The text of a large button sits in the band across the lower part of its picture, centred this
+// The text of a large button is centred on the band across the lower part of its picture, this
 // part of the picture's height below its middle; a text of two lines is set smaller to fit the band.
-constexpr float LABEL_DROP = 94.0f / 260.0f;
-constexpr float TWO_LINE_DROP = 84.0f / 260.0f;
+constexpr float LABEL_DROP = 66.0f / 210.0f;
+constexpr float TWO_LINE_DROP = 63.0f / 210.0f;
 constexpr float TWO_LINE_TEXT_SIZE = 20.0f;
 
 // Draws the learner's one avatar, which Root keeps off the display list, where this node stands
@@ -120,7 +120,7 @@ MainView::MainView(engine::UiContext& ui)
     community.onTriggered = [this] {
         leaveTo(ViewControl::SHOW_COMM_VIEW, true, false);
     };
-    const float scale = largeButtonScale(study.size().y);
+    const float scale = largeButtonScale();
     const float columnOffset = (study.size().x * scale + COLUMN_GAP) / 2;
     placeLargeButton(study, width / 2 - columnOffset, FIRST_ROW, scale);
     placeLargeButton(game, width / 2 + columnOffset, FIRST_ROW, scale);
@@ -166,12 +166,8 @@ engine::Button& MainView::addLargeButton(const std::string& name, const std::str
     return button;
 }
 
-float MainView::largeButtonScale(float buttonHeight) {
-    const float nominal = AppSettings::isTablet ? TABLET_BUTTON_SCALE : 1.0f;
-    if (buttonHeight <= 0.0f)
-        return nominal;
-    const float rowSpacing = (SECOND_ROW - FIRST_ROW) * static_cast<float>(AppSettings::height);
-    return std::min(nominal, (rowSpacing - ROW_GAP) / buttonHeight);
+float MainView::largeButtonScale() {
+    return AppSettings::isTablet ? TABLET_BUTTON_SCALE : 1.0f;
 }
 
 void MainView::placeLargeButton(engine::Button& button, float centreX, float row, float scale) {

@@ -300,6 +300,24 @@ TEST_F(PackageArt, EveryNationHasItsFlagByteForByte) {
     EXPECT_EQ(startUp->names.count("flag_C\xC3\xB4teD'Ivoire"), 0u);
 }
 
+// The main menu lays its two rows of large buttons 0.21 of the stage height apart, at 0.85 on a
+// tablet (whose stage is 853 high, so 179 apart): pictures at most 210 high never touch.
+TEST_F(PackageArt, TheMainMenuButtonsAreAtMost210UnitsHigh) {
+    std::map<std::string, double> heights;
+    for (const PageInfo& page : startUp->pages) {
+        std::ifstream in(page.descriptor);
+        nlohmann::json d = nlohmann::json::parse(in);
+        for (const auto& r : d["regions"]) {
+            int pixels = r.contains("frameH") ? r["frameH"].get<int>() : r["h"].get<int>();
+            heights[r["name"].get<std::string>()] = pixels / d["scale"].get<double>();
+        }
+    }
+    for (const char* name : {"btn_study", "btn_game", "btn_community", "btn_aboutOrvel"}) {
+        ASSERT_EQ(heights.count(name), 1u) << name;
+        EXPECT_LE(heights[name], 210.0) << name;
+    }
+}
+
 TEST_F(PackageArt, PagesAreWithinSizeMatchTheirPngAndHoldTheirRegions) {
     std::vector<PageInfo> pages = startUp->pages;
     pages.insert(pages.end(), games->pages.begin(), games->pages.end());

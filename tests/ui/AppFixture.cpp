@@ -66,7 +66,7 @@ void AppFixture::SetUp() {
     writePicture(image, "bg_cloud", 640, 200, 0xEEEEFF);
     // The main menu's buttons and the first-sign-in toast's icon.
     for (const char* big : {"btn_study", "btn_game", "btn_community", "btn_aboutOrvel"})
-        writePicture(image, big, 290, 260, 0x47B8C4);
+        writePicture(image, big, 290, 210, 0x47B8C4);
     writePicture(image, "btn_setting", 64, 64, 0x777777);
     writePicture(image, "profile_button", 104, 104, 0xFFFFFF);
     writePicture(image, "btn_deco/btn_breast_0", 45, 45, 0xE08030);

@@ -258,7 +258,6 @@ struct ProfileCase {
 
 // Smaller on a tablet; on every stage the rows keep their places and no two buttons touch.
 TEST_F(MainMenu, OnATabletTheButtonsAndTheAvatarAreSmallerAndTheGridNeverOverlaps) {
-    float phoneButtonScale = 0.0f;
     for (const ProfileCase& c : {ProfileCase{"phone", false, AvatarContainer::SCALE},
                                  ProfileCase{"tall", false, AvatarContainer::SCALE},
                                  ProfileCase{"tablet", true, MainView::TABLET_AVATAR_SCALE}}) {
@@ -286,11 +285,7 @@ TEST_F(MainMenu, OnATabletTheButtonsAndTheAvatarAreSmallerAndTheGridNeverOverlap
             EXPECT_NEAR(boxes.back().y + boxes.back().height / 2, height * row, 0.5f) << name;
             EXPECT_GE(boxes.back().x, 0.0f) << name;
             EXPECT_LE(boxes.back().x + boxes.back().width, width) << name;
-            EXPECT_LE(button->scaleX(), c.tablet ? MainView::TABLET_BUTTON_SCALE : 1.0f) << name;
-            if (!c.tablet)
-                phoneButtonScale = std::max(phoneButtonScale, button->scaleX());
-            else
-                EXPECT_LT(button->scaleX(), phoneButtonScale) << name;
+            EXPECT_FLOAT_EQ(button->scaleX(), c.tablet ? MainView::TABLET_BUTTON_SCALE : 1.0f) << name;
         }
         for (std::size_t i = 0; i < boxes.size(); ++i)
             for (std::size_t j = i + 1; j < boxes.size(); ++j)

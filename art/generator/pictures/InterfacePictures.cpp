@@ -12,6 +12,8 @@ const char* RECIPE = "InterfacePictures.cpp";
 const Rgba WHITE = hex(0xFFFFFF);
 const Rgba TEAL = hex(palette::TEAL);
 const Rgba ORANGE = hex(palette::ORANGE);
+// The main menu's four large buttons.
+constexpr double MENU_W = 290, MENU_H = 210;
 
 void ui(Registry& r, const std::string& name, double w, double h, DrawFunction draw, Trim trim = Trim::Yes) {
     addPicture(r, RECIPE, name, w, h, START_ATLAS_FOLDER, UI_ATLAS, std::move(draw), trim);
@@ -420,11 +422,12 @@ void addInterfacePictures(Registry& r) {
     });
 
     // ---- Main menu ----
-    ui(r, "btn_study", 290, 260, [](cairo_t* cr) {
-        menuButton(cr, 290, 260, TEAL, [cr](double x, double y, double s) { book(cr, x, y, s * 1.2); });
+    // At most 210 high: on a tablet the two rows stand 179 apart and the buttons are drawn at 0.85.
+    ui(r, "btn_study", MENU_W, MENU_H, [](cairo_t* cr) {
+        menuButton(cr, MENU_W, MENU_H, TEAL, [cr](double x, double y, double s) { book(cr, x, y, s * 1.2); });
     });
-    ui(r, "btn_game", 290, 260, [](cairo_t* cr) {
-        menuButton(cr, 290, 260, hex(palette::GAME_ORANGE), [cr](double x, double y, double s) {
+    ui(r, "btn_game", MENU_W, MENU_H, [](cairo_t* cr) {
+        menuButton(cr, MENU_W, MENU_H, hex(palette::GAME_ORANGE), [cr](double x, double y, double s) {
             // A subway car nose on with the O and X of the quiz.
             fill(
                 cr, [&](cairo_t* p) { roundRect(p, x - s * 0.6, y - s * 0.42, s * 1.2, s * 0.8, s * 0.2); },
@@ -447,8 +450,8 @@ void addInterfacePictures(Registry& r) {
                 cr, [&](cairo_t* p) { circle(p, x + s * 0.4, y + s * 0.27, s * 0.06); }, hex(0xFFE27A));
         });
     });
-    ui(r, "btn_community", 290, 260, [](cairo_t* cr) {
-        menuButton(cr, 290, 260, hex(0x7FAFEB), [cr](double x, double y, double s) {
+    ui(r, "btn_community", MENU_W, MENU_H, [](cairo_t* cr) {
+        menuButton(cr, MENU_W, MENU_H, hex(0x7FAFEB), [cr](double x, double y, double s) {
             fill(
                 cr,
                 [&](cairo_t* p) {
@@ -469,8 +472,8 @@ void addInterfacePictures(Registry& r) {
             text(cr, "Hi!", x + s * 0.27, y + s * 0.11, TextStyle{s * 0.2, hex(palette::GAME_ORANGE)});
         });
     });
-    ui(r, "btn_aboutOrvel", 290, 260, [](cairo_t* cr) {
-        menuButton(cr, 290, 260, hex(0xA6D92A), [cr](double x, double y, double s) {
+    ui(r, "btn_aboutOrvel", MENU_W, MENU_H, [](cairo_t* cr) {
+        menuButton(cr, MENU_W, MENU_H, hex(0xA6D92A), [cr](double x, double y, double s) {
             fill(
                 cr,
                 [&](cairo_t* p) { roundRect(p, x - s * 0.62, y - s * 0.45, s * 1.24, s * 0.9, s * 0.22); },
