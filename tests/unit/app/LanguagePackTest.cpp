@@ -2,6 +2,10 @@
 
 #include "src/app/SubTitles.h"
 
+#include <fstream>
+#include <map>
+#include <regex>
+
 #include <gtest/gtest.h>
 
 using app::LanguagePack;
@@ -90,4 +94,25 @@ TEST(SubTitles, ChaptersPerLessonAndTree) {
     EXPECT_EQ(tree[2].children.size(), 7u);
     EXPECT_EQ(tree[1].children[0].text, "1장. 처럼 ,-이/가 되다");
     EXPECT_EQ(tree[3].children[4].text.find("(사동)"), std::string::npos);
+}
+
+// The titles are the curriculum's points in page order ("A ,B"); the curriculum is the plan the
+// lesson writers and the content checker follow, so the two must never drift apart.
+TEST(SubTitles, NameTheCurriculumsPoints) {
+    std::ifstream plan("content/curriculum.md");
+    ASSERT_TRUE(plan) << "run from the repository root";
+    const std::regex row(R"(^\| (\d+)\.(\d+)\.(\d+) \| ([^|]+?) \|)");
+    std::map<std::pair<int, int>, std::map<int, std::string>> points;
+    for (std::string line; std::getline(plan, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, row))
+            points[{std::stoi(m[1]) - 1, std::stoi(m[2]) - 1}][std::stoi(m[3])] = m[4];
+    }
+    ASSERT_EQ(points.size(), 39u);
+    for (const auto& [where, pages] : points) {
+        SCOPED_TRACE("lesson " + std::to_string(where.first + 1) + ", chapter " +
+                     std::to_string(where.second + 1));
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(SubTitles::title(where.first, where.second), pages.at(1) + " ," + pages.at(2));
+    }
 }
