@@ -1,9 +1,34 @@
-# Helpers shared by every subsystem's CMakeLists.txt.
+# Helpers shared by every folder's CMakeLists.txt.
 
-function(ov_add_subdirectory_if_present dir)
-    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
-        add_subdirectory(${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/${dir})
-    endif()
+# ov_check_includes(): the build step that holds every #include of the layered folders to
+# cmake/layers.txt; it reruns whenever a source changes and fails the build with file and line.
+# Every library depends on it, so a forbidden include stops the build before anything compiles.
+function(ov_check_includes)
+    file(GLOB_RECURSE layered_sources CONFIGURE_DEPENDS
+        ${CMAKE_SOURCE_DIR}/protocol/*.h ${CMAKE_SOURCE_DIR}/engine/*.h ${CMAKE_SOURCE_DIR}/engine/*.cpp
+        ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/server/*.h
+        ${CMAKE_SOURCE_DIR}/server/*.cpp ${CMAKE_SOURCE_DIR}/content/*.h ${CMAKE_SOURCE_DIR}/content/*.cpp
+        ${CMAKE_SOURCE_DIR}/art/*.h ${CMAKE_SOURCE_DIR}/art/*.cpp)
+    set(stamp ${CMAKE_BINARY_DIR}/layers.stamp)
+    add_custom_command(
+        OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DOV_SOURCE_DIR=${CMAKE_SOURCE_DIR} -DOV_STAMP=${stamp}
+                -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
+        DEPENDS ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake ${CMAKE_SOURCE_DIR}/cmake/layers.txt
+                ${layered_sources}
+        COMMENT "Checking includes against cmake/layers.txt"
+        VERBATIM)
+    add_custom_target(ov_layers ALL DEPENDS ${stamp})
+endfunction()
+
+# ov_module(NAME ov_net SOURCES a.cpp DEPS ov_utils PRIVATE_DEPS x): the static library of one
+# folder of the application; the include root is the repository ("src/net/NetManager.h").
+function(ov_module)
+    cmake_parse_arguments(M "" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(${M_NAME} STATIC ${M_SOURCES})
+    target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+    add_dependencies(${M_NAME} ov_layers)
 endfunction()
 
 # ov_engine_module(NAME core SOURCES a.cpp b.cpp DEPS engine_x SDL2::SDL2)
@@ -15,6 +40,7 @@ function(ov_engine_module)
     add_library(${target} STATIC ${M_SOURCES})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+    add_dependencies(${target} ov_layers)
 endfunction()
 
 # ov_add_test(NAME DisplayTest SOURCES a.cpp LIBS engine_display LABELS unit)

@@ -7,6 +7,7 @@
 #include "src/Root.h"
 #include "src/app/AppSettings.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
 
 #include <cmath>
 
@@ -33,7 +34,7 @@ OV_Grammar_M::OV_Grammar_M(engine::Application& application, Options options)
     _root->start(*_assets);
 
     // Foreground and background are mobile notices; a desktop registers none of it.
-    if (auto* device = Root::device(); device && !device->isDesktop()) {
+    if (auto* device = Services::device(); device && !device->isDesktop()) {
         device->setKeepAwake(false);
         device->onForeground = _root->lifetime().guard([this] { _root->onActivate(); });
         device->onBackground = _root->lifetime().guard([this] { _root->onDeactivate(); });
@@ -41,7 +42,7 @@ OV_Grammar_M::OV_Grammar_M(engine::Application& application, Options options)
 }
 
 OV_Grammar_M::~OV_Grammar_M() {
-    if (auto* device = Root::device()) {
+    if (auto* device = Services::device()) {
         device->onForeground = nullptr;
         device->onBackground = nullptr;
     }
@@ -51,7 +52,7 @@ OV_Grammar_M::~OV_Grammar_M() {
 
 void OV_Grammar_M::sizeStage(engine::Application& application) {
     const engine::StageLayout& layout = application.layout();
-    auto* device = Root::device();
+    auto* device = Services::device();
     AppSettings::isIOS = device && device->manufacturer().find("iOS") != std::string::npos;
     AppSettings::width = layout.width;
     AppSettings::height = layout.height;

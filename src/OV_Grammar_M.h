@@ -29,7 +29,7 @@ public:
         std::optional<std::filesystem::path> dataFolder;
     };
 
-    // The platform services must be installed in Root beforehand.
+    // The platform services must be installed in Services beforehand.
     OV_Grammar_M(engine::Application& application, Options options);
     ~OV_Grammar_M() override;
 

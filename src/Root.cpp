@@ -1,70 +1,235 @@
-// Root's static half: the installed services and the current texts. The node half (the start
-// sequence and the display layers) is in RootStart.cpp, so the data layer links without a display.
+// Root: the start sequence, the display layers and the foreground/background handlers.
 #include "src/Root.h"
 
-#include "engine/core/Assert.h"
-#include "src/app/LanguagePack.h"
-
-#include <utility>
+#include "art/embedded/EmbeddedPictures.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/display/Image.h"
+#include "engine/input/Application.h"
+#include "engine/platform/AudioPlayer.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/PictureCodec.h"
+#include "engine/platform/PngPictureCodec.h"
+#include "engine/skeleton/SkeletonClock.h"
+#include "engine/ui/PopUpManager.h"
+#include "engine/ui/StyleRegistry.h"
+#include "engine/ui/UiContext.h"
+#include "src/ViewControl.h"
+#include "src/app/AppSettings.h"
+#include "src/app/CacheData.h"
+#include "src/app/ItemManager.h"
+#include "src/app/LocalSaveData.h"
+#include "src/app/NetSetup.h"
+#include "src/app/RewardManager.h"
+#include "src/component/AvatarContainer.h"
+#include "src/component/BackGroundManager.h"
+#include "src/component/EmbedAssets.h"
+#include "src/component/LoadingContainer.h"
+#include "src/component/LoadingSpinner.h"
+#include "src/component/ProfileBar.h"
+#include "src/component/ToastManager.h"
+#include "src/net/NetManager.h"
+#include "src/theme/CustomTheme.h"
+#include "src/utils/DateUtils.h"
+#include "src/utils/SoundManager.h"
 
 namespace app {
 
-Root::Services Root::_services;
+namespace {
+
+constexpr float PROFILE_BAR_X = 12.0f;
+constexpr float PROFILE_BAR_Y = 12.0f;
+
+// With a test build's language override the stored language is forced to it at every start.
+void chooseLanguage() {
+    if (AppSettings::testMode) {
+        AppSettings::sysLanguage = AppSettings::testLanguage;
+        (void)LocalSaveData::setLanguage(AppSettings::sysLanguage);
+    } else if (auto stored = LocalSaveData::language()) {
+        AppSettings::sysLanguage = *stored;
+    } else {
+        (void)LocalSaveData::setLanguage(AppSettings::sysLanguage);
+    }
+}
+
+// The signed-in learner of an earlier run.
+void restoreSignIn() {
+    if (LocalSaveData::signInState() <= 0)
+        return;
+    CacheData::isLogged = true;
+    CacheData::username = LocalSaveData::username();
+    CacheData::userNationIndex = LocalSaveData::nationIndex();
+    CacheData::currentSignInState = LocalSaveData::signInState();
+}
+
+} // namespace
+
 Root* Root::_instance = nullptr;
-const TextTable* Root::_sysTxt = nullptr;
-std::function<void()> Root::callbackActivate;
-std::function<void()> Root::callbackDeactivate;
 
-void Root::installServices(const Services& services) {
-    _services = services;
+ViewControl* Root::viewControl() {
+    return _instance ? _instance->_viewControl : nullptr;
 }
 
-engine::Calendar& Root::calendar() {
-    ENGINE_ASSERT(_services.calendar, "Root::calendar() before installServices()");
-    return *_services.calendar;
+Root::Root(engine::Application& application, engine::AssetStore& assets)
+    : Node("root")
+    , _app(application)
+    , _assets(assets) {
+    _instance = this;
+    if (DateUtils::hasCalendar())
+        DateUtils::initLocalDate();
+    _styles = std::make_unique<engine::StyleRegistry>(
+        [&assets](std::string_view name) { return assets.region(name); });
+    _ui = std::make_unique<engine::UiContext>(engine::UiContext{application, *_styles, nullptr});
+    _skeletonClock = std::make_unique<engine::skeleton::SkeletonClock>();
+    EmbedAssets::setSource(&application.renderer(), art::embeddedPicture);
+    application.loop().addFrameCallback(lifetime().weak(), [this](engine::Seconds delta) {
+        if (auto* audio = Services::audio())
+            audio->pump();
+        _skeletonClock->advance(delta);
+    });
+    _owned.assets = &assets;
+    _owned.application = &application;
+    _owned.ui = _ui.get();
+    Services::publish(_owned);
 }
 
-engine::Random& Root::random() {
-    ENGINE_ASSERT(_services.random, "Root::random() before installServices()");
-    return *_services.random;
+Root::~Root() {
+    // The screens go first, while the layers and services they borrow are still here; then the layers.
+    if (_viewControl)
+        (void)removeChild(*_viewControl);
+    _viewControl = nullptr;
+    removeAllChildren();
+    if (Services::toastSink() == _owned.toastManager)
+        Services::setToastSink(nullptr);
+    if (_ownNet && Services::hasNet() && &Services::net() == _ownNet.get())
+        Services::setNet(nullptr);
+    Services::setLoadingSpinner(nullptr);
+    Services::publish({});
+    EmbedAssets::setSource(nullptr, nullptr);
+    if (_instance == this)
+        _instance = nullptr;
 }
 
-engine::HttpClient& Root::http() {
-    ENGINE_ASSERT(_services.http, "Root::http() before installServices()");
-    return *_services.http;
+void Root::start(engine::AssetStore& assets) {
+    if (_started)
+        return;
+    _started = true;
+    // The server client reads the stored server id.
+    makeServerClient();
+    chooseLanguage();
+    restoreSignIn();
+    LocalSaveData::applyFirstStartDefaults();
+    decodeProfilePicture();
+    _rewardManager = std::make_unique<RewardManager>();
+    _avatar = std::make_unique<AvatarContainer>(assets, *_skeletonClock);
+    _itemManager = std::make_unique<ItemManager>();
+    _owned.rewardManager = _rewardManager.get();
+    _owned.avatar = _avatar.get();
+    _owned.itemManager = _itemManager.get();
+    Services::setSysTxt(AppSettings::sysLanguage);
+    addLayers(assets);
+    Services::publish(_owned);
+    _viewControl->start();
+    assets.loadQueue(nullptr,
+                     lifetime().guard([this](const std::vector<std::string>&) { onAssetsLoaded(); }));
+    const auto width = static_cast<float>(AppSettings::width);
+    const auto height = static_cast<float>(AppSettings::height);
+    _spinner = &emplaceChild<LoadingSpinner>(_app.animator());
+    _spinner->setPosition((width - LoadingSpinner::SIZE) / 2 + LoadingSpinner::SIZE / 2,
+                          height / 2 + LoadingSpinner::SIZE / 2);
+    Services::setLoadingSpinner([this](bool show) { showSpinner(show); });
 }
 
-NetManager& Root::net() {
-    ENGINE_ASSERT(_services.netManager, "Root::net() before installServices()");
-    return *_services.netManager;
+void Root::makeServerClient() {
+    const Services::Platform& platform = Services::platform();
+    if (Services::hasNet() || !platform.http)
+        return;
+    _ownNet = std::make_unique<NetManager>(makeNetSetup(platform));
+    Services::setNet(_ownNet.get());
 }
 
-ToastSink* Root::toastSink() {
-    return _services.toasts;
+// Decoded after the rest of the sequence; a picture that cannot be read stays unset.
+void Root::decodeProfilePicture() {
+    auto png = LocalSaveData::picProfile();
+    if (!png)
+        return;
+    _app.tasks().post(lifetime().guard([this, bytes = std::move(*png)] {
+        engine::PngPictureCodec fallback;
+        const engine::PictureCodec& codec = Services::codec() ? *Services::codec() : fallback;
+        auto pixels = codec.decodePng(bytes);
+        if (!pixels)
+            return;
+        if (auto texture = _app.renderer().makeTexture(*pixels, 1.0f))
+            CacheData::profileTexture = *texture;
+    }));
 }
 
-void Root::toggleLoadingSpinner(bool show) {
-    if (_services.loadingSpinner)
-        _services.loadingSpinner(show);
+// Back to front: background, screens, profile bar, then the pop-ups over them.
+void Root::addLayers(engine::AssetStore& assets) {
+    const auto width = static_cast<float>(AppSettings::width);
+    const auto height = static_cast<float>(AppSettings::height);
+    if (Services::platform().random)
+        _owned.bgManager = &emplaceChild<BackGroundManager>(
+            _app.animator(), [&assets](std::string_view name) { return assets.region(name); },
+            Services::random(), width, height);
+    _viewControl = &emplaceChild<ViewControl>(*_ui, width, height);
+    _owned.profileBar = &emplaceChild<ProfileBar>(*_ui);
+    _owned.profileBar->setPosition(PROFILE_BAR_X, PROFILE_BAR_Y);
+    _owned.popUps = &emplaceChild<engine::PopUpManager>(*_ui, width, height);
+    _ui->popUps = _owned.popUps;
 }
 
-void Root::setLoadingSpinner(std::function<void(bool)> hook) {
-    _services.loadingSpinner = std::move(hook);
+void Root::onAssetsLoaded() {
+    const auto width = static_cast<float>(AppSettings::width);
+    // Nothing is styled before the theme exists.
+    _theme = std::make_unique<CustomTheme>(*_styles, _owned.popUps);
+    // The pop-up layer already lies over the screens; the toasts go above it, under the spinner.
+    std::size_t top = childIndex(*_spinner);
+    auto toast = std::make_unique<ToastManager>(*_ui, width);
+    _owned.toastManager = toast.get();
+    addChildAt(std::move(toast), top);
+    Services::setToastSink(_owned.toastManager);
+    auto indicator = std::make_unique<LoadingContainer>(
+        _app.animator(), [this](std::string_view name) { return _assets.region(name); });
+    _owned.loadingInd = indicator.get();
+    addChildAt(std::move(indicator), top + 1);
+    _owned.loadingInd->setX((width - _owned.loadingInd->width()) / 2);
+    _owned.loadingInd->stop();
+    Services::publish(_owned);
+    _assetsLoaded = true;
+    // The title comes before the avatar check: the intro's first decision sees no avatar yet.
+    _viewControl->showTitle();
+    // Nothing to collect here: ownership frees memory as it goes.
+    if (LocalSaveData::avatarTypes())
+        CacheData::completedCustomizeAvt = true;
 }
 
-const TextTable& Root::SYS_TXT() {
-    return _sysTxt ? *_sysTxt : LanguagePack::TEXT("ko");
+void Root::showSpinner(bool show) {
+    _app.stage().setTouchBlocked(show);
+    if (show)
+        _spinner->show();
+    else
+        _spinner->hide();
 }
 
-void Root::setSysTxt(const std::string& language) {
-    _sysTxt = &LanguagePack::TEXT(language);
+void Root::onActivate() {
+    if (auto* device = Services::device())
+        device->setKeepAwake(true);
+    SoundManager::resume();
+    if (Services::callbackActivate)
+        Services::callbackActivate();
 }
 
-void Root::resetForTests() {
-    _services = {};
-    _sysTxt = nullptr;
-    callbackActivate = nullptr;
-    callbackDeactivate = nullptr;
+void Root::onDeactivate() {
+    // Only a run that started signed in tells the server; the replies are not awaited.
+    if (Services::hasNet() && CacheData::isLogged) {
+        Services::net().setUserGold(LocalSaveData::gold());
+        Services::net().setUserGem(LocalSaveData::gemStone());
+    }
+    SoundManager::pause();
+    if (Services::callbackDeactivate)
+        Services::callbackDeactivate();
+    if (auto* device = Services::device())
+        device->setKeepAwake(false);
 }
 
 } // namespace app

@@ -1,6 +1,6 @@
 #include "src/ViewControl.h"
 
-#include "src/ViewID.h"
+#include "src/app/ViewID.h"
 #include "src/view/IntroView.h"
 #include "src/view/MainView.h"
 #include "src/view/PlaceholderView.h"
@@ -11,7 +11,7 @@ namespace {
 
 using engine::Route;
 using V = ViewID;
-using C = ViewControl;
+using C = ViewEvent;
 
 std::pair<std::string, Route> push(const char* event, const char* screen) {
     return {event, Route::push(screen)};

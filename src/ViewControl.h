@@ -14,26 +14,6 @@ namespace app {
 
 class ViewControl final : public engine::Node {
 public:
-    static constexpr const char* SHOW_COMM_VIEW = "showCommView";
-    static constexpr const char* SHOW_BOARD_VIEW = "showBoardView";
-    static constexpr const char* SHOW_INTRODUCTION_VIEW = "showIntroductionView";
-    static constexpr const char* SHOW_CUSTOMIZE_VIEW = "showCustomizeView";
-    static constexpr const char* SHOW_CUSTOMIZE_DECO_VIEW = "showCustomizeDecoView";
-    static constexpr const char* SHOW_PROFILE_VIEW = "showProfileView";
-    static constexpr const char* SHOW_MESSAGE_VIEW = "showMessageView";
-    static constexpr const char* SHOW_STATUS_VIEW = "showStatusView";
-    static constexpr const char* SHOW_LESSON_LIST_VIEW = "showLessonListView";
-    static constexpr const char* SHOW_CHAPTER_LIST_VIEW = "showChapterListView";
-    static constexpr const char* SHOW_STUDY_VIEW = "showStudyView";
-    static constexpr const char* SHOW_CONVERSATION_VIEW = "showConversationView";
-    static constexpr const char* SHOW_GRAMMAR_VIEW = "showGrammarView";
-    static constexpr const char* SHOW_PRACTICE_VIEW = "showPracticeView";
-    static constexpr const char* SHOW_OPEN_ITEMBOX_VIEW = "showOpenItemBoxView";
-    static constexpr const char* SHOW_GAME_STAGE_VIEW = "showGameStageView";
-    static constexpr const char* SHOW_GAME_VIEW = "showGameView";
-    static constexpr const char* SHOW_SETTING_VIEW = "showSettingView";
-    static constexpr const char* COMPLETE = "complete";
-
     // One row of the navigation table: the events a screen may raise and where they lead.
     struct Row {
         std::string screen;
@@ -41,7 +21,7 @@ public:
     };
     [[nodiscard]] static const std::vector<Row>& TABLE();
 
-    // Makes a screen of a registered id; screens that later work builds come in here.
+    // Makes the screen of a registered id, or null to leave the id to the built-in screens.
     using ScreenFactory = std::function<std::unique_ptr<engine::Screen>(const std::string& id)>;
 
     ViewControl(engine::UiContext& ui, float width, float height, ScreenFactory factory = nullptr);

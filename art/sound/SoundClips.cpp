@@ -1,7 +1,7 @@
 #include "art/sound/SoundClips.h"
 
 #include "art/sound/SpokenText.h"
-#include "src/utils/ContentMarkup.h"
+#include "src/content/ContentMarkup.h"
 
 #include <algorithm>
 #include <array>

@@ -15,8 +15,9 @@
 #include "src/OV_Grammar_M.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
-#include "src/ViewID.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
+#include "src/app/ViewID.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,7 @@ int main() {
     auto booted = testing::UiDriver::boot(
         [&](Application& application) -> std::unique_ptr<Node> {
             services.emplace(application.tasks());
-            app::Root::Services installed;
+            app::Services::Platform installed;
             installed.calendar = &services->calendar;
             installed.random = &services->random;
             installed.http = &services->http;
@@ -81,7 +82,7 @@ int main() {
             installed.device = &services->device;
             installed.codec = &services->codec;
             installed.installFolder = install;
-            app::Root::installServices(installed);
+            app::Services::install(installed);
             auto made =
                 std::make_unique<app::OV_Grammar_M>(application, app::OV_Grammar_M::Options{install, {}});
             entry = made.get();
@@ -123,7 +124,7 @@ int main() {
     std::printf("mainmenu_frame_ratio: %.2f x blit\n", menu / blit);
 
     booted->reset();
-    app::Root::resetForTests();
+    app::Services::resetForTests();
     app::LocalSaveData::resetForTests();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "content/checker/ContentRules.h"
 
+#include "src/content/ContentMarkup.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -174,15 +176,7 @@ int chapterOf(const json& record) {
 }
 
 std::vector<std::string> splitItems(std::string_view text, char mark) {
-    std::vector<std::string> items;
-    auto at = text.find(mark);
-    while (at != std::string_view::npos) {
-        auto next = text.find(mark, at + 1);
-        items.emplace_back(
-            text.substr(at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1));
-        at = next;
-    }
-    return items;
+    return app::ContentMarkup::split(text, mark);
 }
 
 std::string markupError(std::string_view text) {

@@ -1,8 +1,8 @@
 #include "src/app/AttendanceManager.h"
 
 #include "engine/platform/Calendar.h"
-#include "src/Root.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
 #include "src/utils/DateUtils.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ bool AttendanceManager::didAttendToday = false;
 std::array<int, 7> AttendanceManager::weekAttendance{};
 
 void AttendanceManager::init() {
-    const std::int64_t today = Root::calendar().today();
+    const std::int64_t today = Services::calendar().today();
     const std::vector<std::int64_t> week = DateUtils::getWeekTimeStamp();
 
     std::vector<std::int64_t> days;

@@ -2,7 +2,7 @@
 // survive a screen being disposed under another lives here.
 #pragma once
 
-#include "src/app/StudyContent.h"
+#include "src/content/StudyContent.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "src/app/ItemManager.h"
 
-#include "src/Root.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
 #include "src/net/NetManager.h"
 
 #include <algorithm>
@@ -86,10 +86,10 @@ void ItemManager::addItem(const std::string& type, int sub, std::function<void()
                           std::function<void()> onFail) {
     if (!onComplete) {
         appendRecord(type, sub);
-        Root::net().addUserItemLog(type, sub);
+        Services::net().addUserItemLog(type, sub);
         return;
     }
-    Root::net().addUserItemLog(
+    Services::net().addUserItemLog(
         type, sub,
         [type, sub, onComplete = std::move(onComplete)](const std::string&) {
             appendRecord(type, sub);

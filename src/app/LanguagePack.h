@@ -1,5 +1,5 @@
 // LanguagePack: the interface texts in the four interface languages and the Korean-only name
-// lists. Compiled in; screens read the current table (Root::SYS_TXT) when they build.
+// lists. Compiled in; screens read the current table (Services::SYS_TXT) when they build.
 #pragma once
 
 #include <map>

@@ -1,8 +1,8 @@
 #include "src/app/RewardManager.h"
 
 #include "engine/platform/Calendar.h"
-#include "src/Root.h"
 #include "src/app/AttendanceManager.h"
+#include "src/app/Services.h"
 #include "src/app/ToastSink.h"
 #include "src/net/NetManager.h"
 #include "src/utils/DateUtils.h"
@@ -127,7 +127,7 @@ std::vector<RewardRecord> RewardManager::records() {
 void RewardManager::appendRecord(int type_no, const std::string& info) {
     const Kind& kind = getInfoByTypeNo(type_no);
     auto list = records();
-    list.push_back({type_no, kind.type, kind.sub, info, Root::calendar().now()});
+    list.push_back({type_no, kind.type, kind.sub, info, Services::calendar().now()});
     (void)LocalSaveData::setRewardStatus(list);
 }
 
@@ -136,11 +136,11 @@ std::string RewardManager::addRewardData(int type_no, const std::string& info,
     std::string title = titleOf(type_no, info);
     if (!onComplete) {
         appendRecord(type_no, info);
-        Root::net().addRewardLog(type_no, info);
+        Services::net().addRewardLog(type_no, info);
         return title;
     }
     // Any reply is the server's answer; only a failed exchange leaves the list untouched.
-    Root::net().addRewardLog(
+    Services::net().addRewardLog(
         type_no, info,
         [type_no, info, onComplete = std::move(onComplete)](const std::string&) {
             appendRecord(type_no, info);
@@ -169,7 +169,7 @@ bool RewardManager::didAttendanceRewardToday() const {
 }
 
 bool RewardManager::didWeekAttendanceReward() const {
-    const std::int64_t weekAgo = Root::calendar().now() - WEEK_SECONDS;
+    const std::int64_t weekAgo = Services::calendar().now() - WEEK_SECONDS;
     const auto list = records();
     return std::any_of(list.begin(), list.end(),
                        [weekAgo](const RewardRecord& r) { return r.type_no == WEEK && r.time > weekAgo; });
@@ -202,7 +202,7 @@ void RewardManager::grantDailyReward() {
         gold = DATA()[DAILY].sub;
     }
     addGold(gold);
-    if (ToastSink* sink = Root::toastSink())
+    if (ToastSink* sink = Services::toastSink())
         sink->showItem(toasts);
 }
 
@@ -220,7 +220,7 @@ void RewardManager::addGold(int amount) {
 }
 
 std::array<int, 7> RewardManager::getWeeklyGold() const {
-    const auto& calendar = Root::calendar();
+    const auto& calendar = Services::calendar();
     const auto list = records();
     std::array<int, 7> gold{};
     for (int i = 0; i < 7; ++i) {

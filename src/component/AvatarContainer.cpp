@@ -4,7 +4,7 @@
 #include "engine/platform/Random.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/skeleton/SkeletonReader.h"
-#include "src/Root.h"
+#include "src/app/Services.h"
 #include "src/component/CustomAtlasAttachmentLoader.h"
 
 #include <charconv>
@@ -86,7 +86,7 @@ std::string idleAnimation(int pose, int face) {
 }
 
 int drawBelow(int count) {
-    return static_cast<int>(Root::random().next() * count);
+    return static_cast<int>(Services::random().next() * count);
 }
 
 // Every slot, skin and animation the avatar's operations name, so that a skeleton asset lacking
@@ -243,7 +243,7 @@ engine::Status AvatarContainer::build(const std::optional<AvatarCode>& types) {
 }
 
 void AvatarContainer::randomize() {
-    _code[0] = Root::random().next() * 10 >= 5 ? 0 : 1;
+    _code[0] = Services::random().next() * 10 >= 5 ? 0 : 1;
     _code[1] = drawBelow(TONES);
     _code[2] = drawBelow(static_cast<int>(COLOR_HAIR.size()));
     _code[4] = drawBelow(static_cast<int>(COLOR_EYE.size()));

@@ -1,25 +1,26 @@
 #include "src/component/EmbedAssets.h"
 
-#include "art/embedded/EmbeddedPictures.h"
 #include "engine/display/Renderer.h"
 #include "engine/platform/PngPictureCodec.h"
 
 namespace app {
 
 const engine::Renderer* EmbedAssets::_renderer = nullptr;
+EmbedAssets::Pictures EmbedAssets::_pictures;
 std::map<std::string, engine::TexturePtr, std::less<>> EmbedAssets::_cache;
 
-void EmbedAssets::setRenderer(const engine::Renderer* renderer) {
+void EmbedAssets::setSource(const engine::Renderer* renderer, Pictures pictures) {
     _renderer = renderer;
+    _pictures = std::move(pictures);
     _cache.clear();
 }
 
 engine::TexturePtr EmbedAssets::getTexture(std::string_view name) {
     if (auto it = _cache.find(name); it != _cache.end())
         return it->second;
-    if (!_renderer)
+    if (!_renderer || !_pictures)
         return nullptr;
-    auto bytes = art::embeddedPicture(name);
+    auto bytes = _pictures(name);
     if (!bytes)
         return nullptr;
     auto pixels = engine::PngPictureCodec{}.decodePng(*bytes);
@@ -39,6 +40,7 @@ void EmbedAssets::dispose(std::string_view name) {
 
 void EmbedAssets::resetForTests() {
     _renderer = nullptr;
+    _pictures = nullptr;
     _cache.clear();
 }
 

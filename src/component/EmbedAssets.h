@@ -5,7 +5,11 @@
 
 #include "engine/display/Texture.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,8 +29,12 @@ public:
     // The art is drawn at twice the logical size.
     static constexpr float PICTURE_SCALE = 2.0f;
 
-    // The renderer that makes the textures; Root sets it. Null forgets every texture.
-    static void setRenderer(const engine::Renderer* renderer);
+    // The PNG bytes of an embedded picture, or none for an unknown name.
+    using Pictures = std::function<std::optional<std::span<const std::uint8_t>>(std::string_view name)>;
+
+    // The renderer that makes the textures and the bytes they are made of; Root sets both. A null
+    // renderer forgets every texture.
+    static void setSource(const engine::Renderer* renderer, Pictures pictures);
     // The cached texture, made on the first request; null for an unknown name or without a renderer.
     [[nodiscard]] static engine::TexturePtr getTexture(std::string_view name);
     // Releases the texture; a later request makes it again.
@@ -36,6 +44,7 @@ public:
 
 private:
     static const engine::Renderer* _renderer;
+    static Pictures _pictures;
     static std::map<std::string, engine::TexturePtr, std::less<>> _cache;
 };
 

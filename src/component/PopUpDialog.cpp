@@ -6,8 +6,8 @@
 #include "engine/ui/PopUpManager.h"
 #include "engine/ui/StyleRegistry.h"
 #include "engine/ui/UiContext.h"
-#include "src/Root.h"
 #include "src/app/LanguagePack.h"
+#include "src/app/Services.h"
 
 namespace app {
 
@@ -31,7 +31,7 @@ PopUpDialog::PopUpDialog(engine::UiContext& ui, std::string title, std::string c
     _content->setWidth(WIDTH - 2 * MARGIN);
     _content->setPosition(MARGIN, CONTENT_Y + MARGIN);
 
-    const TextTable& texts = Root::SYS_TXT();
+    const TextTable& texts = Services::SYS_TXT();
     _confirm = &emplaceChild<engine::Button>(ui, texts["BTN_CONFIRM"], "");
     _confirm->setName("confirmButton");
     _confirm->setSkins("btn_0");

@@ -4,9 +4,6 @@
 #include "engine/platform/Device.h"
 #include "protocol/Fields.h"
 #include "protocol/Paths.h"
-#include "src/Root.h"
-#include "src/app/AppSettings.h"
-#include "src/app/LocalSaveData.h"
 #include "src/net/NetSettings.h"
 #include "src/net/SignInService.h"
 #include "src/net/UrlEncoding.h"
@@ -35,32 +32,26 @@ std::function<void(const engine::HttpReply&)> asText(NetManager::TextReply onCom
 
 // A reply that is not JSON reaches the caller as null, with the spinner freed as after a failed
 // exchange: no caller may be left behind a spinner that nothing will hide.
-std::function<void(const engine::HttpReply&)> asJson(NetManager::JsonReply onComplete) {
-    return [onComplete = std::move(onComplete)](const engine::HttpReply& reply) {
+std::function<void(const engine::HttpReply&)> asJson(NetManager::JsonReply onComplete,
+                                                     std::function<void()> onUnreadable) {
+    return [onComplete = std::move(onComplete),
+            onUnreadable = std::move(onUnreadable)](const engine::HttpReply& reply) {
         const nlohmann::json value = parseJson(reply.body);
-        if (value.is_null())
-            Root::toggleLoadingSpinner(false);
+        if (value.is_null() && onUnreadable)
+            onUnreadable();
         if (onComplete)
             onComplete(value);
     };
-}
-
-std::vector<std::uint8_t> savedProfilePicture() {
-    if (!LocalSaveData::isOpen())
-        return {};
-    return LocalSaveData::picProfile().value_or(std::vector<std::uint8_t>{});
 }
 
 } // namespace
 
 std::optional<std::string> NetManager::UNIQ_ID;
 
-NetManager::NetManager(const Services& services)
-    : _http(*services.http)
-    , _facebook(services.facebook)
-    , _google(services.google)
-    , _device(services.device) {
-    UNIQ_ID = LocalSaveData::isOpen() ? LocalSaveData::uniqId() : std::nullopt;
+NetManager::NetManager(Setup setup)
+    : _setup(std::move(setup))
+    , _http(*_setup.http) {
+    UNIQ_ID = _setup.uniqId;
     // A learner who signed in before on this device never signs in again.
     if (!UNIQ_ID)
         setUpSignIn();
@@ -68,10 +59,10 @@ NetManager::NetManager(const Services& services)
 
 NetManager::~NetManager() {
     // Replies still on their way must not reach a client that is gone.
-    if (_facebook)
-        _facebook->onEvent = nullptr;
-    if (_google)
-        _google->onEvent = nullptr;
+    if (_setup.facebook)
+        _setup.facebook->onEvent = nullptr;
+    if (_setup.google)
+        _setup.google->onEvent = nullptr;
 }
 
 std::string NetManager::url(const char* path) {
@@ -102,7 +93,8 @@ void NetManager::sendForm(const std::string& address, const engine::FormFields& 
         // The error text names the address, which for the portal holds the password: it is dropped.
         if (completion.onFail)
             completion.onFail();
-        Root::toggleLoadingSpinner(false);
+        if (_setup.onTransportFailure)
+            _setup.onTransportFailure();
         if (completion.afterFailure)
             completion.afterFailure();
     };
@@ -113,7 +105,8 @@ void NetManager::sendForm(const std::string& address, const engine::FormFields& 
 
 void NetManager::upload(const std::string& path, const std::string& fileName, engine::FormFields fields,
                         JsonReply onComplete) {
-    const std::vector<std::uint8_t> picture = savedProfilePicture();
+    const std::vector<std::uint8_t> picture =
+        _setup.profilePicture ? _setup.profilePicture() : std::vector<std::uint8_t>{};
     std::string body = UploadPostHelper::getPostData(fileName, picture, std::move(fields));
     std::vector<engine::HttpHeader> headers = {
         {"Cache-Control", "no-cache"},
@@ -241,17 +234,17 @@ void NetManager::getBoardList(const std::optional<std::string>& category, int pa
              {{field::PAGE_NO, std::to_string(page_no)},
               {field::PER_PAGE, std::to_string(per_page)},
               {field::CATEGORY, category.value_or("")}},
-             {asJson(std::move(onComplete)), nullptr, nullptr});
+             {asJson(std::move(onComplete), _setup.onTransportFailure), nullptr, nullptr});
 }
 
 void NetManager::addContent(const std::string& category, const std::string& content, JsonReply onComplete) {
     sendForm(url(path::ADD_CONTENT), withUniqId({{field::CONTENT, content}, {field::CATEGORY, category}}),
-             {asJson(std::move(onComplete)), nullptr, nullptr});
+             {asJson(std::move(onComplete), _setup.onTransportFailure), nullptr, nullptr});
 }
 
 void NetManager::getReplyList(std::int64_t item_no, JsonReply onComplete) {
     sendForm(url(path::GET_REPLY_LIST), {{field::ITEM_NO, std::to_string(item_no)}},
-             {asJson(std::move(onComplete)), nullptr, nullptr});
+             {asJson(std::move(onComplete), _setup.onTransportFailure), nullptr, nullptr});
 }
 
 void NetManager::cancelLoad() {
@@ -271,9 +264,9 @@ void NetManager::loginByOrvelId(const std::string& email, const std::string& pas
 
 void NetManager::setUpSignIn() {
     _signInSetUp = true;
-    const SignInIds ids{NetSettings::FACEBOOK_APP_ID(), AppSettings::clientID_iOS(),
-                        AppSettings::clientID_Android()};
-    for (SignInService* service : {_facebook, _google}) {
+    const SignInIds ids{NetSettings::FACEBOOK_APP_ID(), _setup.googleClientIdIos,
+                        _setup.googleClientIdAndroid};
+    for (SignInService* service : {_setup.facebook, _setup.google}) {
         if (!service)
             continue;
         service->onEvent = _lifetime.guard([this](const SignInEvent& event) { handleSignInEvent(event); });
@@ -293,11 +286,11 @@ void NetManager::startSignIn(SignInService* service, SignInSuccess onSuccess, Fa
 }
 
 void NetManager::loginFacebook(SignInSuccess onSuccess, Failure onFail) {
-    startSignIn(_facebook, std::move(onSuccess), std::move(onFail));
+    startSignIn(_setup.facebook, std::move(onSuccess), std::move(onFail));
 }
 
 void NetManager::signInGoogle(SignInSuccess onSuccess, Failure onFail) {
-    startSignIn(_google, std::move(onSuccess), std::move(onFail));
+    startSignIn(_setup.google, std::move(onSuccess), std::move(onFail));
 }
 
 void NetManager::handleSignInEvent(const SignInEvent& event) {
@@ -317,9 +310,10 @@ void NetManager::handleSignInEvent(const SignInEvent& event) {
 }
 
 std::string NetManager::deviceId() const {
-    if (_device)
-        return _device->uniqueId();
-    return "debug-mode" + std::to_string(Root::calendar().nowMilliseconds());
+    if (_setup.device)
+        return _setup.device->uniqueId();
+    const std::int64_t now = _setup.calendar ? _setup.calendar->nowMilliseconds() : 0;
+    return "debug-mode" + std::to_string(now);
 }
 
 void NetManager::resetForTests() {

@@ -11,12 +11,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 namespace engine {
+class Calendar;
 class Device;
-}
+} // namespace engine
 
 namespace app {
 
@@ -34,21 +36,34 @@ public:
     using Failure = std::function<void()>;
     using SignInSuccess = std::function<void(const std::string& id, const std::optional<std::string>& name)>;
 
-    struct Services {
+    // What the client needs from the rest of the application, handed in by its maker.
+    struct Setup {
         engine::HttpClient* http = nullptr;
         // Null where the platform has no such provider.
         SignInService* facebook = nullptr;
         SignInService* google = nullptr;
         // Gives the device id of a registration; null where the platform has none.
         engine::Device* device = nullptr;
+        // The clock of the stand-in device id when there is no device; null reads as time 0.
+        const engine::Calendar* calendar = nullptr;
+        // The saved server id; only without one are the sign-in providers set up.
+        std::optional<std::string> uniqId;
+        // The Google client ids (the Facebook id is a setting of the client's own).
+        std::string googleClientIdIos;
+        std::string googleClientIdAndroid;
+        // The PNG that the uploads carry (the saved profile picture); none sends an empty part.
+        std::function<std::vector<std::uint8_t>()> profilePicture;
+        // Runs after every failed form request, whether or not its caller showed the spinner,
+        // so no failure can leave the blocking spinner turning; the maker hides it here.
+        std::function<void()> onTransportFailure;
     };
 
     // The learner's server id; none until known, "localuser" for the offline account.
     static std::optional<std::string> UNIQ_ID;
     static constexpr const char* OFFLINE_UNIQ_ID = protocol::OFFLINE_ID;
 
-    // Reads UNIQ_ID from the save record; only without a saved id are the sign-in providers set up.
-    explicit NetManager(const Services& services);
+    // UNIQ_ID becomes the saved id; only without one are the sign-in providers set up.
+    explicit NetManager(Setup setup);
     NetManager(const NetManager&) = delete;
     NetManager& operator=(const NetManager&) = delete;
     ~NetManager();
@@ -113,10 +128,8 @@ private:
     [[nodiscard]] engine::FormFields withUniqId(engine::FormFields fields) const;
     [[nodiscard]] static std::string url(const char* path);
 
+    Setup _setup;
     engine::HttpClient& _http;
-    SignInService* _facebook = nullptr;
-    SignInService* _google = nullptr;
-    engine::Device* _device = nullptr;
     engine::HttpRequestId _currentFormRequest = 0;
     bool _signInSetUp = false;
     SignInSuccess _onSignInSuccess;

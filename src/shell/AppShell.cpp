@@ -16,6 +16,7 @@
 #include "src/app/AppSettings.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
 #include "src/component/BackGroundManager.h"
 #include "src/component/LoadingContainer.h"
 #include "src/component/PopUpDialog.h"
@@ -63,7 +64,7 @@ public:
         application.onForeground = [this] {
             _device.notifyForeground();
         };
-        Root::Services services;
+        Services::Platform services;
         services.calendar = &_calendar;
         services.random = &_random;
         services.http = &_http;
@@ -73,7 +74,7 @@ public:
         services.facebook = &_facebook;
         services.google = &_google;
         services.installFolder = options.installFolder;
-        Root::installServices(services);
+        Services::install(services);
         auto& entry = emplaceChild<OV_Grammar_M>(
             application, OV_Grammar_M::Options{options.installFolder, options.saveFolder});
         _entry = &entry;
@@ -84,7 +85,7 @@ public:
 
     ~DesktopApp() override {
         removeAllChildren();
-        Root::installServices({});
+        Services::install({});
     }
 
     [[nodiscard]] OV_Grammar_M& entry() const { return *_entry; }
@@ -160,7 +161,7 @@ engine::Result<std::vector<std::string>> writeAppShots(const std::string& dir,
         return finish(s);
 
     // The menu once the avatar has entered, with the first sign-in's notice; the back key's question.
-    (void)dev::storeProfilePicture(ui.app().renderer(), *Root::avatar());
+    (void)dev::storeProfilePicture(ui.app().renderer(), *Services::avatar());
     ui.advance(2.0);
     if (auto s = shot("mainView"); !s)
         return finish(s);
@@ -168,11 +169,11 @@ engine::Result<std::vector<std::string>> writeAppShots(const std::string& dir,
     ui.advance(0.6);
     if (auto s = shot("mainView-exit"); !s)
         return finish(s);
-    Root::popUps()->removeAllPopUps();
+    Services::popUps()->removeAllPopUps();
 
     // The signed-in learner goes on to the main menu, over the scenery.
     ui.advance(1.5);
-    auto& bg = *Root::bgManager();
+    auto& bg = *Services::bgManager();
     const auto height = static_cast<float>(AppSettings::height);
     bg.showBottomCloud(height - 330);
     bg.showMainBg(0, 280);
@@ -186,26 +187,26 @@ engine::Result<std::vector<std::string>> writeAppShots(const std::string& dir,
     bg.hideBottomBgForCommView();
     ui.advance(1.5);
 
-    const TextTable& texts = Root::SYS_TXT();
-    PopUpDialog::show(*Root::ui(), texts["INFO"], texts["WARN_EXIT"]);
+    const TextTable& texts = Services::SYS_TXT();
+    PopUpDialog::show(*Services::ui(), texts["INFO"], texts["WARN_EXIT"]);
     ui.advance(0.6);
     if (auto s = shot("mainView-dialog"); !s)
         return finish(s);
-    Root::popUps()->removeAllPopUps();
-    PopUpDialog::show(*Root::ui(), texts["INFO"], texts["INFO_CONN"], PopUpDialog::ForConfirm::Yes);
+    Services::popUps()->removeAllPopUps();
+    PopUpDialog::show(*Services::ui(), texts["INFO"], texts["INFO_CONN"], PopUpDialog::ForConfirm::Yes);
     ui.advance(0.6);
     if (auto s = shot("mainView-dialog-confirm"); !s)
         return finish(s);
-    Root::popUps()->removeAllPopUps();
+    Services::popUps()->removeAllPopUps();
 
-    Root::toastManager()->showItem(
+    Services::toastManager()->showItem(
         {{"historyGold", "출석 보상 (50G)"}, {"historyGold", "10일 누적 출석 보상 (200G)"}});
     ui.advance(0.8);
     if (auto s = shot("mainView-toast"); !s)
         return finish(s);
     ui.advance(3.5);
 
-    auto& loading = *Root::loadingInd();
+    auto& loading = *Services::loadingInd();
     loading.setY(height * 0.8f);
     loading.start();
     ui.advance(0.3);
@@ -213,11 +214,11 @@ engine::Result<std::vector<std::string>> writeAppShots(const std::string& dir,
         return finish(s);
     loading.stop();
 
-    Root::toggleLoadingSpinner(true);
+    Services::toggleLoadingSpinner(true);
     ui.advance(0.3);
     if (auto s = shot("mainView-spinner"); !s)
         return finish(s);
-    Root::toggleLoadingSpinner(false);
+    Services::toggleLoadingSpinner(false);
     auto done = finish({});
     if (!done)
         return done;

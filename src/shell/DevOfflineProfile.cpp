@@ -6,6 +6,7 @@
 #include "src/Root.h"
 #include "src/app/CacheData.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
 #include "src/component/AvatarContainer.h"
 
 #include <memory>
@@ -78,11 +79,11 @@ void storeProfilePictureOnceLoaded(engine::Application& application, const engin
     auto id = std::make_shared<engine::MainLoop::CallbackId>();
     *id = application.loop().addFrameCallback(app.lifetime().weak(), [&application, id](engine::Seconds) {
         Root* root = Root::instance();
-        if (!root || !root->hasLoadedAssets() || !Root::avatar())
+        if (!root || !root->hasLoadedAssets() || !Services::avatar())
             return;
         application.loop().removeFrameCallback(*id);
         // A picture that cannot be made leaves the bar's circle empty; the run goes on.
-        (void)storeProfilePicture(application.renderer(), *Root::avatar());
+        (void)storeProfilePicture(application.renderer(), *Services::avatar());
     });
 }
 

@@ -4,8 +4,9 @@
 #include "src/OV_Grammar_M.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
-#include "src/ViewID.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
+#include "src/app/ViewID.h"
 #include "src/component/AvatarContainer.h"
 #include "src/shell/DevOfflineProfile.h"
 #include "src/shell/TourApp.h"
@@ -29,7 +30,7 @@ engine::Status writeMainMenuShot(const std::string& path, const engine::DevicePr
     auto status = [&]() -> engine::Status {
         if (auto loaded = ui.pumpUntil([&] { return entry->root().hasLoadedAssets(); }); !loaded)
             return loaded;
-        if (auto picture = dev::storeProfilePicture(ui.app().renderer(), *Root::avatar()); !picture)
+        if (auto picture = dev::storeProfilePicture(ui.app().renderer(), *Services::avatar()); !picture)
             return picture;
         ui.advance(MENU_SETTLED_SECONDS);
         if (Root::viewControl()->activeScreenId() != ViewID::MAIN_VIEW)

@@ -10,8 +10,8 @@
 #include "engine/platform/Random.h"
 #include "engine/testing/UiDriver.h"
 #include "src/OV_Grammar_M.h"
-#include "src/Root.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
 #include "src/shell/DevOfflineProfile.h"
 
 namespace app {
@@ -32,7 +32,7 @@ TourApp::TourApp(Key) {}
 
 TourApp::~TourApp() {
     _driver.reset();
-    Root::resetForTests();
+    Services::resetForTests();
     LocalSaveData::resetForTests();
 }
 
@@ -49,7 +49,7 @@ engine::Result<std::unique_ptr<TourApp>> TourApp::boot(const engine::DeviceProfi
         [&](engine::Application& application) -> std::unique_ptr<engine::Node> {
             self._services = std::make_unique<StandIns>(application.tasks());
             StandIns& s = *self._services;
-            Root::Services installed;
+            Services::Platform installed;
             installed.calendar = &s.calendar;
             installed.random = &s.random;
             installed.http = &s.http;
@@ -57,7 +57,7 @@ engine::Result<std::unique_ptr<TourApp>> TourApp::boot(const engine::DeviceProfi
             installed.device = &s.device;
             installed.codec = &s.codec;
             installed.installFolder = installFolder;
-            Root::installServices(installed);
+            Services::install(installed);
             auto made = std::make_unique<OV_Grammar_M>(application, OV_Grammar_M::Options{installFolder, {}});
             self._entry = made.get();
             return made;

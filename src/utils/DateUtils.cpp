@@ -1,7 +1,7 @@
 #include "src/utils/DateUtils.h"
 
+#include "engine/core/Assert.h"
 #include "engine/platform/Calendar.h"
-#include "src/Root.h"
 
 #include <charconv>
 
@@ -12,6 +12,7 @@ int DateUtils::LOCAL_YEAR = 1970;
 int DateUtils::LOCAL_MONTH = 1;
 int DateUtils::LOCAL_DATE = 1;
 int DateUtils::TIMEZONE_OFFSET = 0;
+const engine::Calendar* DateUtils::_calendar = nullptr;
 
 namespace {
 
@@ -48,14 +49,23 @@ std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
 
 } // namespace
 
+void DateUtils::setCalendar(const engine::Calendar* calendar) {
+    _calendar = calendar;
+}
+
+const engine::Calendar& DateUtils::calendar() {
+    ENGINE_ASSERT(_calendar, "DateUtils before a calendar was installed (Services::install)");
+    return *_calendar;
+}
+
 void DateUtils::initLocalDate() {
-    const auto& calendar = Root::calendar();
-    LOCAL_DATE_INST = calendar.now();
-    auto local = calendar.toLocal(LOCAL_DATE_INST);
+    const engine::Calendar& current = calendar();
+    LOCAL_DATE_INST = current.now();
+    auto local = current.toLocal(LOCAL_DATE_INST);
     LOCAL_YEAR = local.year;
     LOCAL_MONTH = local.month;
     LOCAL_DATE = local.day;
-    TIMEZONE_OFFSET = calendar.timeZoneOffsetMinutes();
+    TIMEZONE_OFFSET = current.timeZoneOffsetMinutes();
 }
 
 std::int64_t DateUtils::dateToSecond(std::string_view text) {
@@ -69,7 +79,7 @@ std::int64_t DateUtils::dateToSecond(std::string_view text) {
 }
 
 bool DateUtils::isTodayBySecond(std::int64_t unixSeconds) {
-    auto local = Root::calendar().toLocal(unixSeconds);
+    auto local = calendar().toLocal(unixSeconds);
     return local.year == LOCAL_YEAR && local.month == LOCAL_MONTH && local.day == LOCAL_DATE;
 }
 
@@ -79,7 +89,7 @@ bool DateUtils::isToday(std::string_view text) {
 }
 
 std::string DateUtils::getTimeOnly(std::string_view text) {
-    return Root::calendar().formatTime(dateToSecond(text));
+    return calendar().formatTime(dateToSecond(text));
 }
 
 std::string DateUtils::getDateWithSlash(std::string_view text) {
@@ -91,13 +101,13 @@ std::string DateUtils::getDateWithSlash(std::string_view text) {
 }
 
 std::string DateUtils::getDateOnly(std::int64_t unixSeconds) {
-    return Root::calendar().formatDate(unixSeconds);
+    return calendar().formatDate(unixSeconds);
 }
 
 std::vector<std::int64_t> DateUtils::getWeekTimeStamp() {
     std::vector<std::int64_t> days;
     for (int k = 6; k >= 0; --k)
-        days.push_back(Root::calendar().daysBeforeToday(k));
+        days.push_back(calendar().daysBeforeToday(k));
     return days;
 }
 

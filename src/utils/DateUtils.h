@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Calendar;
+}
+
 namespace app {
 
 class DateUtils {
@@ -34,7 +38,15 @@ public:
     // Posts, replies and messages: today's as "HH:mm", others as the server's date with slashes.
     static std::string displayDate(std::string_view text);
 
+    // The calendar every function reads; Services::install hands it in.
+    static void setCalendar(const engine::Calendar* calendar);
+    [[nodiscard]] static bool hasCalendar() { return _calendar != nullptr; }
+
     static void resetForTests();
+
+private:
+    static const engine::Calendar& calendar();
+    static const engine::Calendar* _calendar;
 };
 
 } // namespace app

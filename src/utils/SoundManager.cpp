@@ -1,50 +1,55 @@
 #include "src/utils/SoundManager.h"
 
 #include "engine/platform/AudioPlayer.h"
-#include "src/Root.h"
 
 namespace app {
 
+engine::AudioPlayer* SoundManager::_player = nullptr;
+std::filesystem::path SoundManager::_soundFolder;
+
+void SoundManager::setPlayer(engine::AudioPlayer* player, std::filesystem::path soundFolder) {
+    _player = player;
+    _soundFolder = std::move(soundFolder);
+}
+
 void SoundManager::play(const std::string& url, std::function<void()> onComplete) {
-    auto* audio = Root::audio();
-    if (!audio)
-        return;
-    audio->play(Root::installFolder() / "sound" / (url + ".mp3"), std::move(onComplete));
+    if (_player)
+        _player->play(_soundFolder / (url + ".mp3"), std::move(onComplete));
 }
 
 void SoundManager::stop() {
-    if (auto* audio = Root::audio())
-        audio->stop();
+    if (_player)
+        _player->stop();
 }
 
 void SoundManager::pause() {
-    if (auto* audio = Root::audio())
-        audio->pause();
+    if (_player)
+        _player->pause();
 }
 
 void SoundManager::resume() {
-    if (auto* audio = Root::audio())
-        audio->resume();
+    if (_player)
+        _player->resume();
 }
 
 void SoundManager::playGameBgm() {
-    if (auto* audio = Root::audio())
-        audio->playMusic(Root::installFolder() / "sound" / "ui" / "bgm.mp3");
+    if (_player)
+        _player->playMusic(_soundFolder / "ui" / "bgm.mp3");
 }
 
 void SoundManager::pauseGameBgm() {
-    if (auto* audio = Root::audio())
-        audio->pauseMusic();
+    if (_player)
+        _player->pauseMusic();
 }
 
 void SoundManager::resumeGameBgm() {
-    if (auto* audio = Root::audio())
-        audio->resumeMusic();
+    if (_player)
+        _player->resumeMusic();
 }
 
 void SoundManager::stopGameBgm() {
-    if (auto* audio = Root::audio())
-        audio->stopMusic();
+    if (_player)
+        _player->stopMusic();
 }
 
 } // namespace app

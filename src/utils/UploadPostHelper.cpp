@@ -1,7 +1,7 @@
 #include "src/utils/UploadPostHelper.h"
 
+#include "engine/core/Assert.h"
 #include "engine/platform/Random.h"
-#include "src/Root.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +22,7 @@ void appendBoundaryLine(std::string& body, const std::string& boundary) {
 } // namespace
 
 std::string UploadPostHelper::_boundary;
+engine::Random* UploadPostHelper::_random = nullptr;
 
 std::string UploadPostHelper::makeBoundary(engine::Random& random) {
     std::string boundary;
@@ -34,9 +35,15 @@ std::string UploadPostHelper::makeBoundary(engine::Random& random) {
     return boundary;
 }
 
+void UploadPostHelper::setRandom(engine::Random* random) {
+    _random = random;
+}
+
 const std::string& UploadPostHelper::getBoundary() {
-    if (_boundary.empty())
-        _boundary = makeBoundary(Root::random());
+    if (_boundary.empty()) {
+        ENGINE_ASSERT(_random, "UploadPostHelper::getBoundary() before a random source was installed");
+        _boundary = makeBoundary(*_random);
+    }
     return _boundary;
 }
 

@@ -16,8 +16,8 @@ namespace app {
 
 class UploadPostHelper {
 public:
-    // 32 letters from "a" to "y", made on the first call from Root::random() and the same for
-    // the rest of the process.
+    // 32 letters from "a" to "y", made on the first call from the installed random source and the
+    // same for the rest of the process.
     static const std::string& getBoundary();
 
     // Each field (with "Filename" = fileName set among them), the "Filedata" part with the file
@@ -29,10 +29,14 @@ public:
     // The boundary that `random` gives, one letter per number.
     [[nodiscard]] static std::string makeBoundary(engine::Random& random);
 
+    // The source of the boundary's letters; Services::install hands it in.
+    static void setRandom(engine::Random* random);
+
     static void resetForTests();
 
 private:
     static std::string _boundary;
+    static engine::Random* _random;
 };
 
 } // namespace app

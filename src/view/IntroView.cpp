@@ -6,10 +6,9 @@
 #include "engine/ui/PopUpManager.h"
 #include "engine/ui/StyleRegistry.h"
 #include "engine/ui/UiContext.h"
-#include "src/ViewControl.h"
-#include "src/ViewID.h"
 #include "src/app/AppSettings.h"
 #include "src/app/CacheData.h"
+#include "src/app/ViewID.h"
 #include "src/component/EmbedAssets.h"
 
 namespace app {
@@ -61,7 +60,7 @@ void IntroView::showTitle() {
     centreAt(*_title, static_cast<float>(AppSettings::height) * LOGO_HEIGHT_RATIO);
     if (CacheData::isLogged) {
         engine::delayedCall(_ui.app.animator(), *this, engine::Seconds{MAIN_MENU_DELAY_SECONDS},
-                            [this] { dispatchEvent(ViewControl::COMPLETE); });
+                            [this] { dispatchEvent(ViewEvent::COMPLETE); });
         return;
     }
     // The sign-in panel opens here once it exists; until then the title stays.

@@ -10,16 +10,15 @@
 #include "engine/ui/PopUpManager.h"
 #include "engine/ui/StyleRegistry.h"
 #include "engine/ui/UiContext.h"
-#include "src/Root.h"
-#include "src/ViewControl.h"
-#include "src/ViewID.h"
 #include "src/app/AppSettings.h"
 #include "src/app/AttendanceManager.h"
 #include "src/app/ItemManager.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
 #include "src/app/RewardManager.h"
+#include "src/app/Services.h"
 #include "src/app/ToastSink.h"
+#include "src/app/ViewID.h"
 #include "src/component/AvatarContainer.h"
 #include "src/component/BackGroundManager.h"
 #include "src/component/PopUpDialog.h"
@@ -48,7 +47,7 @@ public:
     }
 
     void draw(engine::RenderContext& context) const override {
-        auto* avatar = Root::avatar();
+        auto* avatar = Services::avatar();
         auto* renderer = context.renderer();
         if (!avatar || !avatar->isBuilt() || !renderer || avatar->parent())
             return;
@@ -61,14 +60,14 @@ public:
     }
 
     [[nodiscard]] engine::Rect contentBounds() const override {
-        auto* avatar = Root::avatar();
+        auto* avatar = Services::avatar();
         return avatar && avatar->isBuilt() ? avatar->bounds(avatar) : engine::Rect{};
     }
     [[nodiscard]] std::string describe() const override { return "AvatarStand"; }
 };
 
 ProfileBar* profileBar() {
-    return Root::profileBar();
+    return Services::profileBar();
 }
 
 } // namespace
@@ -78,18 +77,18 @@ MainView::MainView(engine::UiContext& ui)
     , _ui(ui) {
     const auto width = static_cast<float>(AppSettings::width);
     const auto height = static_cast<float>(AppSettings::height);
-    const TextTable& texts = Root::SYS_TXT();
+    const TextTable& texts = Services::SYS_TXT();
 
     auto& setting = emplaceChild<engine::Button>(ui);
-    setting.setName(ViewControl::SHOW_SETTING_VIEW);
+    setting.setName(ViewEvent::SHOW_SETTING_VIEW);
     setting.setSkins("btn_setting");
     setting.setPosition(width - setting.size().x - SETTING_MARGIN, SETTING_MARGIN);
     setting.onTriggered = [this] {
-        leaveTo(ViewControl::SHOW_SETTING_VIEW, false, false);
+        leaveTo(ViewEvent::SHOW_SETTING_VIEW, false, false);
     };
 
     // The figure as the learner last dressed it.
-    if (auto* avatar = Root::avatar())
+    if (auto* avatar = Services::avatar())
         (void)avatar->init(LocalSaveData::avatarTypes());
 
     // Built once per run; the menu only listens to its tap.
@@ -97,28 +96,27 @@ MainView::MainView(engine::UiContext& ui)
         bar->init();
         bar->show();
         _profileBarAlive = bar->lifetime().weak();
-        _profileBarListener = bar->addEventListener(ProfileBar::TAB, [this](engine::Event&) {
-            leaveTo(ViewControl::SHOW_PROFILE_VIEW, false, true);
-        });
+        _profileBarListener = bar->addEventListener(
+            ProfileBar::TAB, [this](engine::Event&) { leaveTo(ViewEvent::SHOW_PROFILE_VIEW, false, true); });
     }
 
     // Behind the buttons.
     emplaceChild<AvatarStand>();
     placeAvatar();
 
-    auto& study = addLargeButton(ViewControl::SHOW_LESSON_LIST_VIEW, "btn_study", texts["BTN_STUDY"]);
+    auto& study = addLargeButton(ViewEvent::SHOW_LESSON_LIST_VIEW, "btn_study", texts["BTN_STUDY"]);
     study.onTriggered = [this] {
-        leaveTo(ViewControl::SHOW_LESSON_LIST_VIEW, true, true);
+        leaveTo(ViewEvent::SHOW_LESSON_LIST_VIEW, true, true);
     };
-    auto& game = addLargeButton(ViewControl::SHOW_GAME_STAGE_VIEW, "btn_game", texts["BTN_GAME"]);
+    auto& game = addLargeButton(ViewEvent::SHOW_GAME_STAGE_VIEW, "btn_game", texts["BTN_GAME"]);
     game.onTriggered = [this] {
-        leaveTo(ViewControl::SHOW_GAME_STAGE_VIEW, true, true);
+        leaveTo(ViewEvent::SHOW_GAME_STAGE_VIEW, true, true);
     };
     // Nothing stands behind the institution's page; its button only answers the touch.
     auto& about = addLargeButton("btn_aboutOrvel", "btn_aboutOrvel", texts["BTN_ORVEL"]);
-    auto& community = addLargeButton(ViewControl::SHOW_COMM_VIEW, "btn_community", COMMUNITY_TEXT);
+    auto& community = addLargeButton(ViewEvent::SHOW_COMM_VIEW, "btn_community", COMMUNITY_TEXT);
     community.onTriggered = [this] {
-        leaveTo(ViewControl::SHOW_COMM_VIEW, true, false);
+        leaveTo(ViewEvent::SHOW_COMM_VIEW, true, false);
     };
     const float scale = largeButtonScale();
     const float columnOffset = (study.size().x * scale + COLUMN_GAP) / 2;
@@ -128,7 +126,7 @@ MainView::MainView(engine::UiContext& ui)
     placeLargeButton(community, width / 2 + columnOffset, SECOND_ROW, scale);
 
     // The landscape sits low, under the cloud band; the community hub raises it.
-    if (auto* background = Root::bgManager()) {
+    if (auto* background = Services::bgManager()) {
         background->showBottomCloud(height - CLOUD_FROM_BOTTOM);
         background->showMainBg(0, LANDSCAPE_OFFSET);
     }
@@ -136,7 +134,7 @@ MainView::MainView(engine::UiContext& ui)
     enterAvatar();
 
     // Stays set while other screens cover the menu.
-    Root::callbackActivate = [] {
+    Services::callbackActivate = [] {
         countAttendanceAndCheckRewards();
     };
 
@@ -179,7 +177,7 @@ void MainView::placeLargeButton(engine::Button& button, float centreX, float row
 }
 
 void MainView::placeAvatar() {
-    auto* avatar = Root::avatar();
+    auto* avatar = Services::avatar();
     if (!avatar)
         return;
     _avatarScale = AppSettings::isTablet ? TABLET_AVATAR_SCALE : AvatarContainer::SCALE;
@@ -192,7 +190,7 @@ void MainView::placeAvatar() {
 }
 
 void MainView::enterAvatar() {
-    auto* avatar = Root::avatar();
+    auto* avatar = Services::avatar();
     auto& animator = _ui.app.animator();
     if (!avatar || !avatar->isBuilt()) {
         // No figure to wait for; the count comes at the moment it would have entered.
@@ -221,7 +219,7 @@ void MainView::entranceEnded() {
 void MainView::leaveAvatar() {
     // A learner who leaves before the entrance has ended still has the day counted.
     entranceEnded();
-    auto* avatar = Root::avatar();
+    auto* avatar = Services::avatar();
     if (!avatar || !avatar->isBuilt())
         return;
     auto& animator = _ui.app.animator();
@@ -239,7 +237,7 @@ void MainView::leaveTo(const std::string& event, bool avatarLeaves, bool hideSce
     if (avatarLeaves)
         leaveAvatar();
     if (hideScenery) {
-        if (auto* background = Root::bgManager()) {
+        if (auto* background = Services::bgManager()) {
             background->hideBottomCloud();
             background->hideBottomLayer();
         }
@@ -252,10 +250,10 @@ void MainView::askToQuit() {
         _ui.popUps->removeAllPopUps();
         return;
     }
-    const TextTable& texts = Root::SYS_TXT();
+    const TextTable& texts = Services::SYS_TXT();
     auto& dialog = PopUpDialog::show(_ui, texts["INFO"], texts["WARN_EXIT"]);
     dialog.setConfirmCallback([&app = _ui.app] {
-        if (auto* device = Root::device())
+        if (auto* device = Services::device())
             device->quit();
         app.quit();
     });
@@ -268,7 +266,7 @@ void MainView::countAttendanceAndCheckRewards() {
 
 void MainView::checkRewards() {
     DateUtils::initLocalDate();
-    auto* rewards = Root::rewardManager();
+    auto* rewards = Services::rewardManager();
     if (!rewards)
         return;
     if (rewards->checkRewardedBefore(FIRST_SIGN_IN_REWARD)) {
@@ -276,11 +274,11 @@ void MainView::checkRewards() {
         return;
     }
     // Recorded at once, without waiting for the server.
-    if (auto* items = Root::itemManager();
+    if (auto* items = Services::itemManager();
         items && !items->hasItem(FIRST_SIGN_IN_ITEM_TYPE, FIRST_SIGN_IN_ITEM))
         items->addItem(FIRST_SIGN_IN_ITEM_TYPE, FIRST_SIGN_IN_ITEM);
     const std::string title = rewards->addRewardData(FIRST_SIGN_IN_REWARD);
-    if (auto* toasts = Root::toastSink())
+    if (auto* toasts = Services::toastSink())
         toasts->showItem({{FIRST_SIGN_IN_ICON, title + FIRST_SIGN_IN_SUFFIX}});
 }
 

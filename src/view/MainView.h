@@ -53,7 +53,7 @@ public:
 
     // Counts today's attendance, then grants what is due: the first sign-in ornament with its
     // toast, or the day's attendance reward. Runs after the avatar's entrance and, through
-    // Root::callbackActivate, on every return to the foreground, even while other screens cover
+    // Services::callbackActivate, on every return to the foreground, even while other screens cover
     // the menu; the reward manager never grants a day's reward twice.
     static void countAttendanceAndCheckRewards();
     static void checkRewards();

@@ -6,11 +6,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/PopUpManager.h"
 #include "engine/ui/UiContext.h"
-#include "src/Root.h"
-#include "src/ViewControl.h"
-#include "src/ViewID.h"
 #include "src/app/AppSettings.h"
 #include "src/app/LanguagePack.h"
+#include "src/app/Services.h"
+#include "src/app/ViewID.h"
 #include "src/component/PopUpDialog.h"
 
 namespace app {
@@ -21,10 +20,10 @@ constexpr float FIRST_BUTTON_Y = 200.0f;
 constexpr float BUTTON_SPACING = 100.0f;
 
 void askToQuit(engine::UiContext& ui) {
-    const TextTable& texts = Root::SYS_TXT();
+    const TextTable& texts = Services::SYS_TXT();
     auto& dialog = PopUpDialog::show(ui, texts["INFO"], texts["WARN_EXIT"]);
     dialog.setConfirmCallback([&ui] {
-        if (auto* device = Root::device())
+        if (auto* device = Services::device())
             device->quit();
         ui.app.quit();
     });
@@ -57,7 +56,7 @@ PlaceholderView::PlaceholderView(engine::UiContext& ui, const std::string& id,
         back.setName("backButton");
         back.setPosition(20, 20);
         back.onTriggered = [this] {
-            dispatchEvent(ViewControl::COMPLETE);
+            dispatchEvent(ViewEvent::COMPLETE);
         };
     }
     // The main menu and the settings close open pop-ups before anything else; the main menu is
@@ -68,7 +67,7 @@ PlaceholderView::PlaceholderView(engine::UiContext& ui, const std::string& id,
             if (closesPopUps && ui.popUps && ui.popUps->isAnyOpen())
                 ui.popUps->removeAllPopUps();
             else if (canGoBack)
-                dispatchEvent(ViewControl::COMPLETE);
+                dispatchEvent(ViewEvent::COMPLETE);
             else
                 askToQuit(ui);
         });

@@ -2,8 +2,8 @@
 // which reader gets the rest, so each is fuzzed with inputs shaped for it.
 #include "engine/platform/Calendar.h"
 #include "engine/platform/Random.h"
-#include "src/Root.h"
-#include "src/utils/ContentMarkup.h"
+#include "src/app/Services.h"
+#include "src/content/ContentMarkup.h"
 #include "src/utils/DateUtils.h"
 
 #include <cstdlib>
@@ -33,13 +33,13 @@ void fuzzMarkup(std::string_view text) {
 // The dates are shown in a zone ahead of UTC, so the day boundaries differ from the server's.
 struct LocalDay {
     LocalDay() {
-        app::Root::resetForTests();
-        app::Root::installServices({&calendar, &random});
+        app::Services::resetForTests();
+        app::Services::install({&calendar, &random});
         app::DateUtils::initLocalDate();
     }
     ~LocalDay() {
         app::DateUtils::resetForTests();
-        app::Root::resetForTests();
+        app::Services::resetForTests();
     }
     engine::ManualCalendar calendar{1'766'491'200'000, "Asia/Seoul"};
     engine::SeededRandom random{3};

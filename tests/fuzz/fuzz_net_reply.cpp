@@ -6,8 +6,9 @@
 #include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/platform/Random.h"
-#include "src/Root.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/NetSetup.h"
+#include "src/app/Services.h"
 #include "src/net/NetManager.h"
 #include "src/net/NetSettings.h"
 
@@ -30,15 +31,15 @@ struct Client {
         app::NetManager::resetForTests();
         app::LocalSaveData::resetForTests();
         app::LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
-        app::Root::resetForTests();
-        app::Root::installServices({&calendar, &random});
-        app::Root::setLoadingSpinner([this](bool show) { spinnerShown = show; });
+        app::Services::resetForTests();
+        app::Services::install({&calendar, &random});
+        app::Services::setLoadingSpinner([this](bool show) { spinnerShown = show; });
         app::NetSettings::pointAtServer("http://127.0.0.1:9/");
         app::NetManager::UNIQ_ID = "0123456789abcdef0123456789abcdef";
     }
     ~Client() {
         net.reset();
-        app::Root::resetForTests();
+        app::Services::resetForTests();
         app::LocalSaveData::resetForTests();
         app::NetManager::resetForTests();
         app::NetSettings::resetForTests();
@@ -48,8 +49,8 @@ struct Client {
     engine::SeededRandom random{11};
     engine::UiTaskQueue queue;
     engine::FakeHttpClient http{queue};
-    std::unique_ptr<app::NetManager> net =
-        std::make_unique<app::NetManager>(app::NetManager::Services{&http, nullptr, nullptr, nullptr});
+    std::unique_ptr<app::NetManager> net = std::make_unique<app::NetManager>(
+        app::makeNetSetup(app::Services::Platform{nullptr, nullptr, &http}));
     bool spinnerShown = true;
 };
 

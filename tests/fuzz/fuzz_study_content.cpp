@@ -1,8 +1,8 @@
 // The study content readers on arbitrary JSON text: grammar, conversation, translation and info
 // files are read the way the study screens read them, and each accepted text goes through the
 // content markup the screens apply next.
-#include "src/app/StudyContent.h"
-#include "src/utils/ContentMarkup.h"
+#include "src/content/ContentMarkup.h"
+#include "src/content/StudyContent.h"
 
 #include <cstdlib>
 

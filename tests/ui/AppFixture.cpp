@@ -4,10 +4,11 @@
 #include "engine/text/Fonts.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
-#include "src/ViewID.h"
 #include "src/app/AppSettings.h"
 #include "src/app/CacheData.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
+#include "src/app/ViewID.h"
 #include "src/component/EmbedAssets.h"
 #include "src/net/NetManager.h"
 
@@ -49,7 +50,7 @@ void writePicture(const std::filesystem::path& folder, const std::string& name, 
 void AppFixture::SetUp() {
     AppSettings::resetForTests();
     CacheData::resetForTests();
-    Root::resetForTests();
+    Services::resetForTests();
     LocalSaveData::resetForTests();
     NetManager::resetForTests();
     EmbedAssets::resetForTests();
@@ -81,7 +82,7 @@ void AppFixture::SetUp() {
 
 void AppFixture::TearDown() {
     driver.reset();
-    Root::resetForTests();
+    Services::resetForTests();
     LocalSaveData::resetForTests();
     NetManager::resetForTests();
     EmbedAssets::resetForTests();
@@ -98,7 +99,7 @@ void AppFixture::boot(bool wait, engine::DeviceProfile profile) {
         [this](engine::Application& application) -> std::unique_ptr<engine::Node> {
             audio.emplace(application.tasks());
             http.emplace(application.tasks());
-            Root::Services services;
+            Services::Platform services;
             services.calendar = &calendar;
             services.random = &random;
             services.http = &*http;
@@ -106,7 +107,7 @@ void AppFixture::boot(bool wait, engine::DeviceProfile profile) {
             services.device = &device;
             services.codec = &codec;
             services.installFolder = install.path;
-            Root::installServices(services);
+            Services::install(services);
             auto made = std::make_unique<OV_Grammar_M>(application, OV_Grammar_M::Options{install.path, {}});
             entry = made.get();
             return made;
@@ -134,7 +135,7 @@ void AppFixture::bootSignedInOnPlaceholders() {
     Root::viewControl()->setScreenFactory([](const std::string& id) -> std::unique_ptr<engine::Screen> {
         if (id == ViewID::INTRO_VIEW)
             return nullptr;
-        return ViewControl::makePlaceholder(*Root::ui(), id);
+        return ViewControl::makePlaceholder(*Services::ui(), id);
     });
     ui().advance(1.5);
     ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);

@@ -4,6 +4,7 @@
 #include "engine/input/Application.h"
 #include "engine/platform/Random.h"
 #include "src/Root.h"
+#include "src/app/Services.h"
 #include "src/component/BackGroundManager.h"
 #include "src/component/EmbedAssets.h"
 #include "tests/ui/AppFixture.h"
@@ -28,8 +29,8 @@ struct BackGround : AppFixture {
         if (bg)
             bg->removeFromParentLater();
         themes = engine::ScriptedRandom(std::move(draws));
-        auto& application = *Root::application();
-        auto* assets = Root::assets();
+        auto& application = *Services::application();
+        auto* assets = Services::assets();
         bg = &Root::instance()->emplaceChild<BackGroundManager>(
             application.animator(), [assets](std::string_view name) { return assets->region(name); }, themes,
             640.0f, 1138.0f);
@@ -143,7 +144,7 @@ TEST_F(BackGround, ChangeBgSwapsPicturesOnlyForANewThemeAndReachesEveryTheme) {
         bg->changeBG();
         seen.insert(bg->theme());
         EXPECT_EQ(bg->landscape(2)->region().texture,
-                  Root::assets()->region(std::to_string(bg->theme()) + "/bg_2")->texture);
+                  Services::assets()->region(std::to_string(bg->theme()) + "/bg_2")->texture);
     }
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4}));
 }
@@ -167,8 +168,8 @@ TEST_F(BackGround, TheBackdropFillsTheStageAndTakesNoTouches) {
     EXPECT_FLOAT_EQ(backdrop->size().x, 640.0f);
     EXPECT_FLOAT_EQ(backdrop->size().y, 1138.0f);
     EXPECT_FALSE(bg->isTouchable());
-    ASSERT_NE(Root::bgManager(), nullptr);
-    EXPECT_EQ(Root::instance()->childIndex(*Root::bgManager()), 0u) << "behind everything";
+    ASSERT_NE(Services::bgManager(), nullptr);
+    EXPECT_EQ(Root::instance()->childIndex(*Services::bgManager()), 0u) << "behind everything";
 }
 
 } // namespace

@@ -11,11 +11,12 @@
 #include "engine/ui/PopUpManager.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
-#include "src/ViewID.h"
 #include "src/app/AppSettings.h"
 #include "src/app/ItemManager.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
+#include "src/app/ViewID.h"
 #include "src/component/AvatarContainer.h"
 #include "src/component/BackGroundManager.h"
 #include "src/component/PopUpDialog.h"
@@ -68,7 +69,7 @@ struct MainMenu : AppFixture {
 
     MainView& mainView() { return dynamic_cast<MainView&>(*navigator().activeScreen()); }
     engine::ScreenNavigator& navigator() { return Root::viewControl()->navigator(); }
-    AvatarContainer& avatar() { return *Root::avatar(); }
+    AvatarContainer& avatar() { return *Services::avatar(); }
 
     void tap(const std::string& name) {
         auto tapped = ui().tap(name);
@@ -84,7 +85,7 @@ struct MainMenu : AppFixture {
 
     [[nodiscard]] std::vector<std::string> toastTitles() {
         std::vector<std::string> titles;
-        auto* toasts = Root::toastManager();
+        auto* toasts = Services::toastManager();
         if (!toasts->isVisible())
             return titles;
         for (std::size_t i = 0; i < toasts->barCount(); ++i)
@@ -95,7 +96,7 @@ struct MainMenu : AppFixture {
     // Lets any toast shown so far hide itself.
     void waitOutToasts() {
         ui().advance(4.0);
-        ASSERT_FALSE(Root::toastManager()->isVisible());
+        ASSERT_FALSE(Services::toastManager()->isVisible());
     }
 
     void nextDay() { calendar.advanceMilliseconds(DAY_MS); }
@@ -116,10 +117,10 @@ TEST_F(MainMenu, OpeningPlacesTheStoredAvatarTheButtonsTheBarAndTheScenery) {
         bool left;
         float row;
     };
-    for (const Place& place : {Place{ViewControl::SHOW_LESSON_LIST_VIEW, true, MainView::FIRST_ROW},
-                               Place{ViewControl::SHOW_GAME_STAGE_VIEW, false, MainView::FIRST_ROW},
+    for (const Place& place : {Place{ViewEvent::SHOW_LESSON_LIST_VIEW, true, MainView::FIRST_ROW},
+                               Place{ViewEvent::SHOW_GAME_STAGE_VIEW, false, MainView::FIRST_ROW},
                                Place{"btn_aboutOrvel", true, MainView::SECOND_ROW},
-                               Place{ViewControl::SHOW_COMM_VIEW, false, MainView::SECOND_ROW}}) {
+                               Place{ViewEvent::SHOW_COMM_VIEW, false, MainView::SECOND_ROW}}) {
         SCOPED_TRACE(place.name);
         auto* button = ui().find(place.name);
         ASSERT_NE(button, nullptr);
@@ -130,19 +131,19 @@ TEST_F(MainMenu, OpeningPlacesTheStoredAvatarTheButtonsTheBarAndTheScenery) {
         EXPECT_LE(box.x + box.width, width);
     }
     EXPECT_FALSE(ui().findByText("소통하기") == nullptr) << "the community text is fixed";
-    EXPECT_FALSE(ui().findByText(Root::SYS_TXT()["BTN_STUDY"]) == nullptr);
+    EXPECT_FALSE(ui().findByText(Services::SYS_TXT()["BTN_STUDY"]) == nullptr);
 
-    engine::Rect setting = ui().find(ViewControl::SHOW_SETTING_VIEW)->bounds(nullptr);
+    engine::Rect setting = ui().find(ViewEvent::SHOW_SETTING_VIEW)->bounds(nullptr);
     EXPECT_GT(setting.x, width / 2);
     EXPECT_LT(setting.y, height * 0.1f);
 
-    ProfileBar& bar = *Root::profileBar();
+    ProfileBar& bar = *Services::profileBar();
     EXPECT_TRUE(bar.isBuilt());
     EXPECT_TRUE(bar.isVisible());
     EXPECT_FLOAT_EQ(bar.x(), ProfileBar::SHOWN_X);
     EXPECT_EQ(textOf(ui().find("profileName")), "하늘");
 
-    BackGroundManager& scenery = *Root::bgManager();
+    BackGroundManager& scenery = *Services::bgManager();
     EXPECT_TRUE(scenery.cloudLayer().isVisible());
     EXPECT_TRUE(scenery.bottomLayer().isVisible());
     EXPECT_FLOAT_EQ(scenery.cloudLayer().y(), height - MainView::CLOUD_FROM_BOTTOM);
@@ -169,20 +170,20 @@ TEST_F(MainMenu, TheAvatarEntersFromBelowAtHalfScaleAndOnlyThenIsTheDayCounted) 
 TEST_F(MainMenu, TheFirstOpeningAfterSignUpGrantsTheCameraOnceWithOneToast) {
     open();
     EXPECT_EQ(rewardKinds(), std::vector<int>{MainView::FIRST_SIGN_IN_REWARD}) << "and no attendance reward";
-    EXPECT_TRUE(Root::itemManager()->hasItem("decoBreast", 0));
+    EXPECT_TRUE(Services::itemManager()->hasItem("decoBreast", 0));
     EXPECT_EQ(LocalSaveData::itemStatus()->size(), 1u);
     EXPECT_EQ(LocalSaveData::gold(), 0);
-    auto& toasts = *Root::toastManager();
+    auto& toasts = *Services::toastManager();
     ASSERT_EQ(toasts.barCount(), 1u);
     EXPECT_EQ(toastTitles(), std::vector<std::string>{"최초 로그인 보상 (카메라)"});
     auto* icon = ui().find("toastBar0")->findByName("icon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(dynamic_cast<engine::Image&>(*icon).region().texture,
-              Root::assets()->region(MainView::FIRST_SIGN_IN_ICON)->texture);
+              Services::assets()->region(MainView::FIRST_SIGN_IN_ICON)->texture);
     waitOutToasts();
 
     // Coming back from another screen and to the foreground the same day grants nothing more.
-    tap(ViewControl::SHOW_SETTING_VIEW);
+    tap(ViewEvent::SHOW_SETTING_VIEW);
     ui().advance(0.4);
     ui().back();
     ui().advance(1.0);
@@ -211,7 +212,7 @@ TEST_F(MainMenu, ReturningToTheForegroundCountsTheDayAndRewardsItWithoutANewEntr
     waitOutToasts();
 
     // Still set under another screen; a second return the same day grants nothing.
-    tap(ViewControl::SHOW_SETTING_VIEW);
+    tap(ViewEvent::SHOW_SETTING_VIEW);
     ui().advance(0.4);
     device.notifyForeground();
     ui().advance(0.5);
@@ -226,21 +227,21 @@ TEST_F(MainMenu, ReturningToTheForegroundCountsTheDayAndRewardsItWithoutANewEntr
 
 TEST_F(MainMenu, TheBackKeyClosesOpenPopUpsBeforeItAsksToQuit) {
     open();
-    const std::string question = Root::SYS_TXT()["WARN_EXIT"];
-    PopUpDialog::show(*Root::ui(), "INFO", "something else");
+    const std::string question = Services::SYS_TXT()["WARN_EXIT"];
+    PopUpDialog::show(*Services::ui(), "INFO", "something else");
     ui().advance(0.1);
     ui().back();
     ui().advance(0.1);
-    EXPECT_FALSE(Root::popUps()->isAnyOpen());
+    EXPECT_FALSE(Services::popUps()->isAnyOpen());
     EXPECT_EQ(ui().findByText(question), nullptr);
 
     ui().back();
     ui().advance(0.1);
     ASSERT_NE(ui().findByText(question), nullptr);
-    EXPECT_EQ(ui().findByText(Root::SYS_TXT()["INFO"]) == nullptr, false);
+    EXPECT_EQ(ui().findByText(Services::SYS_TXT()["INFO"]) == nullptr, false);
     tap("cancelButton");
     ui().advance(0.1);
-    EXPECT_FALSE(Root::popUps()->isAnyOpen());
+    EXPECT_FALSE(Services::popUps()->isAnyOpen());
     EXPECT_EQ(device.quitCount, 0);
 
     ui().back();
@@ -264,7 +265,7 @@ TEST_F(MainMenu, OnATabletTheButtonsAndTheAvatarAreSmallerAndTheGridNeverOverlap
         SCOPED_TRACE(c.profile);
         if (driver) {
             driver.reset();
-            Root::resetForTests();
+            Services::resetForTests();
             LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
             ASSERT_TRUE(LocalSaveData::setSignInState(4));
             ASSERT_TRUE(LocalSaveData::setAvatarTypes(STORED_CODE));
@@ -276,8 +277,8 @@ TEST_F(MainMenu, OnATabletTheButtonsAndTheAvatarAreSmallerAndTheGridNeverOverlap
         const auto width = static_cast<float>(AppSettings::width);
         const auto height = static_cast<float>(AppSettings::height);
         std::vector<engine::Rect> boxes;
-        for (const char* name : {ViewControl::SHOW_LESSON_LIST_VIEW, ViewControl::SHOW_GAME_STAGE_VIEW,
-                                 "btn_aboutOrvel", ViewControl::SHOW_COMM_VIEW}) {
+        for (const char* name : {ViewEvent::SHOW_LESSON_LIST_VIEW, ViewEvent::SHOW_GAME_STAGE_VIEW,
+                                 "btn_aboutOrvel", ViewEvent::SHOW_COMM_VIEW}) {
             auto* button = ui().find(name);
             ASSERT_NE(button, nullptr) << name;
             boxes.push_back(faceBox(button));
@@ -293,7 +294,7 @@ TEST_F(MainMenu, OnATabletTheButtonsAndTheAvatarAreSmallerAndTheGridNeverOverlap
         EXPECT_FLOAT_EQ(avatar().scaleX(), c.avatarScale);
         EXPECT_FLOAT_EQ(avatar().x(), width / 2);
         EXPECT_FLOAT_EQ(avatar().y(), height - MainView::AVATAR_BOTTOM_GAP);
-        EXPECT_FLOAT_EQ(ui().find(ViewControl::SHOW_SETTING_VIEW)->scaleX(), 1.0f) << "only the four";
+        EXPECT_FLOAT_EQ(ui().find(ViewEvent::SHOW_SETTING_VIEW)->scaleX(), 1.0f) << "only the four";
     }
 }
 
@@ -307,10 +308,10 @@ struct Road {
 TEST_F(MainMenu, EachButtonPushesItsScreenAndTheMenuComesBackWhole) {
     open();
     const float place = static_cast<float>(AppSettings::height) - MainView::AVATAR_BOTTOM_GAP;
-    for (const Road& road : {Road{ViewControl::SHOW_LESSON_LIST_VIEW, ViewID::LESSON_LIST_VIEW, true, true},
-                             Road{ViewControl::SHOW_GAME_STAGE_VIEW, ViewID::GAME_STAGE_VIEW, true, true},
-                             Road{ViewControl::SHOW_COMM_VIEW, ViewID::COMMUNICATION_VIEW, true, false},
-                             Road{ViewControl::SHOW_SETTING_VIEW, ViewID::SETTING_VIEW, false, false},
+    for (const Road& road : {Road{ViewEvent::SHOW_LESSON_LIST_VIEW, ViewID::LESSON_LIST_VIEW, true, true},
+                             Road{ViewEvent::SHOW_GAME_STAGE_VIEW, ViewID::GAME_STAGE_VIEW, true, true},
+                             Road{ViewEvent::SHOW_COMM_VIEW, ViewID::COMMUNICATION_VIEW, true, false},
+                             Road{ViewEvent::SHOW_SETTING_VIEW, ViewID::SETTING_VIEW, false, false},
                              Road{"profileBarButton", ViewID::PROFILE_VIEW, false, true}}) {
         SCOPED_TRACE(road.button);
         tap(road.button);
@@ -320,8 +321,8 @@ TEST_F(MainMenu, EachButtonPushesItsScreenAndTheMenuComesBackWhole) {
         EXPECT_EQ(avatar().y() > place + MainView::AVATAR_DROP - 1, road.avatarLeaves);
         EXPECT_FLOAT_EQ(avatar().scaleX(),
                         road.avatarLeaves ? AvatarContainer::SCALE / 2 : AvatarContainer::SCALE);
-        EXPECT_EQ(!Root::bgManager()->bottomLayer().isVisible(), road.sceneryHidden);
-        EXPECT_EQ(!Root::bgManager()->cloudLayer().isVisible(), road.sceneryHidden);
+        EXPECT_EQ(!Services::bgManager()->bottomLayer().isVisible(), road.sceneryHidden);
+        EXPECT_EQ(!Services::bgManager()->cloudLayer().isVisible(), road.sceneryHidden);
 
         ui().back();
         ui().advance(0.3 + 0.35);
@@ -329,8 +330,8 @@ TEST_F(MainMenu, EachButtonPushesItsScreenAndTheMenuComesBackWhole) {
         EXPECT_EQ(navigator().stack(), (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW}));
         EXPECT_FLOAT_EQ(avatar().y(), place);
         EXPECT_FLOAT_EQ(avatar().scaleX(), AvatarContainer::SCALE);
-        EXPECT_TRUE(Root::bgManager()->bottomLayer().isVisible());
-        EXPECT_FLOAT_EQ(Root::profileBar()->x(), ProfileBar::SHOWN_X);
+        EXPECT_TRUE(Services::bgManager()->bottomLayer().isVisible());
+        EXPECT_FLOAT_EQ(Services::profileBar()->x(), ProfileBar::SHOWN_X);
     }
 
     tap("btn_aboutOrvel");
@@ -341,7 +342,7 @@ TEST_F(MainMenu, EachButtonPushesItsScreenAndTheMenuComesBackWhole) {
 
 TEST_F(MainMenu, ADisposedMenuNoLongerHearsTheProfileBar) {
     open();
-    tap(ViewControl::SHOW_SETTING_VIEW);
+    tap(ViewEvent::SHOW_SETTING_VIEW);
     ui().advance(0.4);
     ASSERT_EQ(activeScreen(), ViewID::SETTING_VIEW);
     // The settings stand-in leaves the bar in place; its tap must reach no disposed menu.
@@ -349,7 +350,7 @@ TEST_F(MainMenu, ADisposedMenuNoLongerHearsTheProfileBar) {
     ui().advance(0.4);
     EXPECT_EQ(navigator().stack(),
               (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW, ViewID::SETTING_VIEW}));
-    EXPECT_FALSE(Root::profileBar()->hasEventListener(ProfileBar::TAB));
+    EXPECT_FALSE(Services::profileBar()->hasEventListener(ProfileBar::TAB));
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The navigation table walked through the screens' own buttons and the back key.
 #include "src/Root.h"
 #include "src/ViewControl.h"
-#include "src/ViewID.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
+#include "src/app/ViewID.h"
 #include "tests/ui/AppFixture.h"
 
 #include <set>
@@ -67,18 +68,18 @@ TEST_F(Navigation, EveryRoadOfTheTableOpensItsScreenAndComesBack) {
     EXPECT_GE(visits, 16);
     for (const char* reserved : {ViewID::INTRODUCTION_VIEW, ViewID::CONVERSATION_VIEW, ViewID::GRAMMAR_VIEW})
         EXPECT_FALSE(navigator().hasScreen(reserved)) << reserved;
-    EXPECT_EQ(ui().find(ViewControl::SHOW_INTRODUCTION_VIEW), nullptr)
-        << "no control leads to a reserved name";
+    EXPECT_EQ(ui().find(ViewEvent::SHOW_INTRODUCTION_VIEW), nullptr) << "no control leads to a reserved name";
 }
 
 TEST_F(Navigation, TheBackKeyOnTheMainMenuAsksToQuitInsteadOfGoingToTheIntro) {
     ui().back();
     settle();
     EXPECT_EQ(navigator().stack(), (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW}));
-    ASSERT_NE(ui().findByText(Root::SYS_TXT()["WARN_EXIT"]), nullptr);
+    ASSERT_NE(ui().findByText(Services::SYS_TXT()["WARN_EXIT"]), nullptr);
     ui().back();
     settle();
-    EXPECT_EQ(ui().findByText(Root::SYS_TXT()["WARN_EXIT"]), nullptr) << "a second back closes the question";
+    EXPECT_EQ(ui().findByText(Services::SYS_TXT()["WARN_EXIT"]), nullptr)
+        << "a second back closes the question";
     ui().back();
     settle();
     tapButton("confirmButton");
@@ -86,9 +87,9 @@ TEST_F(Navigation, TheBackKeyOnTheMainMenuAsksToQuitInsteadOfGoingToTheIntro) {
 }
 
 TEST_F(Navigation, ANewGameRoundReplacesTheGameScreen) {
-    tapButton(ViewControl::SHOW_GAME_STAGE_VIEW);
-    tapButton(ViewControl::SHOW_GAME_VIEW);
-    tapButton(ViewControl::SHOW_GAME_VIEW);
+    tapButton(ViewEvent::SHOW_GAME_STAGE_VIEW);
+    tapButton(ViewEvent::SHOW_GAME_VIEW);
+    tapButton(ViewEvent::SHOW_GAME_VIEW);
     EXPECT_EQ(navigator().stack(), (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW,
                                                              ViewID::GAME_STAGE_VIEW, ViewID::GAME_VIEW}));
     ui().back();
@@ -97,10 +98,10 @@ TEST_F(Navigation, ANewGameRoundReplacesTheGameScreen) {
 }
 
 TEST_F(Navigation, PracticeCoversTheStudyScreenFromBelowAndUncoversItDownwards) {
-    for (const char* event : {ViewControl::SHOW_LESSON_LIST_VIEW, ViewControl::SHOW_CHAPTER_LIST_VIEW,
-                              ViewControl::SHOW_STUDY_VIEW})
+    for (const char* event :
+         {ViewEvent::SHOW_LESSON_LIST_VIEW, ViewEvent::SHOW_CHAPTER_LIST_VIEW, ViewEvent::SHOW_STUDY_VIEW})
         tapButton(event);
-    ASSERT_TRUE(ui().tap(ViewControl::SHOW_PRACTICE_VIEW));
+    ASSERT_TRUE(ui().tap(ViewEvent::SHOW_PRACTICE_VIEW));
     ui().advance(0.1);
     auto* practice = navigator().activeScreen();
     ASSERT_EQ(activeScreen(), ViewID::PRACTICE_VIEW);
@@ -119,9 +120,9 @@ TEST_F(Navigation, PracticeCoversTheStudyScreenFromBelowAndUncoversItDownwards) 
 }
 
 TEST_F(Navigation, AnEventOutsideTheScreensRowDoesNothing) {
-    tapButton(ViewControl::SHOW_LESSON_LIST_VIEW);
-    navigator().activeScreen()->dispatchEvent(ViewControl::SHOW_GAME_VIEW);
-    navigator().activeScreen()->dispatchEvent(ViewControl::SHOW_PROFILE_VIEW);
+    tapButton(ViewEvent::SHOW_LESSON_LIST_VIEW);
+    navigator().activeScreen()->dispatchEvent(ViewEvent::SHOW_GAME_VIEW);
+    navigator().activeScreen()->dispatchEvent(ViewEvent::SHOW_PROFILE_VIEW);
     settle();
     EXPECT_EQ(activeScreen(), ViewID::LESSON_LIST_VIEW);
     Root::viewControl()->showTitle(); // not on the intro: nothing

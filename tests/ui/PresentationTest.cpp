@@ -8,9 +8,10 @@
 #include "engine/ui/TreeList.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
-#include "src/ViewID.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
+#include "src/app/ViewID.h"
 #include "src/component/LoadingContainer.h"
 #include "src/component/PopUpDialog.h"
 #include "src/component/ToastManager.h"
@@ -26,7 +27,7 @@ struct Presentation : AppFixture {
     }
 
     PopUpDialog& showDialog(PopUpDialog::ForConfirm forConfirm) {
-        auto& dialog = PopUpDialog::show(*Root::ui(), "INFO", "인터넷 연결을 확인해주세요.", forConfirm);
+        auto& dialog = PopUpDialog::show(*Services::ui(), "INFO", "인터넷 연결을 확인해주세요.", forConfirm);
         ui().advance(0.6);
         return dialog;
     }
@@ -60,7 +61,7 @@ TEST_F(Presentation, DialogButtonsRunTheirCallbackOnceAndClose) {
         ui().advance(0.1);
         EXPECT_EQ(confirms, c.confirms);
         EXPECT_EQ(cancels, c.cancels);
-        EXPECT_FALSE(Root::popUps()->isAnyOpen());
+        EXPECT_FALSE(Services::popUps()->isAnyOpen());
     }
 }
 
@@ -69,11 +70,11 @@ TEST_F(Presentation, DialogLayoutWithOneAndTwoButtons) {
     EXPECT_FLOAT_EQ(both.confirmButton().x(), 30.0f);
     ASSERT_NE(both.cancelButton(), nullptr);
     EXPECT_FLOAT_EQ(both.cancelButton()->x(), 305.0f);
-    EXPECT_EQ(both.confirmButton().label(), Root::SYS_TXT()["BTN_CONFIRM"]);
-    EXPECT_EQ(both.cancelButton()->label(), Root::SYS_TXT()["BTN_CANCEL"]);
+    EXPECT_EQ(both.confirmButton().label(), Services::SYS_TXT()["BTN_CONFIRM"]);
+    EXPECT_EQ(both.cancelButton()->label(), Services::SYS_TXT()["BTN_CANCEL"]);
     float bottom = both.confirmButton().y() + both.confirmButton().size().y;
     EXPECT_FLOAT_EQ(both.contentBounds().height, bottom + 30.0f);
-    Root::popUps()->removeAllPopUps();
+    Services::popUps()->removeAllPopUps();
 
     auto& single = showDialog(PopUpDialog::ForConfirm::Yes);
     EXPECT_EQ(single.cancelButton(), nullptr);
@@ -86,22 +87,22 @@ TEST_F(Presentation, ConfirmWithoutACallbackOnlyCloses) {
     showDialog(PopUpDialog::ForConfirm::Yes);
     ASSERT_TRUE(ui().tap("confirmButton"));
     ui().advance(0.1);
-    EXPECT_FALSE(Root::popUps()->isAnyOpen());
+    EXPECT_FALSE(Services::popUps()->isAnyOpen());
     EXPECT_EQ(activeScreen(), ViewID::MAIN_VIEW);
 }
 
 TEST_F(Presentation, NothingUnderADialogCanBeTouched) {
     showDialog(PopUpDialog::ForConfirm::No);
-    EXPECT_FALSE(ui().tap(ViewControl::SHOW_LESSON_LIST_VIEW));
+    EXPECT_FALSE(ui().tap(ViewEvent::SHOW_LESSON_LIST_VIEW));
     ui().advance(0.4);
     EXPECT_EQ(activeScreen(), ViewID::MAIN_VIEW);
-    EXPECT_FLOAT_EQ(Root::popUps()->overlayLook().alpha, 0.5f);
-    EXPECT_DOUBLE_EQ(Root::popUps()->overlayLook().fadeIn.count(), 0.5);
+    EXPECT_FLOAT_EQ(Services::popUps()->overlayLook().alpha, 0.5f);
+    EXPECT_DOUBLE_EQ(Services::popUps()->overlayLook().fadeIn.count(), 0.5);
 }
 
 TEST_F(Presentation, ANewToastReplacesTheOldAndRestartsTheHideTimer) {
-    auto& toasts = *Root::toastManager();
-    ASSERT_EQ(Root::toastSink(), &toasts);
+    auto& toasts = *Services::toastManager();
+    ASSERT_EQ(Services::toastSink(), &toasts);
     toasts.showItem({{"historyGold", "출석 보상 (50G)"}, {"historyGold", "연속 출석 (200G)"}});
     ui().advance(0.1);
     EXPECT_TRUE(toasts.isVisible());
@@ -125,9 +126,9 @@ TEST_F(Presentation, ANewToastReplacesTheOldAndRestartsTheHideTimer) {
 }
 
 TEST_F(Presentation, ToastsNeverTakeTouches) {
-    Root::toastManager()->showItem({{"historyGold", "보상"}}, 5);
+    Services::toastManager()->showItem({{"historyGold", "보상"}}, 5);
     ui().advance(0.5);
-    auto* button = ui().find(ViewControl::SHOW_LESSON_LIST_VIEW);
+    auto* button = ui().find(ViewEvent::SHOW_LESSON_LIST_VIEW);
     ASSERT_NE(button, nullptr);
     // A button that lies under the strip still gets the tap.
     button->setY(20);
@@ -137,7 +138,7 @@ TEST_F(Presentation, ToastsNeverTakeTouches) {
 }
 
 TEST_F(Presentation, TheLoadingIndicatorPulsesForwardAndBack) {
-    auto& loading = *Root::loadingInd();
+    auto& loading = *Services::loadingInd();
     EXPECT_FLOAT_EQ(loading.piece(1)->x(), 72.0f);
     EXPECT_FLOAT_EQ(loading.piece(2)->x(), 142.0f);
     EXPECT_FLOAT_EQ(loading.piece(2)->y(), 4.0f);
@@ -175,29 +176,29 @@ TEST_F(Presentation, TheBlockingSpinnerDoesNotNest) {
     auto* spinner = ui().find("loadingSpinner");
     ASSERT_NE(spinner, nullptr);
     EXPECT_FALSE(spinner->isVisible());
-    Root::toggleLoadingSpinner(true);
-    Root::toggleLoadingSpinner(true);
+    Services::toggleLoadingSpinner(true);
+    Services::toggleLoadingSpinner(true);
     EXPECT_TRUE(spinner->isVisible());
     EXPECT_EQ(
         &ui().stage().childAt(0).childAt(0).childAt(ui().stage().childAt(0).childAt(0).numChildren() - 1),
         spinner)
         << "on top of everything";
     EXPECT_NEAR(spinner->bounds(nullptr).x + spinner->bounds(nullptr).width / 2, 320.0f, 1.0f);
-    (void)ui().tap(ViewControl::SHOW_LESSON_LIST_VIEW);
+    (void)ui().tap(ViewEvent::SHOW_LESSON_LIST_VIEW);
     ui().advance(0.4);
     EXPECT_EQ(activeScreen(), ViewID::MAIN_VIEW);
 
-    Root::toggleLoadingSpinner(false);
+    Services::toggleLoadingSpinner(false);
     EXPECT_FALSE(spinner->isVisible());
     EXPECT_FALSE(ui().stage().isTouchBlocked());
-    Root::toggleLoadingSpinner(false); // nothing shown: only frees touches again
-    ASSERT_TRUE(ui().tap(ViewControl::SHOW_LESSON_LIST_VIEW));
+    Services::toggleLoadingSpinner(false); // nothing shown: only frees touches again
+    ASSERT_TRUE(ui().tap(ViewEvent::SHOW_LESSON_LIST_VIEW));
     ui().advance(0.4);
     EXPECT_EQ(activeScreen(), ViewID::LESSON_LIST_VIEW);
 }
 
 TEST_F(Presentation, LabelLooksAreCopiesPerLabel) {
-    auto& ui = *Root::ui();
+    auto& ui = *Services::ui();
     auto& screen = *Root::viewControl()->navigator().activeScreen();
     auto& plain = screen.emplaceChild<engine::Label>(ui, "기본");
     auto& dark = screen.emplaceChild<engine::Label>(ui, "어두운", "dark-font-style");
@@ -216,7 +217,7 @@ TEST_F(Presentation, LabelLooksAreCopiesPerLabel) {
 }
 
 TEST_F(Presentation, SharedButtonLooksHandOutTheThemesObject) {
-    auto& ui = *Root::ui();
+    auto& ui = *Services::ui();
     auto& screen = *Root::viewControl()->navigator().activeScreen();
     auto& a = screen.emplaceChild<engine::Button>(ui, "가", "style-slf-button");
     auto& b = screen.emplaceChild<engine::Button>(ui, "나", "style-slf-button");
@@ -228,7 +229,7 @@ TEST_F(Presentation, SharedButtonLooksHandOutTheThemesObject) {
 }
 
 TEST_F(Presentation, ABackButtonReactsWithinNinetyUnitsOfItsCentre) {
-    ASSERT_TRUE(ui().tap(ViewControl::SHOW_SETTING_VIEW));
+    ASSERT_TRUE(ui().tap(ViewEvent::SHOW_SETTING_VIEW));
     ui().advance(0.4);
     auto* back = dynamic_cast<engine::Button*>(ui().find("backButton"));
     ASSERT_NE(back, nullptr);
@@ -242,7 +243,7 @@ TEST_F(Presentation, ABackButtonReactsWithinNinetyUnitsOfItsCentre) {
 
 TEST_F(Presentation, TreeHeadersAndEntriesTakeTheirLooksByDepth) {
     auto& screen = *Root::viewControl()->navigator().activeScreen();
-    auto& tree = screen.emplaceChild<engine::TreeList>(*Root::ui(), 600, 600);
+    auto& tree = screen.emplaceChild<engine::TreeList>(*Services::ui(), 600, 600);
     tree.setEntries({{"제1과", {{"1. 이유 말하기", {}, {}}}, {}}});
     tree.setExpanded({0}, true);
     ui().advance(0.1);

@@ -5,11 +5,12 @@
 #include "engine/ui/PopUpManager.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
-#include "src/ViewID.h"
 #include "src/app/AppSettings.h"
 #include "src/app/CacheData.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
+#include "src/app/ViewID.h"
 #include "src/component/LoadingContainer.h"
 #include "src/component/PopUpDialog.h"
 #include "src/utils/SoundManager.h"
@@ -42,7 +43,7 @@ TEST_F(StartUp, LogoWhileLoadingThenTitleAndANewLearnerStaysOnIt) {
     EXPECT_TRUE(shows(ui(), "logo"));
     EXPECT_FALSE(shows(ui(), "titleName"));
     EXPECT_TRUE(shows(ui(), "introBottom"));
-    EXPECT_EQ(Root::toastManager(), nullptr) << "nothing styled before the assets have loaded";
+    EXPECT_EQ(Services::toastManager(), nullptr) << "nothing styled before the assets have loaded";
 
     waitForAssets();
     EXPECT_FALSE(shows(ui(), "logo"));
@@ -53,20 +54,20 @@ TEST_F(StartUp, LogoWhileLoadingThenTitleAndANewLearnerStaysOnIt) {
     ui().advance(2.0);
     EXPECT_EQ(activeScreen(), ViewID::INTRO_VIEW);
     EXPECT_EQ(intro().panelStep(), IntroView::PanelStep::Language);
-    EXPECT_NE(Root::toastManager(), nullptr);
-    EXPECT_NE(Root::loadingInd(), nullptr);
-    EXPECT_FALSE(Root::loadingInd()->isVisible());
+    EXPECT_NE(Services::toastManager(), nullptr);
+    EXPECT_NE(Services::loadingInd(), nullptr);
+    EXPECT_FALSE(Services::loadingInd()->isVisible());
 }
 
 TEST_F(StartUp, TheBackKeyOnTheIntroClosesEveryPopUp) {
     boot();
-    PopUpDialog::show(*Root::ui(), "INFO", "하나");
-    PopUpDialog::show(*Root::ui(), "INFO", "둘", PopUpDialog::ForConfirm::Yes);
+    PopUpDialog::show(*Services::ui(), "INFO", "하나");
+    PopUpDialog::show(*Services::ui(), "INFO", "둘", PopUpDialog::ForConfirm::Yes);
     ui().advance(0.6);
-    ASSERT_EQ(Root::popUps()->numPopUps(), 2u);
+    ASSERT_EQ(Services::popUps()->numPopUps(), 2u);
     ui().back();
     ui().advance(0.1);
-    EXPECT_FALSE(Root::popUps()->isAnyOpen());
+    EXPECT_FALSE(Services::popUps()->isAnyOpen());
     EXPECT_EQ(activeScreen(), ViewID::INTRO_VIEW);
 }
 
@@ -135,7 +136,7 @@ TEST_F(StartUp, TestModeForcesTheTestLanguageOverTheStoredOne) {
     boot();
     EXPECT_EQ(AppSettings::sysLanguage, "ko");
     EXPECT_EQ(LocalSaveData::language(), "ko");
-    EXPECT_EQ(Root::SYS_TXT()["BTN_CONFIRM"], LanguagePack::TEXT("ko")["BTN_CONFIRM"]);
+    EXPECT_EQ(Services::SYS_TXT()["BTN_CONFIRM"], LanguagePack::TEXT("ko")["BTN_CONFIRM"]);
 }
 
 TEST_F(StartUp, AStoredProfilePictureBecomesTheProfileTextureLater) {
@@ -211,10 +212,10 @@ struct BackgroundSwitch : AppFixture {
         ASSERT_TRUE(LocalSaveData::setGold(120));
         ASSERT_TRUE(LocalSaveData::setGemStone(7));
         boot();
-        Root::callbackActivate = [this] {
+        Services::callbackActivate = [this] {
             ++activations;
         };
-        Root::callbackDeactivate = [this] {
+        Services::callbackDeactivate = [this] {
             ++deactivations;
         };
     }

@@ -1,9 +1,9 @@
 #include "engine/platform/Calendar.h"
 #include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/platform/Random.h"
-#include "src/Root.h"
 #include "src/app/AttendanceManager.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/Services.h"
 #include "src/utils/DateUtils.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +20,13 @@ struct AttendanceTest : ::testing::Test {
 
     void SetUp() override {
         LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
-        app::Root::installServices({&calendar, &random});
+        app::Services::install({&calendar, &random});
         AttendanceManager::resetForTests();
         DateUtils::resetForTests();
     }
     void TearDown() override {
         LocalSaveData::resetForTests();
-        app::Root::resetForTests();
+        app::Services::resetForTests();
     }
 
     // Noon local time of a date, so that the visit is well inside the day.

@@ -9,9 +9,10 @@
 #include "engine/platform/FakeHttpClient.h"
 #include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/platform/Random.h"
-#include "src/Root.h"
 #include "src/app/AttendanceManager.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/NetSetup.h"
+#include "src/app/Services.h"
 #include "src/app/ToastSink.h"
 #include "src/net/NetManager.h"
 #include "src/net/NetSettings.h"
@@ -52,7 +53,7 @@ struct EconomyFixture : ::testing::Test {
     void TearDown() override {
         net.reset();
         curl.reset();
-        app::Root::resetForTests();
+        app::Services::resetForTests();
         app::NetManager::resetForTests();
         app::NetSettings::resetForTests();
         app::LocalSaveData::resetForTests();
@@ -71,14 +72,14 @@ struct EconomyFixture : ::testing::Test {
             curl = std::make_unique<engine::CurlHttpClient>(tasks);
             http = curl.get();
         }
-        net = std::make_unique<app::NetManager>(app::NetManager::Services{http});
-        app::Root::Services services;
+        app::Services::Platform services;
         services.calendar = &calendar;
         services.random = &random;
         services.http = http;
+        net = std::make_unique<app::NetManager>(app::makeNetSetup(services));
         services.netManager = net.get();
-        services.toasts = &toasts;
-        app::Root::installServices(services);
+        app::Services::install(services);
+        app::Services::setToastSink(&toasts);
     }
 
     // Runs the client until `done` holds; a refused connection answers within milliseconds.

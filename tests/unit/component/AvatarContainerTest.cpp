@@ -5,7 +5,7 @@
 #include "engine/platform/Random.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/skeleton/SkeletonReader.h"
-#include "src/Root.h"
+#include "src/app/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +30,15 @@ struct AvatarTest : ::testing::Test {
 
     void TearDown() override {
         avatar.reset();
-        app::Root::resetForTests();
+        app::Services::resetForTests();
     }
     void open(const nlohmann::json& skeleton, std::vector<double> draws = {0.5}) {
         folder.open(skeleton);
         random = engine::ScriptedRandom(std::move(draws));
-        app::Root::Services services;
+        app::Services::Platform services;
         services.calendar = &calendar;
         services.random = &random;
-        app::Root::installServices(services);
+        app::Services::install(services);
         avatar = std::make_unique<AvatarContainer>(*folder.store, clock);
     }
     // The standard fixture skeleton, unless the test opened its own folder first.

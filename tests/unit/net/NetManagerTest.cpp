@@ -23,7 +23,12 @@ struct NetManagerTest : ::testing::Test {
     FakeSignInService google{SignInProvider::Google, queue};
 
     std::unique_ptr<NetManager> makeClient(engine::Device* device = nullptr) {
-        return std::make_unique<NetManager>(NetManager::Services{&http, &facebook, &google, device});
+        Services::Platform platform = Services::platform();
+        platform.http = &http;
+        platform.facebook = &facebook;
+        platform.google = &google;
+        platform.device = device;
+        return std::make_unique<NetManager>(makeNetSetup(platform));
     }
     const engine::HttpRequest& lastRequest() { return http.history().back().request; }
     engine::HttpRequestId lastId() { return http.history().back().id; }

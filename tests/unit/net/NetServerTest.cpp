@@ -37,7 +37,11 @@ protected:
         server = server::testing::ServerProcess::start({"--data", data.path().string()}, &why);
         ASSERT_NE(server, nullptr) << why;
         NetSettings::pointAtServer("http://127.0.0.1:" + std::to_string(server->port()));
-        net = std::make_unique<NetManager>(NetManager::Services{&http, &facebook, &google, nullptr});
+        Services::Platform platform = Services::platform();
+        platform.http = &http;
+        platform.facebook = &facebook;
+        platform.google = &google;
+        net = std::make_unique<NetManager>(makeNetSetup(platform));
     }
 
     // Moves every transfer on until none is left; false if they never finish.

@@ -5,8 +5,9 @@
 #include "engine/platform/Calendar.h"
 #include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/platform/Random.h"
-#include "src/Root.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/NetSetup.h"
+#include "src/app/Services.h"
 #include "src/net/NetManager.h"
 #include "src/net/NetSettings.h"
 #include "src/utils/UploadPostHelper.h"
@@ -27,12 +28,12 @@ public:
         UploadPostHelper::resetForTests();
         LocalSaveData::resetForTests();
         LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
-        Root::resetForTests();
-        Root::installServices({&calendar, &random});
-        Root::setLoadingSpinner([this](bool show) { spinnerCalls.push_back(show); });
+        Services::resetForTests();
+        Services::install({&calendar, &random});
+        Services::setLoadingSpinner([this](bool show) { spinnerCalls.push_back(show); });
     }
     ~ClientEnvironment() {
-        Root::resetForTests();
+        Services::resetForTests();
         LocalSaveData::resetForTests();
         NetManager::resetForTests();
         NetSettings::resetForTests();

@@ -27,7 +27,7 @@ struct UploadPostHelperTest : ::testing::Test {
 
 TEST_F(UploadPostHelperTest, BodyMatchesTheGoldenFileByteForByte) {
     engine::ScriptedRandom letters(alphabetNumbers());
-    Root::installServices({&env.calendar, &letters});
+    Services::install({&env.calendar, &letters});
     ASSERT_EQ(UploadPostHelper::getBoundary(), "abcdefghijklmnopqrstuvwxyabcdefg");
 
     // The file bytes hold a CRLF and a boundary-like run: they are copied, never interpreted.

@@ -1,4 +1,4 @@
-#include "src/utils/ContentMarkup.h"
+#include "src/content/ContentMarkup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/app/StudyContent.h"
+#include "src/content/StudyContent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "src/utils/ContentMarkup.h"
+#include "src/content/ContentMarkup.h"
 
 #include <cstdio>
 
@@ -6,7 +6,14 @@ namespace app {
 
 namespace {
 
-std::vector<std::string> splitAt(std::string_view list, char marker) {
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+        text.replace(pos, from.size(), to);
+}
+
+} // namespace
+
+std::vector<std::string> ContentMarkup::split(std::string_view list, char marker) {
     std::vector<std::string> pieces;
     std::size_t start = list.find(marker);
     while (start != std::string_view::npos) {
@@ -17,19 +24,12 @@ std::vector<std::string> splitAt(std::string_view list, char marker) {
     return pieces;
 }
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
-}
-
-} // namespace
-
 std::vector<std::string> ContentMarkup::splitItems(std::string_view list) {
-    return splitAt(list, '#');
+    return split(list, '#');
 }
 
 std::vector<std::string> ContentMarkup::splitNotes(std::string_view list) {
-    return splitAt(list, '$');
+    return split(list, '$');
 }
 
 MarkedExample ContentMarkup::readMark(std::string_view item) {

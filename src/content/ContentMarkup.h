@@ -19,6 +19,9 @@ struct MarkedExample {
 
 class ContentMarkup {
 public:
+    // The pieces of a list that `marker` starts each piece of; text before the first marker
+    // belongs to no piece. The content checker splits its lists with this too.
+    static std::vector<std::string> split(std::string_view list, char marker);
     // Items of a "#" list; text before the first "#" belongs to no item. A line break that ends
     // an item stays in it.
     static std::vector<std::string> splitItems(std::string_view list);
