@@ -1,5 +1,6 @@
 // Result: a value or an Error with a message naming the input and the problem. The one result
-// type of the client, the engine and the stand-in server.
+// type of the client, the engine and the stand-in server. A boundary whose callers must tell
+// failures apart gives its own error type (a struct with at least `message`).
 #pragma once
 
 #include <string>
@@ -12,12 +13,12 @@ struct Error {
     std::string message;
 };
 
-template <typename T>
+template <typename T, typename E = Error>
 class [[nodiscard]] Result {
 public:
     Result(T value)
         : _data(std::move(value)) {}
-    Result(Error error)
+    Result(E error)
         : _data(std::move(error)) {}
 
     [[nodiscard]] bool ok() const { return std::holds_alternative<T>(_data); }
@@ -33,26 +34,26 @@ public:
     const T& operator*() const& { return value(); }
 
     // Valid only when !ok().
-    [[nodiscard]] const Error& error() const { return std::get<Error>(_data); }
+    [[nodiscard]] const E& error() const { return std::get<E>(_data); }
 
 private:
-    std::variant<T, Error> _data;
+    std::variant<T, E> _data;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <typename E>
+class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
-    Result(Error error)
+    Result(E error)
         : _error(std::move(error))
         , _ok(false) {}
 
     [[nodiscard]] bool ok() const { return _ok; }
     explicit operator bool() const { return ok(); }
-    [[nodiscard]] const Error& error() const { return _error; }
+    [[nodiscard]] const E& error() const { return _error; }
 
 private:
-    Error _error;
+    E _error;
     bool _ok = true;
 };
 

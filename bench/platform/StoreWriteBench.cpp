@@ -1,5 +1,7 @@
 // A save-record write (one committed, fully synced SQLite transaction) against the floor any
-// durable write has: the same bytes written to a file and fsync'd. Prints the ratio.
+// durable write has: the same bytes written to a file and fsync'd. The two alternate write by
+// write, so both see the same disk; each run gives the ratio of their medians, and the figure is
+// the median over the runs.
 #include "engine/platform/SqliteKeyValueStore.h"
 #include "engine/platform/ValueCodec.h"
 
@@ -14,7 +16,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int ROUNDS = 200;
+constexpr int RUNS = 7;
+constexpr int ROUNDS = 150;
 
 // A reward history of 60 records, as the save record holds after some weeks of use.
 engine::Value rewardHistory(int round) {
@@ -29,9 +32,70 @@ engine::Value rewardHistory(int round) {
     return records;
 }
 
-double medianMs(std::vector<double> samples) {
+double median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
+}
+
+template <typename F>
+double timeMs(F&& work) {
+    auto start = Clock::now();
+    if (!work())
+        std::exit(1);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Run {
+    double openMs = 0;
+    double store = 0;
+    double raw = 0;
+    double single = 0;
+    double batch = 0;
+};
+
+// One fresh store, as a first start has it, written ROUNDS times.
+Run measureRun(const std::filesystem::path& folder) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Run run;
+    std::unique_ptr<engine::SqliteKeyValueStore> store;
+    run.openMs = timeMs([&] {
+        auto opened = engine::SqliteKeyValueStore::open(folder, "savedData");
+        if (!opened)
+            std::fprintf(stderr, "platform_bench: %s\n", opened.error().message.c_str());
+        store = opened ? std::move(opened->store) : nullptr;
+        return store != nullptr;
+    });
+    int fd = ::open((folder / "raw.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        std::exit(1);
+    std::vector<double> storeMs, rawMs, singleMs, batchMs;
+    for (int round = 0; round < ROUNDS; ++round) {
+        auto value = rewardHistory(round);
+        auto encoded = engine::encodeValue(value);
+        storeMs.push_back(timeMs([&] { return store->set("rewardStatus", std::move(value)).ok(); }));
+        rawMs.push_back(timeMs([&] {
+            return ::pwrite(fd, encoded.data(), encoded.size(), 0) == static_cast<ssize_t>(encoded.size()) &&
+                   ::fsync(fd) == 0;
+        }));
+        singleMs.push_back(timeMs([&] { return store->set("gold", round).ok(); }));
+        // An attendance count: three counters and the seven-day list in one transaction.
+        batchMs.push_back(timeMs([&] {
+            return store
+                ->write(engine::WriteBatch()
+                            .set("totalAttendance", round)
+                            .set("currentCtnAttendance", round)
+                            .set("maxCtnAttendance", round)
+                            .set("attendanceDate", engine::ValueList(7, engine::Value(1767225600 + round))))
+                .ok();
+        }));
+    }
+    ::close(fd);
+    run.store = median(storeMs);
+    run.raw = median(rawMs);
+    run.single = median(singleMs);
+    run.batch = median(batchMs);
+    return run;
 }
 
 } // namespace
@@ -39,53 +103,28 @@ double medianMs(std::vector<double> samples) {
 int main(int, char** argv) {
     // Beside the executable, on the build's disk: a memory-backed /tmp would make fsync free.
     auto folder = std::filesystem::absolute(argv[0]).parent_path() / "platform-bench-data";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-
-    auto opened = engine::SqliteKeyValueStore::open(folder, "savedData");
-    if (!opened) {
-        std::fprintf(stderr, "platform_bench: %s\n", opened.error().message.c_str());
-        return 1;
-    }
-    auto& store = *opened->store;
-    std::vector<double> storeMs;
-    std::vector<double> storeIntMs;
-    std::size_t bytes = 0;
-    for (int round = 0; round < ROUNDS; ++round) {
-        auto value = rewardHistory(round);
-        bytes = engine::encodeValue(value).size();
-        auto start = Clock::now();
-        if (!store.set("rewardStatus", value).ok())
-            return 1;
-        storeMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        start = Clock::now();
-        if (!store.set("gold", round).ok())
-            return 1;
-        storeIntMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-
-    int fd = ::open((folder / "raw.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return 1;
-    std::vector<double> rawMs;
-    for (int round = 0; round < ROUNDS; ++round) {
-        auto encoded = engine::encodeValue(rewardHistory(round));
-        auto start = Clock::now();
-        if (::pwrite(fd, encoded.data(), encoded.size(), 0) != static_cast<ssize_t>(encoded.size()) ||
-            ::fsync(fd) != 0)
-            return 1;
-        rawMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    ::close(fd);
-    opened->store.reset();
+    std::vector<Run> runs;
+    for (int i = 0; i < RUNS; ++i)
+        runs.push_back(measureRun(folder));
     std::filesystem::remove_all(folder);
 
-    double storeWrite = medianMs(storeMs);
-    double raw = medianMs(rawMs);
-    std::printf("store_write_bytes: %zu bytes\n", bytes);
-    std::printf("store_write_median: %.3f ms\n", storeWrite);
-    std::printf("store_write_int_median: %.3f ms\n", medianMs(storeIntMs));
-    std::printf("raw_write_fsync_median: %.3f ms\n", raw);
-    std::printf("store_write_vs_raw_fsync: %.2f x\n", raw > 0 ? storeWrite / raw : 0.0);
+    auto pick = [&](double Run::*field) {
+        std::vector<double> values;
+        for (const auto& run : runs)
+            values.push_back(run.*field);
+        return values;
+    };
+    std::vector<double> ratios;
+    for (const auto& run : runs)
+        ratios.push_back(run.raw > 0 ? run.store / run.raw : 0.0);
+    std::printf("store_write_bytes: %zu bytes\n", engine::encodeValue(rewardHistory(0)).size());
+    std::printf("store_open_fresh_median: %.3f ms\n", median(pick(&Run::openMs)));
+    std::printf("store_write_median: %.3f ms\n", median(pick(&Run::store)));
+    std::printf("store_write_int_median: %.3f ms\n", median(pick(&Run::single)));
+    std::printf("store_write_batch4_median: %.3f ms\n", median(pick(&Run::batch)));
+    std::printf("raw_write_fsync_median: %.3f ms\n", median(pick(&Run::raw)));
+    std::printf("store_write_vs_raw_fsync: %.2f x (runs %.2f-%.2f, goal at most 1.5)\n", median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
     return 0;
 }

@@ -18,19 +18,17 @@ std::vector<std::string> MemoryKeyValueStore::keys() const {
     return out;
 }
 
-Status MemoryKeyValueStore::set(std::string_view key, const Value& value) {
+Status MemoryKeyValueStore::write(WriteBatch batch) {
     if (_writeFailure)
         return Error{*_writeFailure};
     ++_writeCount;
-    if (value.isNull())
-        _values.erase(std::string(key));
-    else
-        _values.insert_or_assign(std::string(key), value);
+    for (auto& [key, value] : std::move(batch).takeWrites()) {
+        if (value.isNull())
+            _values.erase(key);
+        else
+            _values.insert_or_assign(std::move(key), std::move(value));
+    }
     return {};
-}
-
-Status MemoryKeyValueStore::remove(std::string_view key) {
-    return set(key, Value());
 }
 
 Status MemoryKeyValueStore::flush() {

@@ -13,12 +13,13 @@ public:
     [[nodiscard]] Value get(std::string_view key) const override;
     [[nodiscard]] bool contains(std::string_view key) const override;
     [[nodiscard]] std::vector<std::string> keys() const override;
-    Status set(std::string_view key, const Value& value) override;
-    Status remove(std::string_view key) override;
+    Status write(WriteBatch batch) override;
     Status flush() override;
 
-    // While set, every set, remove and flush fails with this message and changes nothing.
+    // While set, every write and flush fails with this message and changes nothing, as on a
+    // full disk.
     void setWriteFailure(std::optional<std::string> message) { _writeFailure = std::move(message); }
+    // Batches written so far, failed ones not counted.
     [[nodiscard]] int writeCount() const { return _writeCount; }
 
 private:

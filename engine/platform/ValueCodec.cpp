@@ -6,14 +6,21 @@
 namespace engine {
 namespace {
 
+// Little-endian, appended at once: a byte-by-byte push_back costs more than the rest of a write.
+template <typename Unsigned>
+void putLittleEndian(std::string& out, Unsigned v) {
+    char bytes[sizeof(Unsigned)];
+    for (std::size_t i = 0; i < sizeof(Unsigned); ++i)
+        bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    out.append(bytes, sizeof bytes);
+}
+
 void putU32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    putLittleEndian(out, v);
 }
 
 void putU64(std::string& out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    putLittleEndian(out, v);
 }
 
 void putBytes(std::string& out, const void* data, std::size_t size) {

@@ -70,9 +70,9 @@ engine::Result<engine::KeyValueStore*> LocalSaveData::init(const std::filesystem
         return _store.get();
     auto opened = engine::SqliteKeyValueStore::open(dataFolder, STORE_NAME);
     if (!opened)
-        return opened.error();
+        return engine::Error{opened.error().message};
     if (opened->recovery)
-        _recoveryNote = opened->recovery->problem + " (moved to " + opened->recovery->movedTo.string() + ")";
+        _recoveryNote = opened->recovery->problem + " (kept in " + opened->recovery->copy.string() + ")";
     _store = std::move(opened->store);
     return _store.get();
 }
