@@ -11,6 +11,7 @@ using namespace art;
 namespace {
 
 const std::string ATLAS = "atlas_figures_avatar";
+const std::string PARTNER_ATLAS = "atlas_figures_partner";
 const std::vector<std::string> AVATAR_MOUTHS = {"smile", "grin", "o", "flat", "sad", "talk"};
 
 std::string n(int v) {
@@ -492,7 +493,7 @@ void dressPartner(Rig& rig, const std::string& skin, const Partner& p) {
                [o](cairo_t* cr) { drawSleeve(cr, o, 1); });
     auto item = [&](const char* slot, const std::string& kind, int index) {
         if (index >= 0) {
-            rig.region(skin, slot, "item", "fig/avatar/deco_" + kind + "_" + n(index), decorationBox(kind),
+            rig.region(skin, slot, "item", "fig/partner/deco_" + kind + "_" + n(index), decorationBox(kind),
                        [kind, index](cairo_t* cr) { drawDecoration(cr, kind, index); });
         }
     };
@@ -504,8 +505,9 @@ void dressPartner(Rig& rig, const std::string& skin, const Partner& p) {
 } // namespace
 
 FigureOutput buildPartner() {
-    // Shares the avatar's atlas: the partner is built where only start-up folders are certain.
-    Rig rig("atlas", ATLAS, CX, FEET_Y);
+    // In the start-up folder, because the partner is built where only start-up folders are
+    // certain; its own atlas and pictures, so that the partner draws from one page.
+    Rig rig("atlas", PARTNER_ATLAS, CX, FEET_Y);
     addStandingBones(rig);
     rig.slot("hairBack", "head", "hair");
     rig.slot("commonP_body", "torso", "body");
@@ -536,9 +538,9 @@ FigureOutput buildPartner() {
                  setup ? "hand" : "");
     }
     const std::string d = "default";
-    // The partner shares the avatar's face pictures but has brown eyes of its own.
-    addFaceRegions(rig, d, {"fig/avatar/", AVATAR_MOUTHS, hex(0x4E342E), "fig/partner/"});
-    rig.region(d, "prop", "book", "fig/avatar/book", {CX - 30, SHOULDER_Y + 14, 60, 44}, drawBook);
+    // The avatar's face, with brown eyes.
+    addFaceRegions(rig, d, {"fig/partner/", AVATAR_MOUTHS, hex(0x4E342E)});
+    rig.region(d, "prop", "book", "fig/partner/book", {CX - 30, SHOULDER_Y + 14, 60, 44}, drawBook);
     auto list = partners();
     // An unknown speaker gets no skin: the default skin is then a plain young man.
     dressPartner(rig, d, list[1]);

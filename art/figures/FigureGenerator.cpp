@@ -53,6 +53,7 @@ public:
         std::set<std::string> seen;
         for (FigureOutput& f : figures) {
             for (FigurePicture& p : f.pictures) {
+                _drawnInOrder.insert(p.atlas);
                 if (seen.insert(p.name).second) {
                     _pictures.push_back(std::move(p));
                 }
@@ -139,7 +140,7 @@ private:
     void writeAtlas(const std::string& folder, const std::string& atlas,
                     const std::vector<std::size_t>& members) {
         art::Hash h;
-        h.add("layout-1");
+        h.add("layout-2");
         for (std::size_t i : members) {
             h.add(_pictures[i].name).add(_keys[i]);
         }
@@ -171,8 +172,10 @@ private:
             entries.push_back(
                 {_pictures[i].name, surfaces.back().get(), art::trimBox(surfaces.back().get())});
         }
+        // A skeleton's pictures come in draw order: pages in runs let a figure draw in few batches.
+        art::PageFill fill = _drawnInOrder.count(atlas) ? art::PageFill::InOrder : art::PageFill::Tightest;
         std::optional<std::string> pages =
-            art::writeAtlasPages(dir, atlas, entries, files, {MAX_PAGE, PADDING, PIXELS_PER_UNIT},
+            art::writeAtlasPages(dir, atlas, entries, files, {MAX_PAGE, PADDING, PIXELS_PER_UNIT, fill},
                                  [&](const std::string& e) { fail(e); });
         if (!pages) {
             return;
@@ -183,6 +186,7 @@ private:
 
     Options _o;
     std::vector<FigurePicture> _pictures;
+    std::set<std::string> _drawnInOrder; // atlases of skeleton pictures
     std::vector<std::string> _keys;
     std::mutex _mutex;
     std::vector<std::string> _errors;

@@ -5,6 +5,7 @@
 
 #include "art/generator/Draw.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -119,7 +120,31 @@ public:
                 {"skins", skins},
                 {"animations", _animations}};
     }
-    [[nodiscard]] const std::vector<FigurePicture>& pictures() const { return _pictures; }
+    // In the order the slots draw them (a picture several slots show counts at the first), so an
+    // atlas packed in this order draws a figure from as few runs of pages as it can.
+    [[nodiscard]] std::vector<FigurePicture> pictures() const {
+        std::map<std::string, std::size_t> firstSlot;
+        for (std::size_t i = 0; i < _slots.size(); ++i) {
+            const std::string& slot = _slots[i]["name"].get_ref<const std::string&>();
+            for (const auto& [skinName, skin] : _skins) {
+                if (!skin.contains(slot)) {
+                    continue;
+                }
+                for (const auto& attachment : skin[slot]) {
+                    firstSlot.try_emplace(attachment["path"].get<std::string>(), i);
+                }
+            }
+        }
+        std::vector<FigurePicture> ordered = _pictures;
+        std::stable_sort(ordered.begin(), ordered.end(), [&](const FigurePicture& a, const FigurePicture& b) {
+            auto at = [&](const FigurePicture& p) {
+                auto found = firstSlot.find(p.name);
+                return found == firstSlot.end() ? _slots.size() : found->second;
+            };
+            return at(a) < at(b);
+        });
+        return ordered;
+    }
 
 private:
     static double round2(double v) {

@@ -144,7 +144,9 @@ std::optional<std::string> writeAtlasPages(const fs::path& dir, const std::strin
         inputs.push_back({m.box.w, m.box.h});
     }
     bool ok = true;
-    PackResult packed = pack(inputs, layout.maxPage, layout.padding, ok);
+    PackResult packed = layout.fill == PageFill::InOrder
+                            ? packInOrder(inputs, layout.maxPage, layout.padding, ok)
+                            : pack(inputs, layout.maxPage, layout.padding, ok);
     if (!ok) {
         fail("a picture of " + (dir / atlas).string() + " is larger than a page");
         return std::nullopt;

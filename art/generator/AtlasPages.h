@@ -43,10 +43,16 @@ struct AtlasMember {
     Trimmed box;
 };
 
+enum class PageFill {
+    Tightest, // the fewest, tightest pages
+    InOrder,  // each page a run of consecutive members (see packInOrder)
+};
+
 struct AtlasLayout {
     int maxPage = 2048;
     int padding = 2;
     int pixelsPerUnit = 2;
+    PageFill fill = PageFill::Tightest;
 };
 
 // Packs the members into pages `atlas`_N.png with their ov-atlas-1 descriptors in `dir`, removing

@@ -189,4 +189,52 @@ PackResult pack(const std::vector<PackInput>& inputs, int maxSize, int padding, 
     return result;
 }
 
+PackResult packInOrder(const std::vector<PackInput>& inputs, int maxSize, int padding, bool& ok) {
+    ok = true;
+    PackResult result;
+    result.placements.resize(inputs.size());
+    std::size_t start = 0;
+    while (start < inputs.size()) {
+        auto packRun = [&](std::size_t end, bool& fits) {
+            std::vector<PackInput> run(inputs.begin() + static_cast<std::ptrdiff_t>(start),
+                                       inputs.begin() + static_cast<std::ptrdiff_t>(end));
+            PackResult packed = pack(run, maxSize, padding, fits);
+            fits = fits && packed.pages.size() == 1;
+            return packed;
+        };
+        // The longest run that one page takes, most often all that is left; a shorter part of a
+        // run that fits fits too.
+        bool fits = false;
+        PackResult best = packRun(inputs.size(), fits);
+        std::size_t good = inputs.size(), bad = inputs.size() + 1;
+        if (!fits) {
+            best = packRun(start + 1, fits);
+            if (!fits) {
+                ok = false;
+                return result;
+            }
+            good = start + 1;
+            bad = inputs.size();
+        }
+        while (good + 1 < bad) {
+            std::size_t middle = good + (bad - good) / 2;
+            PackResult trial = packRun(middle, fits);
+            if (fits) {
+                good = middle;
+                best = std::move(trial);
+            } else {
+                bad = middle;
+            }
+        }
+        auto page = static_cast<int>(result.pages.size());
+        for (std::size_t i = start; i < good; ++i) {
+            result.placements[i] = best.placements[i - start];
+            result.placements[i].page = page;
+        }
+        result.pages.push_back(best.pages.front());
+        start = good;
+    }
+    return result;
+}
+
 } // namespace art

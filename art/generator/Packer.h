@@ -31,4 +31,8 @@ struct PackResult {
 // Returns false in ok when some rectangle cannot fit even on an empty page.
 PackResult pack(const std::vector<PackInput>& inputs, int maxSize, int padding, bool& ok);
 
+// As pack, but each page holds a run of consecutive inputs, as long a run as one page takes:
+// pictures drawn in the inputs' order then change pages as few times as the pages allow.
+PackResult packInOrder(const std::vector<PackInput>& inputs, int maxSize, int padding, bool& ok);
+
 } // namespace art

@@ -3,6 +3,7 @@
 #include "art/embedded/EmbeddedPictures.h"
 #include "src/utils/NationCode.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -316,6 +317,15 @@ TEST_F(PackageArt, TheMainMenuButtonsAreAtMost210UnitsHigh) {
         ASSERT_EQ(heights.count(name), 1u) << name;
         EXPECT_LE(heights[name], 210.0) << name;
     }
+}
+
+// Flags are drawn at most 42 x 28 (the profile's name bar); stored at the art's 2x, all 195 take
+// one page.
+TEST_F(PackageArt, TheFlagsFillOnePage) {
+    auto flagPages = std::count_if(startUp->pages.begin(), startUp->pages.end(), [](const PageInfo& page) {
+        return page.atlasName.rfind("atlas_flags_", 0) == 0;
+    });
+    EXPECT_EQ(flagPages, 1);
 }
 
 TEST_F(PackageArt, PagesAreWithinSizeMatchTheirPngAndHoldTheirRegions) {

@@ -88,12 +88,49 @@ TEST(Packer, PiecesThatCannotShareAPageGoOnSeveralPages) {
     expectValidPacking(in, out);
 }
 
+// Pictures a figure draws in order: every page holds a run of consecutive pieces, each run as long
+// as one page takes, so drawing them in order changes pages as few times as it can.
+TEST(Packer, InOrderPagesHoldRunsAsLongAsOnePageTakes) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> side(20, 400);
+    std::vector<art::PackInput> in;
+    for (int i = 0; i < 220; ++i) {
+        in.push_back({side(random), side(random)});
+    }
+    bool ok = false;
+    art::PackResult out = art::packInOrder(in, MAX, PADDING, ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(out.placements.size(), in.size());
+    expectValidPacking(in, out);
+    ASSERT_GE(out.pages.size(), 2u);
+    std::vector<std::size_t> firstOfPage = {0};
+    for (std::size_t i = 1; i < in.size(); ++i) {
+        int step = out.placements[i].page - out.placements[i - 1].page;
+        ASSERT_TRUE(step == 0 || step == 1) << "piece " << i << " leaves its run";
+        if (step == 1) {
+            firstOfPage.push_back(i);
+        }
+    }
+    ASSERT_EQ(firstOfPage.size(), out.pages.size());
+    for (std::size_t page = 0; page + 1 < firstOfPage.size(); ++page) {
+        std::vector<art::PackInput> longer(in.begin() + static_cast<std::ptrdiff_t>(firstOfPage[page]),
+                                           in.begin() + static_cast<std::ptrdiff_t>(firstOfPage[page + 1]) +
+                                               1);
+        bool fits = false;
+        EXPECT_GT(art::pack(longer, MAX, PADDING, fits).pages.size(), 1u)
+            << "page " << page << " could also have taken piece " << firstOfPage[page + 1];
+    }
+}
+
 TEST(Packer, ARectangleLargerThanAPageIsReported) {
     std::vector<art::PackInput> in = {{100, 100}, {2047, 10}, {30, 40}};
     bool ok = true;
+    (void)art::packInOrder(in, MAX, PADDING, ok);
+    EXPECT_FALSE(ok);
+    ok = true;
     art::PackResult out = art::pack(in, MAX, PADDING, ok);
     EXPECT_FALSE(ok);
-    // The others are still placed.
+    // pack still places the others.
     std::vector<art::PackInput> rest = {in[0], in[2]};
     art::PackResult restOut;
     restOut.pages = out.pages;

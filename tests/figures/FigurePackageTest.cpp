@@ -11,6 +11,7 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/skeleton/SkeletonReader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -279,6 +280,54 @@ TEST_F(FigurePackageTest, AnimationLengthsTheScreensRelyOn) {
     ASSERT_NE(lid, nullptr);
     EXPECT_LT(lid->color.a, 0.05f);
     EXPECT_LE((*box)->findAnimation("boxOpen")->duration(), 1.5f);
+}
+
+struct PageBudget {
+    const char* figure;
+    std::size_t pages;
+};
+
+// A figure draws its slots in order and the renderer batches consecutive pictures of one page, so
+// each figure's pictures lie on as few pages as their area allows (the avatar's fill more than
+// one), and in draw order a figure moves on to a later page but never back, whatever it wears.
+TEST_F(FigurePackageTest, EachFigureDrawsFromFewPagesTakenInDrawOrder) {
+    load({"atlas", "json", "games"});
+    for (const PageBudget& budget : {PageBudget{"all_man", 2}, PageBudget{"conversationC", 1},
+                                     PageBudget{"gameSpine", 1}, PageBudget{"itemBoxSpine", 1}}) {
+        SCOPED_TRACE(budget.figure);
+        const nlohmann::json& json = *store->json(budget.figure);
+        std::vector<const Texture*> reached; // pages in the order drawing first reaches them
+        auto rank = [&](const Texture* page) {
+            auto at = std::find(reached.begin(), reached.end(), page);
+            if (at == reached.end()) {
+                reached.push_back(page);
+                return reached.size() - 1;
+            }
+            return static_cast<std::size_t>(at - reached.begin());
+        };
+        std::size_t latest = 0;
+        for (const auto& slot : json.at("slots")) {
+            const std::string& name = slot.at("name").get_ref<const std::string&>();
+            std::vector<std::size_t> ranks;
+            for (const auto& [skin, slots] : json.at("skins").items()) {
+                if (!slots.contains(name)) {
+                    continue;
+                }
+                for (const auto& [attachment, a] : slots.at(name).items()) {
+                    auto region = store->region(a.value("path", attachment));
+                    ASSERT_TRUE(region.has_value()) << name << "/" << attachment;
+                    ranks.push_back(rank(region->texture.get()));
+                }
+            }
+            if (ranks.empty()) {
+                continue;
+            }
+            EXPECT_GE(*std::min_element(ranks.begin(), ranks.end()), latest)
+                << "slot " << name << " goes back to an earlier page";
+            latest = std::max(latest, *std::max_element(ranks.begin(), ranks.end()));
+        }
+        EXPECT_LE(reached.size(), budget.pages);
+    }
 }
 
 // Hair and pupils are tinted by the slot colour (a multiplier), so their pictures must be light:
