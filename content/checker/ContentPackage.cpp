@@ -1,5 +1,7 @@
 #include "content/checker/ContentPackage.h"
 
+#include "content/checker/Dictionary.h"
+
 #include <fstream>
 #include <map>
 #include <random>
@@ -100,6 +102,25 @@ bool isLessonAnywhere(const Package& package, int lesson) {
         }
     }
     return false;
+}
+
+// The plan's rules for one lesson, when the plan holds it.
+void checkLessonDepth(const Package& package, int lesson, const DepthPlan& plan, Problems& problems) {
+    static const json none = json::array();
+    const json* grammar = package.find("grammar_" + std::to_string(lesson));
+    const json* sentences = package.lesson("practice0", lesson);
+    const json* blocks = package.lesson("practice1", lesson);
+    const json* dialogues = package.lesson("practice2", lesson);
+    checkGrammarDepth(grammar ? *grammar : none, lesson, plan.syllabus, problems);
+    checkPracticeDepth(sentences ? *sentences : none, blocks ? *blocks : none, dialogues ? *dialogues : none,
+                       lesson, plan.syllabus, problems);
+    if (plan.words) {
+        checkDistractors(sentences ? *sentences : none, blocks ? *blocks : none,
+                         dialogues ? *dialogues : none, lesson, *plan.words, problems);
+    } else {
+        problems.push_back(
+            Problem{"practice0.json", lesson, 0, -1, "distractors not checked: " + plan.wordsError});
+    }
 }
 
 void checkLesson(const Package& package, int lesson, Problems& problems) {
@@ -290,15 +311,100 @@ CheckReport checkPackage(const fs::path& jsonDir, const CheckOptions& options) {
             continue;
         }
         checkLesson(package, lesson, report.problems);
+        if (options.depth && options.depth->lessons.contains(lesson)) {
+            checkLessonDepth(package, lesson, *options.depth, report.problems);
+        }
     }
     if (const json* info = package.find("info_conv")) {
         checkInfo(*info, report.problems);
     }
     if (const json* test = package.find("level_test")) {
         checkLevelTest(*test, report.problems);
+        if (options.depth && options.depth->levelTest) {
+            if (options.depth->words) {
+                checkLevelTestDepth(*test, *options.depth->words, report.problems);
+            } else {
+                report.problems.push_back(Problem{"level_test.json", 0, 0, -1,
+                                                  "distractors not checked: " + options.depth->wordsError});
+            }
+        }
+    }
+    if (options.depth) {
+        std::string held;
+        for (int lesson : options.depth->lessons) {
+            held += (held.empty() ? "" : ", ") + std::to_string(lesson);
+        }
+        report.notes.push_back("held to the course plan: lessons " + (held.empty() ? "none" : held) +
+                               (options.depth->levelTest ? ", the level test" : ""));
     }
     checkPictures(package, options, report);
     return report;
+}
+
+engine::Status readDepthList(std::string_view text, DepthPlan& plan) {
+    std::stringstream lines{std::string(text)};
+    for (std::string line; std::getline(lines, line);) {
+        if (const auto comment = line.find('#'); comment != std::string::npos) {
+            line.erase(comment);
+        }
+        std::stringstream tokens(line);
+        for (std::string token; tokens >> token;) {
+            if (token == "level_test") {
+                plan.levelTest = true;
+            } else if (token.size() == 1 && token[0] >= '1' && token[0] < '1' + LESSON_COUNT) {
+                plan.lessons.insert(token[0] - '0');
+            } else {
+                return engine::Error{"depth-checked.txt: \"" + token +
+                                     "\" is neither a lesson number nor level_test"};
+            }
+        }
+    }
+    return {};
+}
+
+engine::Result<DepthPlan> loadDepthPlan(const fs::path& planDir, const fs::path& dictionaryPrefix) {
+    auto readText = [](const fs::path& path) -> engine::Result<std::string> {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            return engine::Error{path.string() + ": cannot be read"};
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    auto markdown = readText(planDir / "curriculum.md");
+    if (!markdown) {
+        return markdown.error();
+    }
+    auto syllabus = readSyllabus(*markdown);
+    if (!syllabus) {
+        return syllabus.error();
+    }
+    DepthPlan plan;
+    plan.syllabus = std::move(syllabus.value());
+    if (const auto list = planDir / "depth-checked.txt"; fs::exists(list)) {
+        auto text = readText(list);
+        if (!text) {
+            return text.error();
+        }
+        if (auto read = readDepthList(*text, plan); !read) {
+            return read.error();
+        }
+    } else {
+        for (int lesson = 1; lesson <= LESSON_COUNT; ++lesson) {
+            plan.lessons.insert(lesson);
+        }
+        plan.levelTest = true;
+    }
+    if (plan.lessons.empty() && !plan.levelTest) {
+        return plan; // nothing needs the dictionary, whose loading takes a moment
+    }
+    if (auto words = Dictionary::open(dictionaryPrefix, planDir / "dictionary-allow.txt")) {
+        plan.words = std::move(words.value());
+    } else {
+        plan.wordsError = words.error().message;
+    }
+    return plan;
 }
 
 bool isSourceFolder(const fs::path& dir) {

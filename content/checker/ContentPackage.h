@@ -2,7 +2,7 @@
 // and checking those files as a whole (every rule of ContentRules, across files and lessons).
 #pragma once
 
-#include "content/checker/ContentRules.h"
+#include "content/checker/DepthRules.h"
 #include "engine/core/Result.h"
 
 #include <filesystem>
@@ -24,7 +24,19 @@ struct CheckOptions {
     bool allowMissingLessons = false;
     // Where the chapter picture folders ("conversation/LessonL/ChapterC") live; empty skips the check.
     std::filesystem::path packageDir;
+    // The course plan and the lessons held to it; absent: only the format rules apply.
+    std::optional<DepthPlan> depth;
 };
+
+// The plan in `planDir` (curriculum.md, depth-checked.txt, dictionary-allow.txt) and the Korean
+// dictionary at `dictionaryPrefix` (.aff/.dic). Without depth-checked.txt every lesson and the
+// level test are held to the plan. A dictionary that cannot be opened is kept as a reason, reported
+// only if a checked lesson needs it; an unreadable plan fails.
+[[nodiscard]] engine::Result<DepthPlan> loadDepthPlan(const std::filesystem::path& planDir,
+                                                      const std::filesystem::path& dictionaryPrefix);
+
+// Reads depth-checked.txt: lesson numbers and "level_test", one a line, "#" starts a comment.
+[[nodiscard]] engine::Status readDepthList(std::string_view text, DepthPlan& plan);
 
 struct CheckReport {
     Problems problems;

@@ -102,7 +102,7 @@ TEST_F(ContentPackageTest, BrokenJsonIsNamed) {
 TEST_F(ContentPackageTest, PicturesAreCheckedOnlyWhereChapterFoldersExist) {
     writeLessonOne();
     ASSERT_TRUE(assemblePackage(root / "src", root / "out" / "json").ok());
-    CheckOptions options{.allowMissingLessons = true, .packageDir = root / "out"};
+    CheckOptions options{.allowMissingLessons = true, .packageDir = root / "out", .depth = {}};
 
     auto beforeArt = checkPackage(root / "out" / "json", options);
     EXPECT_FALSE(hasProblem(beforeArt, "conversation_main.json", 1, "picture"));
