@@ -22,37 +22,9 @@ constexpr std::array<std::string_view, 14> PARTNERS{"주인",   "민수",   "렌
                                                     "여행객", "유진",   "하영",   "직원",  "상인",
                                                     "민영",   "기념품", "수지",   "매표소"};
 
-// Collects problems of one file and lesson so that each rule states only the chapter and index.
-class Reporter {
-public:
-    Reporter(Problems& problems, std::string_view file, int lesson)
-        : _problems(problems)
-        , _file(file)
-        , _lesson(lesson) {}
-
-    void add(int chapter, int index, std::string message) const {
-        _problems.push_back(Problem{_file, _lesson, chapter, index, std::move(message)});
-    }
-
-private:
-    Problems& _problems;
-    std::string _file;
-    int _lesson;
-};
-
 bool isText(const json& record, std::string_view field) {
     auto it = record.find(field);
     return it != record.end() && it->is_string();
-}
-
-std::string textOf(const json& record, std::string_view field) {
-    return isText(record, field) ? record.at(std::string(field)).get<std::string>() : std::string{};
-}
-
-// A whole-number field, or `fallback` when it is absent or of another type (reported elsewhere).
-int intOf(const json& record, std::string_view field, int fallback = 0) {
-    auto it = record.find(field);
-    return it != record.end() && it->is_number_integer() ? it->get<int>() : fallback;
 }
 
 bool isBlank(std::string_view text) {
@@ -107,17 +79,6 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// Records of one chapter, with their positions in the lesson's array.
-std::map<int, std::vector<std::size_t>> byChapter(const json& records) {
-    std::map<int, std::vector<std::size_t>> chapters;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i].is_object()) {
-            chapters[chapterOf(records[i])].push_back(i);
-        }
-    }
-    return chapters;
-}
-
 bool requireArray(const json& records, const Reporter& report) {
     if (!records.is_array()) {
         report.add(0, -1, "is not an array of records");
@@ -134,6 +95,28 @@ bool requireArray(const json& records, const Reporter& report) {
 }
 
 } // namespace
+
+std::string textOf(const json& record, std::string_view field) {
+    return isText(record, field) ? record.at(std::string(field)).get<std::string>() : std::string{};
+}
+
+int intOf(const json& record, std::string_view field, int fallback) {
+    auto it = record.find(field);
+    return it != record.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+std::map<int, std::vector<std::size_t>> byChapter(const json& records) {
+    std::map<int, std::vector<std::size_t>> chapters;
+    if (!records.is_array()) {
+        return chapters;
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].is_object()) {
+            chapters[chapterOf(records[i])].push_back(i);
+        }
+    }
+    return chapters;
+}
 
 std::string formatProblem(const Problem& problem) {
     std::string out = problem.file;

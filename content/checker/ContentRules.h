@@ -49,7 +49,32 @@ struct ChapterPictures {
     std::string name;
 };
 
+// Collects problems of one file and lesson so that each rule states only the chapter and index.
+class Reporter {
+public:
+    Reporter(Problems& problems, std::string_view file, int lesson)
+        : _problems(problems)
+        , _file(file)
+        , _lesson(lesson) {}
+
+    void add(int chapter, int index, std::string message) const {
+        _problems.push_back(Problem{_file, _lesson, chapter, index, std::move(message)});
+    }
+
+private:
+    Problems& _problems;
+    std::string _file;
+    int _lesson;
+};
+
 // --- text helpers shared by the rules and their tests ---
+
+// A text field, or empty when it is absent or of another type (reported elsewhere).
+[[nodiscard]] std::string textOf(const nlohmann::json& record, std::string_view field);
+// A whole-number field, or `fallback` when it is absent or of another type (reported elsewhere).
+[[nodiscard]] int intOf(const nlohmann::json& record, std::string_view field, int fallback = 0);
+// Records of each chapter ("ch" 0 for those without one), with their positions in the array.
+[[nodiscard]] std::map<int, std::vector<std::size_t>> byChapter(const nlohmann::json& records);
 
 // A "ch" value: a number, or a text that holds one. Returns 0 when it is neither.
 [[nodiscard]] int chapterOf(const nlohmann::json& record);

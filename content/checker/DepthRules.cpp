@@ -248,47 +248,6 @@ std::string describePoint(const PlannedPoint& point) {
     return "point " + std::to_string(point.page) + " (" + point.title + ")";
 }
 
-class Reporter {
-public:
-    Reporter(Problems& problems, std::string file, int lesson)
-        : _problems(problems)
-        , _file(std::move(file))
-        , _lesson(lesson) {}
-
-    void add(int chapter, int index, std::string message) const {
-        _problems.push_back(Problem{_file, _lesson, chapter, index, std::move(message)});
-    }
-
-private:
-    Problems& _problems;
-    std::string _file;
-    int _lesson;
-};
-
-std::string textOf(const json& record, const char* field) {
-    auto it = record.find(field);
-    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string{};
-}
-
-int intOf(const json& record, const char* field) {
-    auto it = record.find(field);
-    return it != record.end() && it->is_number_integer() ? it->get<int>() : 0;
-}
-
-// Records of one chapter with their positions, in file order.
-std::map<int, std::vector<std::size_t>> byChapter(const json& records) {
-    std::map<int, std::vector<std::size_t>> chapters;
-    if (!records.is_array()) {
-        return chapters;
-    }
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i].is_object() && chapterOf(records[i]) > 0) {
-            chapters[chapterOf(records[i])].push_back(i);
-        }
-    }
-    return chapters;
-}
-
 // The lines of a fill-in dialogue that hold a blank, each with the blank's answer.
 struct Blank {
     std::string line;
@@ -531,6 +490,9 @@ void checkGrammarDepth(const json& entries, int lesson, const Syllabus& syllabus
     const Reporter report(problems, "grammar_" + std::to_string(lesson) + ".json", lesson);
     const auto named = namedFormsOf(syllabus, lesson);
     for (const auto& [chapter, positions] : byChapter(entries)) {
+        if (chapter <= 0) {
+            continue; // a record without a chapter, reported by the format rules
+        }
         const auto points = pointsOf(syllabus, lesson, chapter);
         for (std::size_t page = 1; page <= positions.size(); ++page) {
             const auto& entry = entries[positions[page - 1]];
