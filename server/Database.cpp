@@ -1,62 +1,44 @@
 #include "server/Database.h"
 
 namespace server {
+namespace {
 
-class Database::Lease {
-public:
-    Lease(Database& owner, SqlConnection* connection)
-        : _owner(&owner)
-        , _connection(connection) {}
-    Lease(Lease&& other) noexcept
-        : _owner(std::exchange(other._owner, nullptr))
-        , _connection(std::exchange(other._connection, nullptr)) {}
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    Lease& operator=(Lease&&) = delete;
-    ~Lease() {
-        if (_owner)
-            _owner->release(_connection);
-    }
-    SqlConnection& connection() { return *_connection; }
+constexpr std::string_view UNAVAILABLE_PREFIX = "database unavailable: ";
 
-private:
-    Database* _owner;
-    SqlConnection* _connection;
-};
+} // namespace
 
-Database::Database(Dialect dialect, std::vector<std::unique_ptr<SqlConnection>> connections)
-    : _dialect(dialect)
-    , _connections(std::move(connections)) {
+Error unavailable(std::string_view detail) {
+    return Error{std::string(UNAVAILABLE_PREFIX) + std::string(detail)};
+}
+
+bool isUnavailable(const Error& error) {
+    return error.message.starts_with(UNAVAILABLE_PREFIX);
+}
+
+ConnectionPool::ConnectionPool(std::vector<std::unique_ptr<SqlConnection>> connections)
+    : _connections(std::move(connections)) {
     for (auto& connection : _connections)
         _free.push_back(connection.get());
 }
 
-Database::Lease Database::acquire() {
+ConnectionPool::Lease ConnectionPool::acquire() {
     std::unique_lock lock(_mutex);
     _freed.wait(lock, [this] { return !_free.empty(); });
     SqlConnection* connection = _free.back();
     _free.pop_back();
-    return Lease(*this, connection);
+    return Lease(*this, *connection);
 }
 
-void Database::release(SqlConnection* connection) {
+void ConnectionPool::release(SqlConnection& connection) {
     {
         std::lock_guard lock(_mutex);
-        _free.push_back(connection);
+        _free.push_back(&connection);
     }
     _freed.notify_one();
 }
 
-Result<SqlRows> Database::run(std::string_view sql, const std::vector<SqlValue>& params) {
-    Lease lease = acquire();
-    return lease.connection().run(sql, params);
-}
-
-Status Database::transaction(const std::function<Status(SqlConnection&)>& body) {
-    Lease lease = acquire();
-    SqlConnection& connection = lease.connection();
-    // SQLite takes the write lock at once so two writers never deadlock on an upgrade.
-    const char* begin = _dialect == Dialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN";
+Status runTransaction(SqlConnection& connection, std::string_view begin,
+                      const std::function<Status(SqlConnection&)>& body) {
     if (auto begun = connection.run(begin, {}); !begun)
         return begun.error();
     Status status = body(connection);

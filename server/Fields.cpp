@@ -9,7 +9,6 @@ namespace {
 
 constexpr int AVATAR_CODE_VALUES = 13;
 constexpr int MAX_CHAPTERS = 8;
-constexpr int MAX_CATEGORY = 9999;
 constexpr int CHAPTERS_PER_LESSON[] = {8, 7, 8, 8, 8};
 
 Error fieldError(std::string_view name, std::string_view problem) {
@@ -53,7 +52,60 @@ bool integersInRange(std::string_view text, int minCount, int maxCount, std::int
     });
 }
 
+std::optional<std::string> decodeFormComponent(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out.push_back(' ');
+            continue;
+        }
+        if (c != '%') {
+            out.push_back(c);
+            continue;
+        }
+        auto hex = [](char d) -> int {
+            if (d >= '0' && d <= '9')
+                return d - '0';
+            if (d >= 'a' && d <= 'f')
+                return d - 'a' + 10;
+            if (d >= 'A' && d <= 'F')
+                return d - 'A' + 10;
+            return -1;
+        };
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        const int high = hex(text[i + 1]);
+        const int low = hex(text[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    return out;
+}
+
 } // namespace
+
+Result<Form> Form::fromUrlEncoded(std::string_view body) {
+    Form form;
+    while (!body.empty()) {
+        const std::size_t end = body.find('&');
+        const std::string_view pair = body.substr(0, end);
+        body = end == std::string_view::npos ? std::string_view{} : body.substr(end + 1);
+        if (pair.empty())
+            continue;
+        const std::size_t equals = pair.find('=');
+        auto name = decodeFormComponent(pair.substr(0, equals));
+        auto value = decodeFormComponent(equals == std::string_view::npos ? std::string_view{}
+                                                                          : pair.substr(equals + 1));
+        if (!name || !value)
+            return Error{"form: broken percent-encoding"};
+        form.add(*name, std::move(*value));
+    }
+    return form;
+}
 
 void Form::add(const std::string& name, std::string value) {
     ++_counts[name];
@@ -78,8 +130,12 @@ Result<std::string> Form::require(const std::string& name) const {
     return std::move(**value);
 }
 
-std::optional<std::size_t> countText(std::string_view text, Lines lines) {
-    std::size_t count = 0;
+namespace {
+
+// Code points of valid UTF-8; nullopt for anything else (overlong forms, surrogates, past U+10FFFF).
+std::optional<std::vector<char32_t>> decodeUtf8(std::string_view text) {
+    std::vector<char32_t> points;
+    points.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -108,17 +164,87 @@ std::optional<std::size_t> countText(std::string_view text, Lines lines) {
                 return std::nullopt;
             cp = (cp << 6) | (next & 0x3Fu);
         }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
         if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
             (cp >= 0xD800 && cp <= 0xDFFF))
             return std::nullopt;
-        const bool lineBreak = cp == '\n' || cp == '\r' || cp == '\t';
-        if ((cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) && !(lineBreak && lines == Lines::Multi))
-            return std::nullopt;
+        points.push_back(cp);
         i += length;
-        ++count;
     }
-    return count;
+    return points;
+}
+
+struct Range {
+    char32_t first;
+    char32_t last;
+};
+
+bool inRanges(char32_t cp, std::span<const Range> ranges) {
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [cp](const Range& r) { return cp >= r.first && cp <= r.last; });
+}
+
+// Unicode's format characters (general category Cf): invisible, and some reorder or hide the
+// text around them (U+202E turns a name around).
+constexpr Range FORMAT_CHARACTERS[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+// What shows nothing by itself: spaces of every width, the Hangul and Braille fillers,
+// variation selectors and the other ignorable marks, and the format characters.
+constexpr Range BLANKS[] = {
+    {0x0009, 0x000D}, {0x0020, 0x0020}, {0x0085, 0x0085}, {0x00A0, 0x00A0},   {0x034F, 0x034F},
+    {0x115F, 0x1160}, {0x1680, 0x1680}, {0x17B4, 0x17B5}, {0x180B, 0x180F},   {0x2000, 0x200A},
+    {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x2800, 0x2800},   {0x3000, 0x3000},
+    {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFFA0, 0xFFA0}, {0xE0100, 0xE01EF},
+};
+
+bool isBlank(char32_t cp) {
+    return inRanges(cp, BLANKS) || inRanges(cp, FORMAT_CHARACTERS);
+}
+
+bool isJoiner(char32_t cp) {
+    return cp == 0x200C || cp == 0x200D;
+}
+
+bool isNoncharacter(char32_t cp) {
+    return (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE;
+}
+
+// A code point allowed in a text field: no control character (tab and line breaks only in
+// Multi), no line or paragraph separator, no noncharacter, and no format character except a
+// joiner between two visible characters (emoji sequences, Persian and Indic words).
+bool isAllowed(std::span<const char32_t> points, std::size_t at, Lines lines) {
+    const char32_t cp = points[at];
+    const bool lineBreak = cp == '\n' || cp == '\r' || cp == '\t';
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))
+        return lineBreak && lines == Lines::Multi;
+    if (cp == 0x2028 || cp == 0x2029 || isNoncharacter(cp))
+        return false;
+    if (isJoiner(cp))
+        return at > 0 && at + 1 < points.size() && !isBlank(points[at - 1]) && !isBlank(points[at + 1]);
+    return !inRanges(cp, FORMAT_CHARACTERS);
+}
+
+} // namespace
+
+std::optional<std::size_t> countText(std::string_view text, Lines lines) {
+    const auto points = decodeUtf8(text);
+    if (!points)
+        return std::nullopt;
+    for (std::size_t i = 0; i < points->size(); ++i) {
+        if (!isAllowed(*points, i, lines))
+            return std::nullopt;
+    }
+    return points->size();
+}
+
+bool hasVisibleCharacter(std::string_view text) {
+    const auto points = decodeUtf8(text);
+    return points && std::any_of(points->begin(), points->end(), [](char32_t cp) { return !isBlank(cp); });
 }
 
 bool isServerId(std::string_view id) {
@@ -142,15 +268,13 @@ Result<std::string> text(const Form& form, const std::string& name, TextLimits l
         return value;
     const auto count = countText(*value, limits.lines);
     if (!count)
-        return fieldError(name, "not valid text (UTF-8 without control characters)");
+        return fieldError(name, "not valid text (UTF-8 without control or format characters)");
     if (*count < limits.minChars)
         return fieldError(name, "too short");
     if (*count > limits.maxChars)
         return fieldError(name, "longer than " + std::to_string(limits.maxChars) + " characters");
-    const bool blank = std::all_of(value->begin(), value->end(),
-                                   [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
-    if (limits.minChars > 0 && blank)
-        return fieldError(name, "blank");
+    if (limits.minChars > 0 && !hasVisibleCharacter(*value))
+        return fieldError(name, "blank (nothing visible)");
     return value;
 }
 

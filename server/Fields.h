@@ -2,7 +2,7 @@
 // A failed check is an Error whose message names the field; the server answers it with 400.
 #pragma once
 
-#include "engine/core/Result.h"
+#include "server/Result.h"
 
 #include <cstdint>
 #include <map>
@@ -13,9 +13,6 @@
 
 namespace server {
 
-using engine::Error;
-using engine::Result;
-
 constexpr std::size_t MAX_NAME_CHARS = 16;
 constexpr std::size_t MAX_POST_CHARS = 500;
 constexpr std::size_t MAX_REPLY_CHARS = 140;
@@ -23,6 +20,12 @@ constexpr std::size_t MAX_AUTH_ID_CHARS = 100;
 constexpr std::size_t MAX_DEVICE_ID_CHARS = 128;
 constexpr std::size_t MAX_REWARD_INFO_CHARS = 32;
 constexpr int NATION_COUNT = 195;
+constexpr int LESSON_COUNT = 5;
+constexpr int STAGE_COUNT = 10;
+constexpr int REWARD_KIND_COUNT = 16;
+constexpr int MAX_CATEGORY = 9999;
+constexpr std::size_t MAX_REQUEST_BYTES = 1024 * 1024;
+constexpr std::size_t MAX_PICTURE_BYTES = 256 * 1024;
 constexpr int MAX_PER_PAGE = 100;
 constexpr std::int64_t MAX_PAGE_NO = 100000;
 constexpr std::int64_t MAX_BALANCE = 2147483647;
@@ -31,6 +34,10 @@ constexpr std::string_view OFFLINE_ID = "localuser";
 
 class Form {
 public:
+    // An application/x-www-form-urlencoded body: "+" is a space and %XX a byte; a broken escape
+    // refuses the whole form.
+    [[nodiscard]] static Result<Form> fromUrlEncoded(std::string_view body);
+
     void add(const std::string& name, std::string value);
     // The field's value; a field sent twice is refused, since either copy could be the one meant.
     [[nodiscard]] Result<std::optional<std::string>> find(const std::string& name) const;
@@ -48,9 +55,13 @@ struct TextLimits {
     Lines lines = Lines::Single;
 };
 
-// Code points of valid UTF-8 without control characters (tab and line breaks only in Multi);
-// nullopt when the bytes break either rule.
+// Code points of valid UTF-8 without control characters (tab and line breaks only in Multi),
+// line separators, noncharacters or format characters (bidirectional overrides, zero-width
+// spaces, U+FEFF; a joiner only between two visible characters); nullopt when the bytes break a
+// rule.
 [[nodiscard]] std::optional<std::size_t> countText(std::string_view text, Lines lines);
+// Whether anything in the text shows: not only spaces (of any width), fillers or format marks.
+[[nodiscard]] bool hasVisibleCharacter(std::string_view text);
 
 // A server id: 32 lower-case hex digits (128 random bits).
 [[nodiscard]] bool isServerId(std::string_view id);

@@ -1,38 +1,72 @@
-// GrammarServer: the HTTP face of the store. Routes the application's form posts and uploads, the
-// picture folder and the portal login stand-in; every field is checked before the store sees it.
+// GrammarServer: the stand-in application server. Routes each request of the front to the
+// learner, board, picture or portal routes, holds the rates per client address and learner,
+// answers what it can from memory on the I/O thread, and writes the request and audit logs.
 #pragma once
 
-#include <iosfwd>
-#include <memory>
-#include <optional>
-#include <string>
+#include "server/BoardRoutes.h"
+#include "server/HttpFront.h"
+#include "server/LearnerRoutes.h"
+#include "server/LogFile.h"
+#include "server/PictureRoute.h"
+#include "server/PortalLogin.h"
+#include "server/RateLimiter.h"
+
+#include <map>
 
 namespace server {
 
-class Store;
+struct ServerOptions {
+    FrontOptions front;
+    int workers = 8;
+    std::size_t workQueue = 512;
+    // Password checks at once (each takes about 64 MiB for a tenth of a second), and waiting.
+    int hashThreads = 2;
+    std::size_t hashQueue = 16;
+};
 
-constexpr std::size_t MAX_REQUEST_BYTES = 1024 * 1024;
-constexpr std::size_t MAX_PICTURE_BYTES = 256 * 1024;
-
-class GrammarServer {
+class GrammarServer final : public HttpHandler {
 public:
-    // log receives one line per request; paths that carry a password are never written.
-    GrammarServer(Store& store, std::ostream& log);
-    ~GrammarServer();
-    GrammarServer(const GrammarServer&) = delete;
-    GrammarServer& operator=(const GrammarServer&) = delete;
+    // log receives one line per request, never a path that carries a password; audit (if
+    // given) one line per write with the client's address and the time.
+    GrammarServer(Store& store, ServerOptions options, LogFile& log, LogFile* audit, const Clock& clock);
 
-    // Port 0 picks a free port; returns the port bound, or nullopt.
-    [[nodiscard]] std::optional<int> bind(const std::string& host, int port);
-    // Serves until stop(); false when serving could not start.
-    bool run();
-    // Safe from any thread.
-    void stop();
-    [[nodiscard]] bool isRunning() const;
+    [[nodiscard]] Result<int> listen() { return _front.listen(); }
+    // Serves until stop(), which is safe from any thread.
+    void run() { _front.run(); }
+    void stop() { _front.stop(); }
+
+    [[nodiscard]] Routing route(const HttpRequest& request) override;
+    [[nodiscard]] HttpResponse handle(HttpRequest request) override;
 
 private:
-    class Routes;
-    std::unique_ptr<Routes> _routes;
+    enum Lane : std::size_t { DATABASE_LANE = 0, HASH_LANE = 1 };
+
+    [[nodiscard]] Routing routeForm(const Route& route, const HttpRequest& request);
+    [[nodiscard]] std::optional<Reply> overRate(const Route& route, const HttpRequest& request,
+                                                const Form* form);
+    [[nodiscard]] Reply serveForm(const Route& route, const HttpRequest& request);
+    [[nodiscard]] Reply health() const;
+    Routing answerNow(const HttpRequest& request, Reply reply);
+    void logRequest(const HttpRequest& request, const Reply& reply);
+    void audit(const HttpRequest& request, const Reply& reply);
+    [[nodiscard]] std::string loggablePath(const HttpRequest& request) const;
+
+    Store& _store;
+    const Clock& _clock;
+    LogFile& _log;
+    LogFile* _audit;
+    LearnerRoutes _learners;
+    BoardRoutes _boards;
+    PictureRoute _pictures;
+    PortalLogin _portal;
+    std::map<std::string, Route, std::less<>> _routes;
+    RateLimiter _signIns{{1.0, 60}};
+    RateLimiter _registrations{{0.5, 60}};
+    RateLimiter _otherLearners{{1.0, 60}};
+    RateLimiter _logWrites{{0.5, 60}};
+    RateLimiter _portalAttempts{{1.0 / 3, 20}};
+    // Last: it stops first, so no request still runs when the members above go.
+    HttpFront _front;
 };
 
 } // namespace server

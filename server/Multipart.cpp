@@ -6,8 +6,6 @@
 namespace server {
 namespace {
 
-using engine::Error;
-
 constexpr std::size_t MAX_HEADER_BYTES = 4096;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -54,7 +52,7 @@ std::optional<std::string> headerParameter(std::string_view header, std::string_
     return std::nullopt;
 }
 
-engine::Result<MultipartPart> parseHeaders(std::string_view headers) {
+Result<MultipartPart> parseHeaders(std::string_view headers) {
     MultipartPart part;
     bool named = false;
     std::size_t start = 0;
@@ -96,7 +94,7 @@ std::optional<std::string> multipartBoundary(std::string_view contentType) {
     return boundary;
 }
 
-engine::Result<std::vector<MultipartPart>> parseMultipart(std::string_view body, std::string_view boundary) {
+Result<std::vector<MultipartPart>> parseMultipart(std::string_view body, std::string_view boundary) {
     const std::string opening = "--" + std::string(boundary);
     const std::string delimiter = "\r\n" + opening;
     if (!body.starts_with(opening))

@@ -2,7 +2,7 @@
 // uploads end with the closing boundary and no CRLF after it, which stricter readers refuse.
 #pragma once
 
-#include "engine/core/Result.h"
+#include "server/Result.h"
 
 #include <optional>
 #include <string>
@@ -21,7 +21,7 @@ constexpr std::size_t MAX_MULTIPART_PARTS = 32;
 
 // The boundary parameter of a "multipart/form-data; boundary=..." media type.
 [[nodiscard]] std::optional<std::string> multipartBoundary(std::string_view contentType);
-[[nodiscard]] engine::Result<std::vector<MultipartPart>> parseMultipart(std::string_view body,
-                                                                        std::string_view boundary);
+[[nodiscard]] Result<std::vector<MultipartPart>> parseMultipart(std::string_view body,
+                                                                std::string_view boundary);
 
 } // namespace server

@@ -59,18 +59,37 @@ std::optional<std::string> fromHex(std::string_view hex) {
     return bytes;
 }
 
+// Temporary names are the picture's name and six characters (mkostemp's "XXXXXX").
+bool isTemporaryName(const std::string& name) {
+    const std::size_t mark = name.find(".png.");
+    return mark == 32 && isServerId(std::string_view(name).substr(0, 32)) && name.size() == mark + 5 + 6;
+}
+
 } // namespace
 
 FilePictureStore::FilePictureStore(std::filesystem::path folder)
     : _folder(std::move(folder)) {}
 
+Result<std::unique_ptr<FilePictureStore>> FilePictureStore::open(std::filesystem::path folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return Error{folder.string() + ": " + ec.message()};
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    if (ec)
+        return Error{folder.string() + ": " + ec.message()};
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && isTemporaryName(entry.path().filename().string()))
+            std::filesystem::remove(entry.path(), ec);
+    }
+    if (ec)
+        return Error{folder.string() + ": " + ec.message()};
+    return std::unique_ptr<FilePictureStore>(new FilePictureStore(std::move(folder)));
+}
+
 Status FilePictureStore::save(const std::string& serverId, const std::string& png) {
     if (!isServerId(serverId))
         return Error{"picture id is not a server id"};
-    std::error_code ec;
-    std::filesystem::create_directories(_folder, ec);
-    if (ec)
-        return Error{_folder.string() + ": " + ec.message()};
     // Written beside the target and renamed over it, so a reader never sees half a picture.
     const auto target = _folder / (serverId + ".png");
     // A unique temporary name: two uploads for the same learner may run at once.
@@ -79,7 +98,6 @@ Status FilePictureStore::save(const std::string& serverId, const std::string& pn
     const std::filesystem::path temporary = temporaryName;
     if (file.fd < 0)
         return systemError(temporary, "open");
-    ::fchmod(file.fd, 0644);
     std::size_t written = 0;
     while (written < png.size()) {
         const ssize_t n = ::write(file.fd, png.data() + written, png.size() - written);
@@ -124,16 +142,16 @@ SqlPictureStore::SqlPictureStore(Database& database)
 
 Status SqlPictureStore::save(const std::string& serverId, const std::string& png) {
     // Hex keeps the bytes inside an ordinary text parameter.
-    auto done = _database.run("INSERT INTO pictures (uniq_id, png) VALUES ($1, decode($2, 'hex')) "
-                              "ON CONFLICT (uniq_id) DO UPDATE SET png = excluded.png",
-                              {serverId, toHex(png)});
+    auto done = _database.write("INSERT INTO pictures (uniq_id, png) VALUES ($1, decode($2, 'hex')) "
+                                "ON CONFLICT (uniq_id) DO UPDATE SET png = excluded.png",
+                                {serverId, toHex(png)});
     if (!done)
         return done.error();
     return {};
 }
 
 Result<std::optional<std::string>> SqlPictureStore::load(const std::string& serverId) {
-    auto rows = _database.run("SELECT encode(png, 'hex') FROM pictures WHERE uniq_id = $1", {serverId});
+    auto rows = _database.read("SELECT encode(png, 'hex') FROM pictures WHERE uniq_id = $1", {serverId});
     if (!rows)
         return rows.error();
     if (rows->empty() || !rows->front()[0])

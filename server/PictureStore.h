@@ -19,11 +19,14 @@ public:
 
 class FilePictureStore final : public PictureStore {
 public:
-    explicit FilePictureStore(std::filesystem::path folder);
+    // Creates the folder owner-only and removes the temporary files a killed server left in it.
+    [[nodiscard]] static Result<std::unique_ptr<FilePictureStore>> open(std::filesystem::path folder);
     Status save(const std::string& serverId, const std::string& png) override;
     Result<std::optional<std::string>> load(const std::string& serverId) override;
 
 private:
+    explicit FilePictureStore(std::filesystem::path folder);
+
     std::filesystem::path _folder;
 };
 

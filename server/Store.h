@@ -2,11 +2,13 @@
 // as one set of parameterised statements shared by the SQLite and PostgreSQL backends.
 #pragma once
 
+#include "server/Clock.h"
 #include "server/Database.h"
 #include "server/Fields.h"
 #include "server/PictureStore.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,9 +37,11 @@ struct Registration {
     std::string loginMode;
 };
 
+enum class Registered { New, Again, OtherLoginMode };
+
 struct RegisterOutcome {
-    std::string uniqId;
-    bool existed = false;
+    std::string uniqId; // empty for OtherLoginMode
+    Registered how = Registered::New;
 };
 
 struct RewardLogEntry {
@@ -71,25 +75,39 @@ struct ReplyRecord {
     std::int64_t repliedAt = 0; // Unix seconds
 };
 
+// How many posts a listing holds, and a number that changes with every write to it: a page
+// read at one version stays right until the version moves.
+struct ListingState {
+    std::int64_t postCount = 0;
+    std::uint64_t version = 0;
+};
+
 enum class ProfileField { Name, Nation, Language, Gold, Gem, AvatarCode };
 
 enum class Found { Yes, No };
 
-constexpr int LESSON_COUNT = 5;
-constexpr int STAGE_COUNT = 10;
 constexpr std::int64_t SEEDED_POST_NO = 109381;
+// Rewards of the kinds granted any number of times are returned for this long; the app keeps
+// seven days of them (a day more covers every time zone).
+constexpr std::int64_t RECENT_REWARD_SECONDS = 8 * 86400;
+// At most this many of those recent rewards, the newest.
+constexpr int MAX_RECENT_REWARDS = 1000;
 
 class Store {
 public:
-    // Creates the tables when missing and seeds the message post once.
-    [[nodiscard]] static Result<std::unique_ptr<Store>> open(std::unique_ptr<Database> database,
-                                                             std::unique_ptr<PictureStore> pictures);
+    // Creates or upgrades the tables and seeds the message post once.
+    [[nodiscard]] static Result<std::unique_ptr<Store>>
+    open(std::unique_ptr<Database> database, std::unique_ptr<PictureStore> pictures, const Clock& clock);
     // With PostgreSQL the pictures live in the database itself.
-    [[nodiscard]] static Result<std::unique_ptr<Store>> open(std::unique_ptr<Database> database);
+    [[nodiscard]] static Result<std::unique_ptr<Store>> open(std::unique_ptr<Database> database,
+                                                             const Clock& clock);
+
+    [[nodiscard]] bool isAvailable() const { return _database->isAvailable(); }
 
     [[nodiscard]] Result<std::optional<LearnerProfile>> learnerByAuthId(const std::string& userId);
     [[nodiscard]] Result<Found> learnerExists(const std::string& uniqId);
-    // A second registration of the same sign-in id updates that account and keeps its id.
+    // A second registration of the same sign-in id updates that account and keeps its id, unless
+    // it comes through another sign-in provider.
     [[nodiscard]] Result<RegisterOutcome> registerLearner(const Registration& registration);
     [[nodiscard]] Result<Found> setProfileField(const std::string& uniqId, ProfileField field,
                                                 const SqlValue& value);
@@ -99,8 +117,11 @@ public:
     [[nodiscard]] Result<Found> setStageScore(const std::string& uniqId, int stage, std::int64_t score);
     [[nodiscard]] Result<std::array<std::int64_t, STAGE_COUNT>> stageScores(const std::string& uniqId);
     [[nodiscard]] Result<Found> addReward(const std::string& uniqId, int typeNo, const std::string& info);
+    // What the app can use, in the order granted: the first reward of each kind and info among the
+    // kinds granted once, and the recent rewards of the other kinds.
     [[nodiscard]] Result<std::vector<RewardLogEntry>> rewards(const std::string& uniqId);
     [[nodiscard]] Result<Found> addItem(const std::string& uniqId, const std::string& type, int sub);
+    // Each item once, in the order first granted.
     [[nodiscard]] Result<std::vector<ItemLogEntry>> items(const std::string& uniqId);
     [[nodiscard]] Result<bool> isNameTaken(const std::string& uname);
     [[nodiscard]] Result<std::vector<LearnerProfile>> otherLearners(const std::string& uniqId, int limit);
@@ -108,9 +129,13 @@ public:
     // nullopt when the author is unknown.
     [[nodiscard]] Result<std::optional<std::int64_t>> addPost(const std::string& uniqId, int category,
                                                               const std::string& content);
-    // Newest first.
-    [[nodiscard]] Result<std::vector<PostRecord>> posts(const BoardListing& listing, std::int64_t pageNo,
-                                                        int perPage);
+    // The listing's version as this process knows it without asking the database; nullopt when
+    // other processes may write (PostgreSQL).
+    [[nodiscard]] std::optional<std::uint64_t> knownVersion(const BoardListing& listing) const;
+    [[nodiscard]] Result<ListingState> listingState(const BoardListing& listing);
+    // One page, newest first, found by the posts' positions in the listing (no OFFSET scan).
+    [[nodiscard]] Result<std::vector<PostRecord>>
+    posts(const BoardListing& listing, const ListingState& state, std::int64_t pageNo, int perPage);
     // The post's reply count after adding; nullopt when the post or the author is unknown.
     [[nodiscard]] Result<std::optional<std::int64_t>> addReply(const std::string& uniqId, std::int64_t itemNo,
                                                                const std::string& reply);
@@ -124,18 +149,26 @@ public:
     [[nodiscard]] Result<std::optional<std::string>> picture(const std::string& uniqId);
 
 private:
-    Store(std::unique_ptr<Database> database, std::unique_ptr<PictureStore> pictures);
+    Store(std::unique_ptr<Database> database, std::unique_ptr<PictureStore> pictures, const Clock& clock);
     Status createSchema();
     Status seedMessagePost();
+    void bumpKnownVersions(int category);
 
     std::unique_ptr<Database> _database;
     std::unique_ptr<PictureStore> _pictures;
+    const Clock& _clock;
+    // Versions kept in memory when this process is the only writer (SQLite): every board, the
+    // question boards, and each board by category.
+    std::atomic<std::uint64_t> _everyVersion = 0;
+    std::atomic<std::uint64_t> _questionVersion = 0;
+    std::array<std::atomic<std::uint64_t>, MAX_CATEGORY + 1> _boardVersions{};
 };
 
 // 128 random bits as 32 lower-case hex digits.
 [[nodiscard]] std::string newServerId();
 // "YYYY-MM-DDTHH:MM:SS" in UTC.
 [[nodiscard]] std::string formatUtc(std::int64_t unixSeconds);
-[[nodiscard]] std::int64_t unixNow();
+// The key of a listing in the board_counts table: "all", "question" or "board:N".
+[[nodiscard]] std::string listingKey(const BoardListing& listing);
 
 } // namespace server

@@ -6,12 +6,17 @@
 #include "server/SqliteDatabase.h"
 #include "server/Store.h"
 
-#include <atomic>
-#include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <pthread.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <sodium.h>
@@ -21,23 +26,67 @@ namespace {
 using namespace server;
 
 constexpr std::size_t MAX_PASSWORD_BYTES = 128;
+// Descriptors kept back from the connection limit for the database, pictures and logs.
+constexpr rlim_t SPARE_DESCRIPTORS = 64;
 
-Result<std::unique_ptr<Store>> openStore(const Options& options) {
+// What the server keeps open for its whole life besides the store: the data folder's lock.
+struct Holdings {
+    int lockFd = -1;
+    ~Holdings() {
+        if (lockFd >= 0)
+            ::close(lockFd);
+    }
+};
+
+// The data folder and the files in it are the server's alone.
+Status makeOwnerOnly(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return Error{folder.string() + ": " + ec.message()};
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    for (const char* name : {"grammar.db", "grammar.db-wal", "grammar.db-shm", "audit.log"}) {
+        const auto file = folder / name;
+        if (std::filesystem::exists(file, ec))
+            std::filesystem::permissions(
+                file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+    }
+    if (ec)
+        return Error{folder.string() + ": " + ec.message()};
+    return {};
+}
+
+// A second server on the same folder would serve board pages it does not know are stale.
+Status lockDataFolder(const std::filesystem::path& folder, Holdings& holdings) {
+    const auto path = folder / "grammar.lock";
+    holdings.lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (holdings.lockFd < 0)
+        return Error{path.string() + ": " + std::strerror(errno)};
+    if (::flock(holdings.lockFd, LOCK_EX | LOCK_NB) != 0)
+        return Error{folder.string() + ": another server is using this folder"};
+    return {};
+}
+
+Result<std::unique_ptr<Store>> openStore(const Options& options, const Clock& clock, Holdings* holdings) {
     if (options.conninfo) {
-        auto database = openPostgresDatabase(*options.conninfo);
+        auto database = openPostgresDatabase(*options.conninfo, PostgresOptions{options.workers});
         if (!database)
             return database.error();
-        return Store::open(std::move(database.value()));
+        return Store::open(std::move(database.value()), clock);
     }
-    std::error_code ec;
-    std::filesystem::create_directories(*options.dataDir, ec);
-    if (ec)
-        return Error{options.dataDir->string() + ": " + ec.message()};
-    auto database = openSqliteDatabase(*options.dataDir / "grammar.db");
+    if (auto owned = makeOwnerOnly(*options.dataDir); !owned)
+        return owned.error();
+    if (holdings) {
+        if (auto locked = lockDataFolder(*options.dataDir, *holdings); !locked)
+            return locked.error();
+    }
+    auto database = openSqliteDatabase(*options.dataDir / "grammar.db", SqliteOptions{options.workers});
     if (!database)
         return database.error();
-    return Store::open(std::move(database.value()),
-                       std::make_unique<FilePictureStore>(*options.dataDir / "user_pic"));
+    auto pictures = FilePictureStore::open(*options.dataDir / "user_pic");
+    if (!pictures)
+        return pictures.error();
+    return Store::open(std::move(database.value()), std::move(pictures.value()), clock);
 }
 
 int addPortalUser(Store& store, const std::string& portalId) {
@@ -71,47 +120,81 @@ int addPortalUser(Store& store, const std::string& portalId) {
     return 0;
 }
 
-int serve(Store& store, const Options& options) {
-    // Stop signals are taken by one waiting thread, never by a worker in the middle of a write.
+// As many descriptors as the system allows this process: each connection holds one.
+std::size_t raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    limit.rlim_cur = limit.rlim_max;
+    (void)setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+    return limit.rlim_cur > SPARE_DESCRIPTORS ? static_cast<std::size_t>(limit.rlim_cur - SPARE_DESCRIPTORS)
+                                              : 16;
+}
+
+ServerOptions serverOptions(const Options& options) {
+    ServerOptions server;
+    server.front.host = options.host;
+    server.front.port = options.port;
+    server.front.ioThreads = options.ioThreads;
+    server.front.maxConnections = std::min(options.maxConnections, raiseDescriptorLimit());
+    server.front.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    server.front.headerTimeout = options.headerTimeout;
+    server.front.idleTimeout = options.idleTimeout;
+    server.front.trustedProxies = options.trustedProxies;
+    server.workers = options.workers;
+    return server;
+}
+
+int serve(Store& store, const Options& options, const Clock& clock, const sigset_t& stopSignals) {
+    LogFile log(STDERR_FILENO, LogFile::Flush::Batched);
+    std::unique_ptr<LogFile> audit;
+    const auto auditPath = options.auditLog  ? options.auditLog
+                           : options.dataDir ? std::optional(*options.dataDir / "audit.log")
+                                             : std::nullopt;
+    if (auditPath) {
+        auto opened = LogFile::open(*auditPath, LogFile::Flush::EachLine);
+        if (!opened) {
+            std::cerr << "ov-grammar-server: " << opened.error().message << '\n';
+            return 1;
+        }
+        audit = std::move(opened.value());
+    }
+    GrammarServer server(store, serverOptions(options), log, audit.get(), clock);
+    const auto port = server.listen();
+    if (!port) {
+        std::cerr << "ov-grammar-server: cannot listen: " << port.error().message << '\n';
+        return 1;
+    }
+    std::cout << *port << std::endl;
+
+    std::thread waiter([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
+    server.run();
+    // Serving may have ended without a signal: wake the waiter the same way.
+    server.stop();
+    pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Stop signals are taken by one waiting thread, never by a worker in the middle of a write;
+    // every thread started from here on inherits the mask.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // Everything the server creates (database, pictures, logs) is readable by its owner only.
+    umask(077);
 
-    GrammarServer server(store, std::cerr);
-    const auto port = server.bind(options.host, options.port);
-    if (!port) {
-        std::cerr << "cannot listen on " << options.host << ":" << options.port << '\n';
-        return 1;
-    }
-    std::cout << *port << std::endl;
-
-    std::atomic<bool> finished = false;
-    std::thread waiter([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        // A signal that lands before serving starts must still end it.
-        while (!finished) {
-            if (server.isRunning()) {
-                server.stop();
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
-    const bool served = server.run();
-    finished = true;
-    // Wakes the waiter if serving ended without a signal.
-    pthread_kill(waiter.native_handle(), SIGTERM);
-    waiter.join();
-    return served ? 0 : 1;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     auto options = parseCommandLine(args);
     if (!options) {
@@ -126,12 +209,15 @@ int main(int argc, char** argv) {
         std::cerr << "ov-grammar-server: libsodium failed to start\n";
         return 1;
     }
-    auto store = openStore(*options);
+    const SystemClock clock;
+    Holdings holdings;
+    const bool serving = options->command == Command::Serve;
+    auto store = openStore(*options, clock, serving ? &holdings : nullptr);
     if (!store) {
         std::cerr << "ov-grammar-server: " << store.error().message << '\n';
         return 1;
     }
-    if (options->command == Command::AddPortalUser)
+    if (!serving)
         return addPortalUser(**store, options->portalId);
-    return serve(**store, *options);
+    return serve(**store, *options, clock, stopSignals);
 }

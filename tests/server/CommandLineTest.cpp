@@ -39,6 +39,8 @@ TEST(CommandLine, PortalPasswordIsStoredOnlyAsAHash) {
         runServerCommand({"add-portal-user", "kim", "--data", data.path().string()}, password + "\n");
     ASSERT_EQ(added.status, 0);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data.path())) {
+        if (!entry.is_regular_file())
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
         EXPECT_EQ(bytes.find(password), std::string::npos) << entry.path();

@@ -1,0 +1,171 @@
+#include "server/BoardRoutes.h"
+
+#include <nlohmann/json.hpp>
+
+namespace server {
+namespace {
+
+using nlohmann::json;
+using Self = BoardRoutes;
+
+constexpr TextLimits POST_LIMITS{1, MAX_POST_CHARS, Lines::Multi};
+constexpr TextLimits REPLY_LIMITS{1, MAX_REPLY_CHARS, Lines::Multi};
+// Post numbers stay within the integers a JSON reader holds exactly.
+constexpr std::int64_t MAX_ITEM_NO = std::int64_t{1} << 53;
+
+Checked<Self::PageQuery> checkPageQuery(const RouteRequest& request) {
+    auto pageNo = integer(request.form, "page_no", 1, MAX_PAGE_NO);
+    if (!pageNo)
+        return badRequest(pageNo.error());
+    auto perPage = integer(request.form, "per_page", 1, MAX_PER_PAGE);
+    if (!perPage)
+        return badRequest(perPage.error());
+    auto listing = boardFilter(request.form);
+    if (!listing)
+        return badRequest(listing.error());
+    return Self::PageQuery{*listing, *pageNo, static_cast<int>(*perPage)};
+}
+
+Checked<Self::NewPost> checkNewPost(const RouteRequest& request) {
+    auto id = learnerId(request.form);
+    if (!id)
+        return badRequest(id.error());
+    auto content = text(request.form, "content", POST_LIMITS);
+    if (!content)
+        return badRequest(content.error());
+    auto category = postCategory(request.form);
+    if (!category)
+        return badRequest(category.error());
+    return Self::NewPost{std::move(*id), *category, std::move(*content)};
+}
+
+Checked<Self::PostId> checkPostId(const RouteRequest& request) {
+    auto itemNo = integer(request.form, "item_no", 1, MAX_ITEM_NO);
+    if (!itemNo)
+        return badRequest(itemNo.error());
+    return Self::PostId{*itemNo};
+}
+
+Checked<Self::NewReply> checkNewReply(const RouteRequest& request) {
+    auto id = learnerId(request.form);
+    if (!id)
+        return badRequest(id.error());
+    auto itemNo = integer(request.form, "item_no", 1, MAX_ITEM_NO);
+    if (!itemNo)
+        return badRequest(itemNo.error());
+    auto reply = text(request.form, "reply", REPLY_LIMITS);
+    if (!reply)
+        return badRequest(reply.error());
+    return Self::NewReply{std::move(*id), *itemNo, std::move(*reply)};
+}
+
+std::string pageJson(const std::vector<PostRecord>& posts) {
+    json list = json::array();
+    for (const auto& post : posts) {
+        list.push_back({{"ITEM_NO", post.itemNo},
+                        {"RNUM", std::to_string(post.rowNumber)},
+                        {"CONTENT", post.content},
+                        {"UNAME", post.uname},
+                        {"UNATION", post.unation},
+                        {"UNIQ_ID", post.uniqId},
+                        {"WRITED_DT", formatUtc(post.writtenAt)},
+                        {"REPLY_CNT", post.replyCount}});
+    }
+    return list.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+Reply page(const std::string& body) {
+    return Reply{200, body};
+}
+
+} // namespace
+
+std::vector<Route> BoardRoutes::routes() {
+    auto handler = [this](auto member) {
+        return [this, member](const auto& record) {
+            return (this->*member)(record);
+        };
+    };
+    return {
+        {"/getBoardList", Access::Read, Limit::None, checked(checkPageQuery, handler(&Self::getBoardList))},
+        {"/addContent", Access::Write, Limit::None, checked(checkNewPost, handler(&Self::addContent))},
+        {"/getReplyList", Access::Read, Limit::None, checked(checkPostId, handler(&Self::getReplyList))},
+        {"/addReply", Access::Write, Limit::None, checked(checkNewReply, handler(&Self::addReply))},
+    };
+}
+
+std::optional<Reply> BoardRoutes::cachedPage(const Form& form) const {
+    const Upload none;
+    auto query = checkPageQuery(RouteRequest{form, none});
+    const auto* checkedQuery = std::get_if<PageQuery>(&query);
+    if (!checkedQuery)
+        return std::nullopt;
+    const auto version = _store.knownVersion(checkedQuery->listing);
+    if (!version)
+        return std::nullopt;
+    auto body =
+        _cache.find(listingKey(checkedQuery->listing), *version, checkedQuery->pageNo, checkedQuery->perPage);
+    if (!body)
+        return std::nullopt;
+    return page(*body);
+}
+
+Reply BoardRoutes::getBoardList(const PageQuery& request) {
+    auto state = _store.listingState(request.listing);
+    if (!state)
+        return storageFailure(state.error());
+    const std::string key = listingKey(request.listing);
+    if (auto body = _cache.find(key, state->version, request.pageNo, request.perPage))
+        return page(*body);
+    auto posts = _store.posts(request.listing, *state, request.pageNo, request.perPage);
+    if (!posts)
+        return storageFailure(posts.error());
+    auto body = std::make_shared<const std::string>(pageJson(*posts));
+    _cache.store(key, state->version, request.pageNo, request.perPage, body);
+    return page(*body);
+}
+
+Reply BoardRoutes::addContent(const NewPost& request) {
+    // A post needs an author with a name and a nation to show beside it.
+    if (request.uniqId == OFFLINE_ID)
+        return unknownLearner();
+    auto itemNo = _store.addPost(request.uniqId, request.category, request.content);
+    if (!itemNo)
+        return storageFailure(itemNo.error());
+    if (!itemNo->has_value())
+        return unknownLearner();
+    return ok(json{{"result", "ok"}, {"ITEM_NO", **itemNo}});
+}
+
+Reply BoardRoutes::getReplyList(const PostId& request) {
+    auto replies = _store.replies(request.itemNo);
+    if (!replies)
+        return storageFailure(replies.error());
+    json list = json::array();
+    for (const auto& reply : *replies) {
+        list.push_back({{"ITEM_NO", reply.itemNo},
+                        {"REPLY", reply.reply},
+                        {"UNAME", reply.uname},
+                        {"UNATION", reply.unation},
+                        {"REPLY_UNIQ_ID", reply.replyUniqId},
+                        {"REPLY_DT", formatUtc(reply.repliedAt)}});
+    }
+    return ok(list);
+}
+
+Reply BoardRoutes::addReply(const NewReply& request) {
+    if (request.uniqId == OFFLINE_ID)
+        return unknownLearner();
+    auto count = _store.addReply(request.uniqId, request.itemNo, request.reply);
+    if (!count)
+        return storageFailure(count.error());
+    if (!count->has_value()) {
+        auto author = _store.learnerExists(request.uniqId);
+        if (!author)
+            return storageFailure(author.error());
+        return *author == Found::No ? unknownLearner() : refused(404, "item_no: no such post");
+    }
+    return ok(json{{"result", "ok"}, {"REPLY_CNT", **count}});
+}
+
+} // namespace server

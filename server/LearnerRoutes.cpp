@@ -1,0 +1,436 @@
+#include "server/LearnerRoutes.h"
+
+#include "server/Png.h"
+
+#include <nlohmann/json.hpp>
+
+namespace server {
+namespace {
+
+using nlohmann::json;
+
+constexpr int OTHER_LEARNER_LIMIT = 20;
+constexpr std::array<std::string_view, 4> LANGUAGES = {"en", "ko", "zh", "es"};
+constexpr std::array<std::string_view, 3> LOGIN_MODES = {"facebook", "google", "orvel"};
+constexpr std::array<std::string_view, 5> ITEM_TYPES = {"decoHead", "decoFace", "decoBreast", "decoBack",
+                                                        "decoBg"};
+constexpr TextLimits NAME_LIMITS{1, MAX_NAME_CHARS, Lines::Single};
+constexpr TextLimits AUTH_ID_LIMITS{1, MAX_AUTH_ID_CHARS, Lines::Single};
+constexpr TextLimits DEVICE_ID_LIMITS{1, MAX_DEVICE_ID_CHARS, Lines::Single};
+
+using Self = LearnerRoutes;
+
+json rewardsJson(const std::vector<RewardLogEntry>& entries) {
+    json list = json::array();
+    for (const auto& entry : entries)
+        list.push_back(
+            {{"type_no", entry.typeNo}, {"info", entry.info}, {"log_dt", formatUtc(entry.loggedAt)}});
+    return list;
+}
+
+json itemsJson(const std::vector<ItemLogEntry>& entries) {
+    json list = json::array();
+    for (const auto& entry : entries)
+        list.push_back({{"type", entry.type}, {"sub", entry.sub}});
+    return list;
+}
+
+// {"LS1": lessons[0], "LS2": ...}: the numbered keys of the progress and game-data replies.
+template <typename T, std::size_t N>
+json numbered(const std::string& prefix, const std::array<T, N>& values) {
+    json reply = json::object();
+    for (std::size_t n = 1; n <= N; ++n)
+        reply[prefix + std::to_string(n)] = values[n - 1];
+    return reply;
+}
+
+// The upload's picture, when one came: a bounded, well-formed PNG.
+Checked<std::optional<std::string>> checkedPicture(const Upload& upload) {
+    if (!upload.picture || upload.picture->empty())
+        return std::optional<std::string>{};
+    if (upload.picture->size() > MAX_PICTURE_BYTES)
+        return refused(413, "Filedata: picture larger than " + std::to_string(MAX_PICTURE_BYTES) + " bytes");
+    const PngCheck png = checkPng(*upload.picture);
+    if (!png.info)
+        return badRequest(Error{"Filedata: " + png.fault});
+    return upload.picture;
+}
+
+Checked<Self::LearnerId> checkLearnerId(const RouteRequest& request) {
+    auto id = learnerId(request.form);
+    if (!id)
+        return badRequest(id.error());
+    return Self::LearnerId{std::move(*id)};
+}
+
+Checked<Self::SignInId> checkSignInId(const RouteRequest& request) {
+    auto userId = text(request.form, "user_id", AUTH_ID_LIMITS);
+    if (!userId)
+        return badRequest(userId.error());
+    return Self::SignInId{std::move(*userId)};
+}
+
+Checked<Self::NewLearner> checkNewLearner(const RouteRequest& request) {
+    const Form& form = request.form;
+    auto userId = text(form, "user_id", AUTH_ID_LIMITS);
+    if (!userId)
+        return badRequest(userId.error());
+    auto uname = text(form, "uname", NAME_LIMITS);
+    if (!uname)
+        return badRequest(uname.error());
+    auto ulang = choice(form, "ulang", LANGUAGES);
+    if (!ulang)
+        return badRequest(ulang.error());
+    auto unation = integer(form, "unation", 1, NATION_COUNT);
+    if (!unation)
+        return badRequest(unation.error());
+    auto avatar = avatarCode(form);
+    if (!avatar)
+        return badRequest(avatar.error());
+    auto deviceId = text(form, "device_id", DEVICE_ID_LIMITS);
+    if (!deviceId)
+        return badRequest(deviceId.error());
+    auto loginMode = choice(form, "login_mode", LOGIN_MODES);
+    if (!loginMode)
+        return badRequest(loginMode.error());
+    auto picture = checkedPicture(request.upload);
+    if (auto* refusal = std::get_if<Reply>(&picture))
+        return std::move(*refusal);
+    return Self::NewLearner{
+        Registration{*userId, *uname, *ulang, static_cast<int>(*unation), *avatar, *deviceId, *loginMode},
+        std::get<0>(std::move(picture))};
+}
+
+Checked<Self::AvatarChange> checkAvatarChange(const RouteRequest& request) {
+    auto id = learnerId(request.form);
+    if (!id)
+        return badRequest(id.error());
+    auto avatar = avatarCode(request.form);
+    if (!avatar)
+        return badRequest(avatar.error());
+    auto picture = checkedPicture(request.upload);
+    if (auto* refusal = std::get_if<Reply>(&picture))
+        return std::move(*refusal);
+    return Self::AvatarChange{std::move(*id), std::move(*avatar), std::get<0>(std::move(picture))};
+}
+
+// A setter of one profile field: the id, then the field's own check.
+template <typename ReadValue>
+auto checkProfileChange(ProfileField field, ReadValue readValue) {
+    return [field, readValue](const RouteRequest& request) -> Checked<Self::ProfileChange> {
+        auto id = learnerId(request.form);
+        if (!id)
+            return badRequest(id.error());
+        auto value = readValue(request.form);
+        if (!value)
+            return badRequest(value.error());
+        return Self::ProfileChange{std::move(*id), field, SqlValue{std::move(*value)}};
+    };
+}
+
+Checked<Self::ProgressChange> checkProgressChange(const RouteRequest& request) {
+    auto id = learnerId(request.form);
+    if (!id)
+        return badRequest(id.error());
+    auto lesson = numberedKey(request.form, "lsnum", "LS", 1, LESSON_COUNT);
+    if (!lesson)
+        return badRequest(lesson.error());
+    auto scores = chapterScores(request.form);
+    if (!scores)
+        return badRequest(scores.error());
+    return Self::ProgressChange{std::move(*id), *lesson, std::move(*scores)};
+}
+
+Checked<Self::StageChange> checkStageChange(const RouteRequest& request) {
+    auto id = learnerId(request.form);
+    if (!id)
+        return badRequest(id.error());
+    auto stage = numberedKey(request.form, "stagenum", "STAGE", 1, STAGE_COUNT);
+    if (!stage)
+        return badRequest(stage.error());
+    auto score = integer(request.form, "score", 0, MAX_BALANCE);
+    if (!score)
+        return badRequest(score.error());
+    return Self::StageChange{std::move(*id), *stage, *score};
+}
+
+Checked<Self::RewardGrant> checkRewardGrant(const RouteRequest& request) {
+    auto id = learnerId(request.form);
+    if (!id)
+        return badRequest(id.error());
+    auto typeNo = integer(request.form, "type_no", 1, REWARD_KIND_COUNT);
+    if (!typeNo)
+        return badRequest(typeNo.error());
+    auto info = rewardInfo(request.form);
+    if (!info)
+        return badRequest(info.error());
+    return Self::RewardGrant{std::move(*id), static_cast<int>(*typeNo), std::move(*info)};
+}
+
+Checked<Self::ItemGrant> checkItemGrant(const RouteRequest& request) {
+    auto id = learnerId(request.form);
+    if (!id)
+        return badRequest(id.error());
+    auto type = choice(request.form, "type", ITEM_TYPES);
+    if (!type)
+        return badRequest(type.error());
+    auto sub = integer(request.form, "sub", 0, 999);
+    if (!sub)
+        return badRequest(sub.error());
+    return Self::ItemGrant{std::move(*id), std::move(*type), static_cast<int>(*sub)};
+}
+
+Checked<Self::NameQuery> checkNameQuery(const RouteRequest& request) {
+    auto uname = text(request.form, "uname", NAME_LIMITS);
+    if (!uname)
+        return badRequest(uname.error());
+    return Self::NameQuery{std::move(*uname)};
+}
+
+} // namespace
+
+std::vector<Route> LearnerRoutes::routes() {
+    auto nation = [](const Form& form) {
+        return integer(form, "unation", 1, NATION_COUNT);
+    };
+    auto name = [](const Form& form) {
+        return text(form, "uname", NAME_LIMITS);
+    };
+    auto language = [](const Form& form) {
+        return choice(form, "ulang", LANGUAGES);
+    };
+    auto gold = [](const Form& form) {
+        return integer(form, "gold", 0, MAX_BALANCE);
+    };
+    auto gem = [](const Form& form) {
+        return integer(form, "gem", 0, MAX_BALANCE);
+    };
+    auto handler = [this](auto member) {
+        return [this, member](const auto& record) {
+            return (this->*member)(record);
+        };
+    };
+    auto setter = [&](std::string path, ProfileField field, auto readValue) {
+        return Route{std::move(path), Access::Write, Limit::None,
+                     checked(checkProfileChange(field, readValue), handler(&Self::setProfile))};
+    };
+    return {
+        {"/M1/getUser", Access::Read, Limit::SignIn, checked(checkSignInId, handler(&Self::getUser))},
+        {"/M1/registerUser", Access::Write, Limit::Registration,
+         checked(checkNewLearner, handler(&Self::registerUser))},
+        {"/M1/setUserAvatar", Access::Write, Limit::None,
+         checked(checkAvatarChange, handler(&Self::setUserAvatar))},
+        {"/M1/setUserProgress", Access::Write, Limit::None,
+         checked(checkProgressChange, handler(&Self::setUserProgress))},
+        {"/M1/getUserProgress", Access::Read, Limit::None,
+         checked(checkLearnerId, handler(&Self::getUserProgress))},
+        {"/M1/checkUname", Access::Read, Limit::None, checked(checkNameQuery, handler(&Self::checkUname))},
+        setter("/M1/setUserNation", ProfileField::Nation, nation),
+        setter("/M1/setUserName", ProfileField::Name, name),
+        setter("/M1/setUserLang", ProfileField::Language, language),
+        setter("/M1/setUserGold", ProfileField::Gold, gold),
+        setter("/M1/setUserGem", ProfileField::Gem, gem),
+        {"/M1/setUserGameData", Access::Write, Limit::None,
+         checked(checkStageChange, handler(&Self::setUserGameData))},
+        {"/M1/getUserGameData", Access::Read, Limit::None,
+         checked(checkLearnerId, handler(&Self::getUserGameData))},
+        {"/M1/addRewardLog", Access::Write, Limit::LogWrite,
+         checked(checkRewardGrant, handler(&Self::addRewardLog))},
+        {"/M1/getRewardLog", Access::Read, Limit::None,
+         checked(checkLearnerId, handler(&Self::getRewardLog))},
+        {"/M1/addUserItemLog", Access::Write, Limit::LogWrite,
+         checked(checkItemGrant, handler(&Self::addUserItemLog))},
+        {"/M1/getUserItemLog", Access::Read, Limit::None,
+         checked(checkLearnerId, handler(&Self::getUserItemLog))},
+        {"/M1/loadOtherUser", Access::Read, Limit::OtherLearners,
+         checked(checkLearnerId, handler(&Self::loadOtherUser))},
+    };
+}
+
+std::optional<Reply> LearnerRoutes::refuseUnknown(const std::string& uniqId) {
+    auto found = _store.learnerExists(uniqId);
+    if (!found)
+        return storageFailure(found.error());
+    if (*found == Found::No)
+        return unknownLearner();
+    return std::nullopt;
+}
+
+// The offline learner's writes are answered and not kept: that learner's only record is on the
+// device.
+Reply LearnerRoutes::afterWrite(const Result<Found>& found) {
+    if (!found)
+        return storageFailure(found.error());
+    return *found == Found::Yes ? done() : unknownLearner();
+}
+
+Reply LearnerRoutes::getUser(const SignInId& request) {
+    auto learner = _store.learnerByAuthId(request.userId);
+    if (!learner)
+        return storageFailure(learner.error());
+    if (!learner->has_value())
+        return ok(json{{"uname", ""}});
+    const LearnerProfile& profile = **learner;
+    auto rewards = _store.rewards(profile.uniqId);
+    if (!rewards)
+        return storageFailure(rewards.error());
+    auto items = _store.items(profile.uniqId);
+    if (!items)
+        return storageFailure(items.error());
+    return ok(json{{"uname", profile.uname},
+                   {"unation", profile.unation},
+                   {"ulang", profile.ulang},
+                   {"gold", profile.gold},
+                   {"gem", profile.gem},
+                   {"avt_code", profile.avatarCode},
+                   {"uniq_id", profile.uniqId},
+                   {"reward", rewardsJson(*rewards)},
+                   {"item", itemsJson(*items)}});
+}
+
+Reply LearnerRoutes::registerUser(const NewLearner& request) {
+    auto outcome = _store.registerLearner(request.registration);
+    if (!outcome)
+        return storageFailure(outcome.error());
+    if (outcome->how == Registered::OtherLoginMode)
+        return refused(409, "login_mode: this account signs in with another provider");
+    if (request.picture) {
+        if (auto saved = _store.savePicture(outcome->uniqId, *request.picture); !saved)
+            return storageFailure(saved.error());
+    }
+    json reply{{"uniq_id", outcome->uniqId}};
+    // Only an account that already existed has logs to hand back; a new one must not wipe what
+    // the device recorded before it registered.
+    if (outcome->how == Registered::Again) {
+        auto rewards = _store.rewards(outcome->uniqId);
+        if (!rewards)
+            return storageFailure(rewards.error());
+        auto items = _store.items(outcome->uniqId);
+        if (!items)
+            return storageFailure(items.error());
+        reply["reward"] = rewardsJson(*rewards);
+        reply["item"] = itemsJson(*items);
+    }
+    return ok(reply);
+}
+
+Reply LearnerRoutes::setUserAvatar(const AvatarChange& request) {
+    if (request.uniqId == OFFLINE_ID)
+        return done();
+    auto found = _store.setProfileField(request.uniqId, ProfileField::AvatarCode, request.avatarCode);
+    if (!found || *found == Found::No)
+        return afterWrite(found);
+    if (request.picture) {
+        if (auto saved = _store.savePicture(request.uniqId, *request.picture); !saved)
+            return storageFailure(saved.error());
+    }
+    return done();
+}
+
+Reply LearnerRoutes::setProfile(const ProfileChange& request) {
+    if (request.uniqId == OFFLINE_ID)
+        return done();
+    return afterWrite(_store.setProfileField(request.uniqId, request.field, request.value));
+}
+
+Reply LearnerRoutes::setUserProgress(const ProgressChange& request) {
+    if (request.uniqId == OFFLINE_ID)
+        return done();
+    return afterWrite(_store.setProgress(request.uniqId, request.lesson, request.scores));
+}
+
+Reply LearnerRoutes::getUserProgress(const LearnerId& request) {
+    std::array<std::string, LESSON_COUNT> lessons;
+    lessons.fill("0");
+    if (request.uniqId != OFFLINE_ID) {
+        if (auto refusal = refuseUnknown(request.uniqId))
+            return *refusal;
+        auto stored = _store.progress(request.uniqId);
+        if (!stored)
+            return storageFailure(stored.error());
+        lessons = *stored;
+    }
+    return ok(numbered("LS", lessons));
+}
+
+Reply LearnerRoutes::setUserGameData(const StageChange& request) {
+    if (request.uniqId == OFFLINE_ID)
+        return done();
+    return afterWrite(_store.setStageScore(request.uniqId, request.stage, request.score));
+}
+
+Reply LearnerRoutes::getUserGameData(const LearnerId& request) {
+    std::array<std::int64_t, STAGE_COUNT> stages{};
+    if (request.uniqId != OFFLINE_ID) {
+        if (auto refusal = refuseUnknown(request.uniqId))
+            return *refusal;
+        auto stored = _store.stageScores(request.uniqId);
+        if (!stored)
+            return storageFailure(stored.error());
+        stages = *stored;
+    }
+    return ok(numbered("STAGE", stages));
+}
+
+Reply LearnerRoutes::addRewardLog(const RewardGrant& request) {
+    if (request.uniqId == OFFLINE_ID)
+        return done();
+    return afterWrite(_store.addReward(request.uniqId, request.typeNo, request.info));
+}
+
+Reply LearnerRoutes::getRewardLog(const LearnerId& request) {
+    if (request.uniqId == OFFLINE_ID)
+        return ok(json::array());
+    if (auto refusal = refuseUnknown(request.uniqId))
+        return *refusal;
+    auto rewards = _store.rewards(request.uniqId);
+    if (!rewards)
+        return storageFailure(rewards.error());
+    return ok(rewardsJson(*rewards));
+}
+
+Reply LearnerRoutes::addUserItemLog(const ItemGrant& request) {
+    if (request.uniqId == OFFLINE_ID)
+        return done();
+    return afterWrite(_store.addItem(request.uniqId, request.type, request.sub));
+}
+
+Reply LearnerRoutes::getUserItemLog(const LearnerId& request) {
+    if (request.uniqId == OFFLINE_ID)
+        return ok(json::array());
+    if (auto refusal = refuseUnknown(request.uniqId))
+        return *refusal;
+    auto items = _store.items(request.uniqId);
+    if (!items)
+        return storageFailure(items.error());
+    return ok(itemsJson(*items));
+}
+
+Reply LearnerRoutes::checkUname(const NameQuery& request) {
+    auto taken = _store.isNameTaken(request.uname);
+    if (!taken)
+        return storageFailure(taken.error());
+    return ok(json{{"uname", request.uname}, {"available", !*taken}});
+}
+
+Reply LearnerRoutes::loadOtherUser(const LearnerId& request) {
+    // Only a learner the server knows may list the others; the offline learner is not one.
+    if (request.uniqId == OFFLINE_ID)
+        return unknownLearner();
+    if (auto refusal = refuseUnknown(request.uniqId))
+        return *refusal;
+    auto learners = _store.otherLearners(request.uniqId, OTHER_LEARNER_LIMIT);
+    if (!learners)
+        return storageFailure(learners.error());
+    json list = json::array();
+    // Only what other learners may see: no balances, sign-in ids or device ids.
+    for (const auto& learner : *learners) {
+        list.push_back({{"uniq_id", learner.uniqId},
+                        {"uname", learner.uname},
+                        {"unation", learner.unation},
+                        {"avt_code", learner.avatarCode}});
+    }
+    return ok(list);
+}
+
+} // namespace server

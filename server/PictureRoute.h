@@ -1,0 +1,31 @@
+// PictureRoute: GET /Grammar/user_pic/<server id>.png, the profile pictures. Only a well-formed
+// server id ever becomes part of a file name.
+#pragma once
+
+#include "server/Route.h"
+#include "server/Store.h"
+
+#include <string_view>
+
+namespace server {
+
+constexpr std::string_view PICTURE_PREFIX = "/Grammar/user_pic/";
+
+class PictureRoute {
+public:
+    struct PictureName {
+        std::string serverId;
+    };
+
+    explicit PictureRoute(Store& store)
+        : _store(store) {}
+
+    // The picture a path names; a refusal for anything under the folder that is not a server id.
+    [[nodiscard]] static Checked<PictureName> check(std::string_view path);
+    [[nodiscard]] Reply serve(const PictureName& request);
+
+private:
+    Store& _store;
+};
+
+} // namespace server
