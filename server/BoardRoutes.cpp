@@ -14,10 +14,10 @@ constexpr TextLimits REPLY_LIMITS{1, MAX_REPLY_CHARS, Lines::Multi};
 constexpr std::int64_t MAX_ITEM_NO = std::int64_t{1} << 53;
 
 Checked<Self::PageQuery> checkPageQuery(const RouteRequest& request) {
-    auto pageNo = integer(request.form, "page_no", 1, MAX_PAGE_NO);
+    auto pageNo = integer(request.form, field::PAGE_NO, 1, MAX_PAGE_NO);
     if (!pageNo)
         return badRequest(pageNo.error());
-    auto perPage = integer(request.form, "per_page", 1, MAX_PER_PAGE);
+    auto perPage = integer(request.form, field::PER_PAGE, 1, MAX_PER_PAGE);
     if (!perPage)
         return badRequest(perPage.error());
     auto listing = boardFilter(request.form);
@@ -30,7 +30,7 @@ Checked<Self::NewPost> checkNewPost(const RouteRequest& request) {
     auto id = learnerId(request.form);
     if (!id)
         return badRequest(id.error());
-    auto content = text(request.form, "content", POST_LIMITS);
+    auto content = text(request.form, field::CONTENT, POST_LIMITS);
     if (!content)
         return badRequest(content.error());
     auto category = postCategory(request.form);
@@ -40,7 +40,7 @@ Checked<Self::NewPost> checkNewPost(const RouteRequest& request) {
 }
 
 Checked<Self::PostId> checkPostId(const RouteRequest& request) {
-    auto itemNo = integer(request.form, "item_no", 1, MAX_ITEM_NO);
+    auto itemNo = integer(request.form, field::ITEM_NO, 1, MAX_ITEM_NO);
     if (!itemNo)
         return badRequest(itemNo.error());
     return Self::PostId{*itemNo};
@@ -50,10 +50,10 @@ Checked<Self::NewReply> checkNewReply(const RouteRequest& request) {
     auto id = learnerId(request.form);
     if (!id)
         return badRequest(id.error());
-    auto itemNo = integer(request.form, "item_no", 1, MAX_ITEM_NO);
+    auto itemNo = integer(request.form, field::ITEM_NO, 1, MAX_ITEM_NO);
     if (!itemNo)
         return badRequest(itemNo.error());
-    auto reply = text(request.form, "reply", REPLY_LIMITS);
+    auto reply = text(request.form, field::REPLY, REPLY_LIMITS);
     if (!reply)
         return badRequest(reply.error());
     return Self::NewReply{std::move(*id), *itemNo, std::move(*reply)};
@@ -62,14 +62,14 @@ Checked<Self::NewReply> checkNewReply(const RouteRequest& request) {
 std::string pageJson(const std::vector<PostRecord>& posts) {
     json list = json::array();
     for (const auto& post : posts) {
-        list.push_back({{"ITEM_NO", post.itemNo},
-                        {"RNUM", std::to_string(post.rowNumber)},
-                        {"CONTENT", post.content},
-                        {"UNAME", post.uname},
-                        {"UNATION", post.unation},
-                        {"UNIQ_ID", post.uniqId},
-                        {"WRITED_DT", formatUtc(post.writtenAt)},
-                        {"REPLY_CNT", post.replyCount}});
+        list.push_back({{key::ITEM_NO, post.itemNo},
+                        {key::RNUM, std::to_string(post.rowNumber)},
+                        {key::CONTENT, post.content},
+                        {key::UNAME, post.uname},
+                        {key::UNATION, post.unation},
+                        {key::UNIQ_ID, post.uniqId},
+                        {key::WRITED_DT, formatUtc(post.writtenAt)},
+                        {key::REPLY_CNT, post.replyCount}});
     }
     return list.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -87,10 +87,11 @@ std::vector<Route> BoardRoutes::routes() {
         };
     };
     return {
-        {"/getBoardList", Access::Read, Limit::None, checked(checkPageQuery, handler(&Self::getBoardList))},
-        {"/addContent", Access::Write, Limit::None, checked(checkNewPost, handler(&Self::addContent))},
-        {"/getReplyList", Access::Read, Limit::None, checked(checkPostId, handler(&Self::getReplyList))},
-        {"/addReply", Access::Write, Limit::None, checked(checkNewReply, handler(&Self::addReply))},
+        {path::GET_BOARD_LIST, Access::Read, Limit::None,
+         checked(checkPageQuery, handler(&Self::getBoardList))},
+        {path::ADD_CONTENT, Access::Write, Limit::None, checked(checkNewPost, handler(&Self::addContent))},
+        {path::GET_REPLY_LIST, Access::Read, Limit::None, checked(checkPostId, handler(&Self::getReplyList))},
+        {path::ADD_REPLY, Access::Write, Limit::None, checked(checkNewReply, handler(&Self::addReply))},
     };
 }
 
@@ -134,7 +135,7 @@ Reply BoardRoutes::addContent(const NewPost& request) {
         return storageFailure(itemNo.error());
     if (!itemNo->has_value())
         return unknownLearner();
-    return ok(json{{"result", "ok"}, {"ITEM_NO", **itemNo}});
+    return ok(json{{"result", "ok"}, {key::ITEM_NO, **itemNo}});
 }
 
 Reply BoardRoutes::getReplyList(const PostId& request) {
@@ -143,12 +144,12 @@ Reply BoardRoutes::getReplyList(const PostId& request) {
         return storageFailure(replies.error());
     json list = json::array();
     for (const auto& reply : *replies) {
-        list.push_back({{"ITEM_NO", reply.itemNo},
-                        {"REPLY", reply.reply},
-                        {"UNAME", reply.uname},
-                        {"UNATION", reply.unation},
-                        {"REPLY_UNIQ_ID", reply.replyUniqId},
-                        {"REPLY_DT", formatUtc(reply.repliedAt)}});
+        list.push_back({{key::ITEM_NO, reply.itemNo},
+                        {key::REPLY, reply.reply},
+                        {key::UNAME, reply.uname},
+                        {key::UNATION, reply.unation},
+                        {key::REPLY_UNIQ_ID, reply.replyUniqId},
+                        {key::REPLY_DT, formatUtc(reply.repliedAt)}});
     }
     return ok(list);
 }
@@ -165,7 +166,7 @@ Reply BoardRoutes::addReply(const NewReply& request) {
             return storageFailure(author.error());
         return *author == Found::No ? unknownLearner() : refused(404, "item_no: no such post");
     }
-    return ok(json{{"result", "ok"}, {"REPLY_CNT", **count}});
+    return ok(json{{"result", "ok"}, {key::REPLY_CNT, **count}});
 }
 
 } // namespace server

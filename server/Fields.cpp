@@ -7,9 +7,9 @@
 namespace server {
 namespace {
 
-constexpr int AVATAR_CODE_VALUES = 13;
-constexpr int MAX_CHAPTERS = 8;
-constexpr int CHAPTERS_PER_LESSON[] = {8, 7, 8, 8, 8};
+// The most chapters a lesson has: a progress record holds one score per chapter.
+constexpr int MAX_CHAPTERS =
+    *std::max_element(protocol::CHAPTERS_PER_LESSON.begin(), protocol::CHAPTERS_PER_LESSON.end());
 
 Error fieldError(std::string_view name, std::string_view problem) {
     return Error{std::string(name) + ": " + std::string(problem)};
@@ -254,11 +254,11 @@ bool isServerId(std::string_view id) {
 }
 
 Result<std::string> learnerId(const Form& form) {
-    auto value = form.require("uniq_id");
+    auto value = form.require(field::UNIQ_ID);
     if (!value)
         return value;
     if (*value != OFFLINE_ID && !isServerId(*value))
-        return fieldError("uniq_id", "not a server id");
+        return fieldError(field::UNIQ_ID, "not a server id");
     return value;
 }
 
@@ -314,62 +314,56 @@ Result<int> numberedKey(const Form& form, const std::string& name, std::string_v
 }
 
 Result<std::string> avatarCode(const Form& form) {
-    auto value = form.require("avt_code");
+    auto value = form.require(field::AVT_CODE);
     if (!value)
         return value;
-    if (!integersInRange(*value, AVATAR_CODE_VALUES, AVATAR_CODE_VALUES, -1, 999))
-        return fieldError("avt_code", "expected 13 integers joined by commas");
+    if (!integersInRange(*value, protocol::AVATAR_CODE_LENGTH, protocol::AVATAR_CODE_LENGTH, -1, 999))
+        return fieldError(field::AVT_CODE, "expected 13 integers joined by commas");
     return value;
 }
 
 Result<std::string> chapterScores(const Form& form) {
-    auto value = form.require("progress");
+    auto value = form.require(field::PROGRESS);
     if (!value)
         return value;
     if (!integersInRange(*value, 1, MAX_CHAPTERS, -1, 100))
-        return fieldError("progress", "expected up to 8 scores (-1 to 100) joined by commas");
+        return fieldError(field::PROGRESS, "expected up to 8 scores (-1 to 100) joined by commas");
     return value;
 }
 
 Result<std::string> rewardInfo(const Form& form) {
-    auto value = form.find("info");
+    auto value = form.find(field::INFO);
     if (!value)
         return value.error();
     std::string info = value->value_or("");
     const bool wellFormed =
         std::all_of(info.begin(), info.end(), [](char c) { return (c >= '0' && c <= '9') || c == '_'; });
     if (!wellFormed || info.size() > MAX_REWARD_INFO_CHARS)
-        return fieldError("info", "expected up to 32 digits and '_'");
+        return fieldError(field::INFO, "expected up to 32 digits and '_'");
     return info;
 }
 
-bool isQuestionBoard(int category) {
-    const int lesson = category / 100;
-    const int chapter = category % 100;
-    return lesson >= 1 && lesson <= 5 && chapter < CHAPTERS_PER_LESSON[lesson - 1];
-}
-
 Result<BoardListing> boardFilter(const Form& form) {
-    auto value = form.find("category");
+    auto value = form.find(field::CATEGORY);
     if (!value)
         return value.error();
     if (!value->has_value() || value->value().empty() || value->value() == "null")
         return BoardListing{};
-    if (value->value() == "question")
+    if (value->value() == protocol::ALL_QUESTIONS)
         return BoardListing{BoardListing::Kind::Questions};
     const auto number = parseInteger(**value);
     if (!number || *number < 0 || *number > MAX_CATEGORY)
-        return fieldError("category", "expected \"question\" or a number from 0 to 9999");
+        return fieldError(field::CATEGORY, "expected \"question\" or a number from 0 to 9999");
     return BoardListing{BoardListing::Kind::Board, static_cast<int>(*number)};
 }
 
 Result<int> postCategory(const Form& form) {
-    auto number = integer(form, "category", 0, MAX_CATEGORY);
+    auto number = integer(form, field::CATEGORY, 0, MAX_CATEGORY);
     if (!number)
         return number.error();
     const int category = static_cast<int>(*number);
     if (category != FREE_BOARD && !isQuestionBoard(category))
-        return fieldError("category", "neither the free board (0) nor a chapter's board");
+        return fieldError(field::CATEGORY, "neither the free board (0) nor a chapter's board");
     return category;
 }
 

@@ -2,6 +2,10 @@
 // A failed check is an Error whose message names the field; the server answers it with 400.
 #pragma once
 
+#include "protocol/Boards.h"
+#include "protocol/Fields.h"
+#include "protocol/Limits.h"
+#include "protocol/Paths.h"
 #include "server/Result.h"
 
 #include <cstdint>
@@ -13,24 +17,28 @@
 
 namespace server {
 
-constexpr std::size_t MAX_NAME_CHARS = 16;
-constexpr std::size_t MAX_POST_CHARS = 500;
-constexpr std::size_t MAX_REPLY_CHARS = 140;
-constexpr std::size_t MAX_AUTH_ID_CHARS = 100;
-constexpr std::size_t MAX_DEVICE_ID_CHARS = 128;
-constexpr std::size_t MAX_REWARD_INFO_CHARS = 32;
-constexpr int NATION_COUNT = 195;
-constexpr int LESSON_COUNT = 5;
-constexpr int STAGE_COUNT = 10;
-constexpr int REWARD_KIND_COUNT = 16;
+using protocol::LESSON_COUNT;
+using protocol::MAX_AUTH_ID_CHARS;
+using protocol::MAX_BALANCE;
+using protocol::MAX_DEVICE_ID_CHARS;
+using protocol::MAX_NAME_CHARS;
+using protocol::MAX_PAGE_NO;
+using protocol::MAX_PER_PAGE;
+using protocol::MAX_PICTURE_BYTES;
+using protocol::MAX_POST_CHARS;
+using protocol::MAX_REPLY_CHARS;
+using protocol::MAX_REQUEST_BYTES;
+using protocol::MAX_REWARD_INFO_CHARS;
+using protocol::NATION_COUNT;
+using protocol::OFFLINE_ID;
+using protocol::REWARD_KIND_COUNT;
+using protocol::STAGE_COUNT;
+namespace field = protocol::field;
+namespace key = protocol::key;
+namespace path = protocol::path;
+
+// Board categories go up to this (a listing of any such number is answered, empty if unused).
 constexpr int MAX_CATEGORY = 9999;
-constexpr std::size_t MAX_REQUEST_BYTES = 1024 * 1024;
-constexpr std::size_t MAX_PICTURE_BYTES = 256 * 1024;
-constexpr int MAX_PER_PAGE = 100;
-constexpr std::int64_t MAX_PAGE_NO = 100000;
-constexpr std::int64_t MAX_BALANCE = 2147483647;
-// The id the app uses for a learner who never registered.
-constexpr std::string_view OFFLINE_ID = "localuser";
 
 class Form {
 public:
@@ -88,13 +96,10 @@ struct BoardListing {
     int category = 0; // for Kind::Board
     friend bool operator==(const BoardListing&, const BoardListing&) = default;
 };
-// The free board; every other board is a chapter's question board.
-constexpr int FREE_BOARD = 0;
-// A chapter's question board: lesson × 100 + chapter (100 to 107, 200 to 206, 300 to 307, 400 to
-// 407, 500 to 507), lessons from 1 and chapters from 0.
-[[nodiscard]] bool isQuestionBoard(int category);
-// The category of a list: absent, empty or "null" lists every board, "question" every question
-// board, a number up to 9999 that board alone.
+using protocol::FREE_BOARD;
+using protocol::isQuestionBoard;
+// The category of a list: absent, empty or "null" lists every board, ALL_QUESTIONS every
+// question board, a number up to MAX_CATEGORY that board alone.
 [[nodiscard]] Result<BoardListing> boardFilter(const Form& form);
 // The board a post goes to: the free board or a chapter's question board.
 [[nodiscard]] Result<int> postCategory(const Form& form);

@@ -45,14 +45,14 @@ GrammarServer::GrammarServer(Store& store, ServerOptions options, LogFile& log, 
              *this, clock) {
     for (auto routes : {_learners.routes(), _boards.routes()}) {
         for (auto& route : routes) {
-            std::string path = route.path;
-            _routes.emplace(std::move(path), std::move(route));
+            std::string name = route.path;
+            _routes.emplace(std::move(name), std::move(route));
         }
     }
 }
 
 Routing GrammarServer::route(const HttpRequest& request) {
-    const std::string_view path = request.path();
+    const std::string_view requestPath = request.path();
     if (PortalLogin::isPortalTarget(request.target)) {
         auto credentials = PortalLogin::check(request);
         if (auto* refusal = std::get_if<Reply>(&credentials))
@@ -66,19 +66,19 @@ Routing GrammarServer::route(const HttpRequest& request) {
         return Routing{std::nullopt, HASH_LANE};
     }
     const bool reading = request.method == "GET" || request.method == "HEAD";
-    if (path.starts_with(PICTURE_PREFIX)) {
+    if (requestPath.starts_with(PICTURE_PREFIX)) {
         if (!reading)
             return answerNow(request, refused(405, "pictures are read with GET"));
-        auto name = PictureRoute::check(path);
+        auto name = PictureRoute::check(requestPath);
         if (auto* refusal = std::get_if<Reply>(&name))
             return answerNow(request, std::move(*refusal));
         if (!_store.isAvailable())
             return answerNow(request, storageFailure(unavailable("pictures")));
         return Routing{std::nullopt, DATABASE_LANE};
     }
-    if (path == HEALTH_PATH && reading)
+    if (requestPath == HEALTH_PATH && reading)
         return answerNow(request, health());
-    const auto found = _routes.find(path);
+    const auto found = _routes.find(requestPath);
     if (found == _routes.end())
         return answerNow(request, refused(404, "no such path"));
     if (request.method != "POST")
@@ -89,13 +89,13 @@ Routing GrammarServer::route(const HttpRequest& request) {
 Routing GrammarServer::routeForm(const Route& route, const HttpRequest& request) {
     // A form is read here only where the answer may not need a worker.
     std::optional<Form> form;
-    if ((route.limit == Limit::LogWrite || route.path == "/getBoardList") && isUrlEncoded(request)) {
+    if ((route.limit == Limit::LogWrite || route.path == path::GET_BOARD_LIST) && isUrlEncoded(request)) {
         if (auto parsed = Form::fromUrlEncoded(request.body))
             form = std::move(*parsed);
     }
     if (auto refusal = overRate(route, request, form ? &*form : nullptr))
         return answerNow(request, std::move(*refusal));
-    if (form && route.path == "/getBoardList") {
+    if (form && route.path == path::GET_BOARD_LIST) {
         if (auto cached = _boards.cachedPage(*form))
             return answerNow(request, std::move(*cached));
     }
@@ -169,7 +169,7 @@ Reply GrammarServer::serveForm(const Route& route, const HttpRequest& request) {
         if (!parts)
             return badRequest(parts.error());
         for (auto& part : *parts) {
-            if (part.name != "Filedata") {
+            if (part.name != field::FILEDATA) {
                 form.add(part.name, std::move(part.content));
                 continue;
             }
@@ -207,12 +207,12 @@ Routing GrammarServer::answerNow(const HttpRequest& request, Reply reply) {
 std::string GrammarServer::loggablePath(const HttpRequest& request) const {
     if (PortalLogin::isPortalTarget(request.target))
         return std::string(PORTAL_PREFIX) + "[hidden]";
-    const std::string_view path = request.path();
-    if (_routes.contains(path) || path == HEALTH_PATH)
-        return std::string(path);
-    if (path.starts_with(PICTURE_PREFIX) &&
-        std::holds_alternative<PictureRoute::PictureName>(PictureRoute::check(path)))
-        return std::string(path);
+    const std::string_view requestPath = request.path();
+    if (_routes.contains(requestPath) || requestPath == HEALTH_PATH)
+        return std::string(requestPath);
+    if (requestPath.starts_with(PICTURE_PREFIX) &&
+        std::holds_alternative<PictureRoute::PictureName>(PictureRoute::check(requestPath)))
+        return std::string(requestPath);
     return "[other path, " + std::to_string(request.target.size()) + " bytes]";
 }
 
@@ -240,7 +240,8 @@ void GrammarServer::audit(const HttpRequest& request, const Reply& reply) {
         if (auto boundary = multipartBoundary(*type)) {
             if (auto parts = parseMultipart(request.body, *boundary)) {
                 for (const auto& part : *parts) {
-                    if (part.name == "uniq_id" && (part.content == OFFLINE_ID || isServerId(part.content)))
+                    if (part.name == field::UNIQ_ID &&
+                        (part.content == OFFLINE_ID || isServerId(part.content)))
                         learner = part.content;
                 }
             }
@@ -249,8 +250,8 @@ void GrammarServer::audit(const HttpRequest& request, const Reply& reply) {
     if (learner == "-" && reply.status == 200) {
         // A registration names the learner only in its answer.
         const auto answer = nlohmann::json::parse(reply.body, nullptr, false);
-        if (answer.is_object() && answer.contains("uniq_id") && answer["uniq_id"].is_string())
-            learner = answer["uniq_id"].get<std::string>();
+        if (answer.is_object() && answer.contains(field::UNIQ_ID) && answer[field::UNIQ_ID].is_string())
+            learner = answer[field::UNIQ_ID].get<std::string>();
     }
     _audit->write(utcNow(_clock) + " " + request.clientAddress + " " + std::string(request.path()) + " " +
                   std::to_string(reply.status) + " " + learner);

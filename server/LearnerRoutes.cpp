@@ -10,10 +10,11 @@ namespace {
 using nlohmann::json;
 
 constexpr int OTHER_LEARNER_LIMIT = 20;
-constexpr std::array<std::string_view, 4> LANGUAGES = {"en", "ko", "zh", "es"};
-constexpr std::array<std::string_view, 3> LOGIN_MODES = {"facebook", "google", "orvel"};
-constexpr std::array<std::string_view, 5> ITEM_TYPES = {"decoHead", "decoFace", "decoBreast", "decoBack",
-                                                        "decoBg"};
+using protocol::ITEM_TYPES;
+using protocol::LANGUAGES;
+using protocol::LESSON_KEY_PREFIX;
+using protocol::LOGIN_MODES;
+using protocol::STAGE_KEY_PREFIX;
 constexpr TextLimits NAME_LIMITS{1, MAX_NAME_CHARS, Lines::Single};
 constexpr TextLimits AUTH_ID_LIMITS{1, MAX_AUTH_ID_CHARS, Lines::Single};
 constexpr TextLimits DEVICE_ID_LIMITS{1, MAX_DEVICE_ID_CHARS, Lines::Single};
@@ -23,15 +24,16 @@ using Self = LearnerRoutes;
 json rewardsJson(const std::vector<RewardLogEntry>& entries) {
     json list = json::array();
     for (const auto& entry : entries)
-        list.push_back(
-            {{"type_no", entry.typeNo}, {"info", entry.info}, {"log_dt", formatUtc(entry.loggedAt)}});
+        list.push_back({{field::TYPE_NO, entry.typeNo},
+                        {field::INFO, entry.info},
+                        {key::LOG_DT, formatUtc(entry.loggedAt)}});
     return list;
 }
 
 json itemsJson(const std::vector<ItemLogEntry>& entries) {
     json list = json::array();
     for (const auto& entry : entries)
-        list.push_back({{"type", entry.type}, {"sub", entry.sub}});
+        list.push_back({{field::TYPE, entry.type}, {field::SUB, entry.sub}});
     return list;
 }
 
@@ -64,7 +66,7 @@ Checked<Self::LearnerId> checkLearnerId(const RouteRequest& request) {
 }
 
 Checked<Self::SignInId> checkSignInId(const RouteRequest& request) {
-    auto userId = text(request.form, "user_id", AUTH_ID_LIMITS);
+    auto userId = text(request.form, field::USER_ID, AUTH_ID_LIMITS);
     if (!userId)
         return badRequest(userId.error());
     return Self::SignInId{std::move(*userId)};
@@ -72,25 +74,25 @@ Checked<Self::SignInId> checkSignInId(const RouteRequest& request) {
 
 Checked<Self::NewLearner> checkNewLearner(const RouteRequest& request) {
     const Form& form = request.form;
-    auto userId = text(form, "user_id", AUTH_ID_LIMITS);
+    auto userId = text(form, field::USER_ID, AUTH_ID_LIMITS);
     if (!userId)
         return badRequest(userId.error());
-    auto uname = text(form, "uname", NAME_LIMITS);
+    auto uname = text(form, field::UNAME, NAME_LIMITS);
     if (!uname)
         return badRequest(uname.error());
-    auto ulang = choice(form, "ulang", LANGUAGES);
+    auto ulang = choice(form, field::ULANG, LANGUAGES);
     if (!ulang)
         return badRequest(ulang.error());
-    auto unation = integer(form, "unation", 1, NATION_COUNT);
+    auto unation = integer(form, field::UNATION, 1, NATION_COUNT);
     if (!unation)
         return badRequest(unation.error());
     auto avatar = avatarCode(form);
     if (!avatar)
         return badRequest(avatar.error());
-    auto deviceId = text(form, "device_id", DEVICE_ID_LIMITS);
+    auto deviceId = text(form, field::DEVICE_ID, DEVICE_ID_LIMITS);
     if (!deviceId)
         return badRequest(deviceId.error());
-    auto loginMode = choice(form, "login_mode", LOGIN_MODES);
+    auto loginMode = choice(form, field::LOGIN_MODE, LOGIN_MODES);
     if (!loginMode)
         return badRequest(loginMode.error());
     auto picture = checkedPicture(request.upload);
@@ -132,7 +134,7 @@ Checked<Self::ProgressChange> checkProgressChange(const RouteRequest& request) {
     auto id = learnerId(request.form);
     if (!id)
         return badRequest(id.error());
-    auto lesson = numberedKey(request.form, "lsnum", "LS", 1, LESSON_COUNT);
+    auto lesson = numberedKey(request.form, field::LSNUM, LESSON_KEY_PREFIX, 1, LESSON_COUNT);
     if (!lesson)
         return badRequest(lesson.error());
     auto scores = chapterScores(request.form);
@@ -145,10 +147,10 @@ Checked<Self::StageChange> checkStageChange(const RouteRequest& request) {
     auto id = learnerId(request.form);
     if (!id)
         return badRequest(id.error());
-    auto stage = numberedKey(request.form, "stagenum", "STAGE", 1, STAGE_COUNT);
+    auto stage = numberedKey(request.form, field::STAGENUM, STAGE_KEY_PREFIX, 1, STAGE_COUNT);
     if (!stage)
         return badRequest(stage.error());
-    auto score = integer(request.form, "score", 0, MAX_BALANCE);
+    auto score = integer(request.form, field::SCORE, 0, MAX_BALANCE);
     if (!score)
         return badRequest(score.error());
     return Self::StageChange{std::move(*id), *stage, *score};
@@ -158,7 +160,7 @@ Checked<Self::RewardGrant> checkRewardGrant(const RouteRequest& request) {
     auto id = learnerId(request.form);
     if (!id)
         return badRequest(id.error());
-    auto typeNo = integer(request.form, "type_no", 1, REWARD_KIND_COUNT);
+    auto typeNo = integer(request.form, field::TYPE_NO, 1, REWARD_KIND_COUNT);
     if (!typeNo)
         return badRequest(typeNo.error());
     auto info = rewardInfo(request.form);
@@ -171,17 +173,17 @@ Checked<Self::ItemGrant> checkItemGrant(const RouteRequest& request) {
     auto id = learnerId(request.form);
     if (!id)
         return badRequest(id.error());
-    auto type = choice(request.form, "type", ITEM_TYPES);
+    auto type = choice(request.form, field::TYPE, ITEM_TYPES);
     if (!type)
         return badRequest(type.error());
-    auto sub = integer(request.form, "sub", 0, 999);
+    auto sub = integer(request.form, field::SUB, 0, 999);
     if (!sub)
         return badRequest(sub.error());
     return Self::ItemGrant{std::move(*id), std::move(*type), static_cast<int>(*sub)};
 }
 
 Checked<Self::NameQuery> checkNameQuery(const RouteRequest& request) {
-    auto uname = text(request.form, "uname", NAME_LIMITS);
+    auto uname = text(request.form, field::UNAME, NAME_LIMITS);
     if (!uname)
         return badRequest(uname.error());
     return Self::NameQuery{std::move(*uname)};
@@ -191,19 +193,19 @@ Checked<Self::NameQuery> checkNameQuery(const RouteRequest& request) {
 
 std::vector<Route> LearnerRoutes::routes() {
     auto nation = [](const Form& form) {
-        return integer(form, "unation", 1, NATION_COUNT);
+        return integer(form, field::UNATION, 1, NATION_COUNT);
     };
     auto name = [](const Form& form) {
-        return text(form, "uname", NAME_LIMITS);
+        return text(form, field::UNAME, NAME_LIMITS);
     };
     auto language = [](const Form& form) {
-        return choice(form, "ulang", LANGUAGES);
+        return choice(form, field::ULANG, LANGUAGES);
     };
     auto gold = [](const Form& form) {
-        return integer(form, "gold", 0, MAX_BALANCE);
+        return integer(form, field::GOLD, 0, MAX_BALANCE);
     };
     auto gem = [](const Form& form) {
-        return integer(form, "gem", 0, MAX_BALANCE);
+        return integer(form, field::GEM, 0, MAX_BALANCE);
     };
     auto handler = [this](auto member) {
         return [this, member](const auto& record) {
@@ -215,34 +217,34 @@ std::vector<Route> LearnerRoutes::routes() {
                      checked(checkProfileChange(field, readValue), handler(&Self::setProfile))};
     };
     return {
-        {"/M1/getUser", Access::Read, Limit::SignIn, checked(checkSignInId, handler(&Self::getUser))},
-        {"/M1/registerUser", Access::Write, Limit::Registration,
+        {path::GET_USER, Access::Read, Limit::SignIn, checked(checkSignInId, handler(&Self::getUser))},
+        {path::REGISTER_USER, Access::Write, Limit::Registration,
          checked(checkNewLearner, handler(&Self::registerUser))},
-        {"/M1/setUserAvatar", Access::Write, Limit::None,
+        {path::SET_USER_AVATAR, Access::Write, Limit::None,
          checked(checkAvatarChange, handler(&Self::setUserAvatar))},
-        {"/M1/setUserProgress", Access::Write, Limit::None,
+        {path::SET_USER_PROGRESS, Access::Write, Limit::None,
          checked(checkProgressChange, handler(&Self::setUserProgress))},
-        {"/M1/getUserProgress", Access::Read, Limit::None,
+        {path::GET_USER_PROGRESS, Access::Read, Limit::None,
          checked(checkLearnerId, handler(&Self::getUserProgress))},
-        {"/M1/checkUname", Access::Read, Limit::None, checked(checkNameQuery, handler(&Self::checkUname))},
-        setter("/M1/setUserNation", ProfileField::Nation, nation),
-        setter("/M1/setUserName", ProfileField::Name, name),
-        setter("/M1/setUserLang", ProfileField::Language, language),
-        setter("/M1/setUserGold", ProfileField::Gold, gold),
-        setter("/M1/setUserGem", ProfileField::Gem, gem),
-        {"/M1/setUserGameData", Access::Write, Limit::None,
+        {path::CHECK_UNAME, Access::Read, Limit::None, checked(checkNameQuery, handler(&Self::checkUname))},
+        setter(path::SET_USER_NATION, ProfileField::Nation, nation),
+        setter(path::SET_USER_NAME, ProfileField::Name, name),
+        setter(path::SET_USER_LANG, ProfileField::Language, language),
+        setter(path::SET_USER_GOLD, ProfileField::Gold, gold),
+        setter(path::SET_USER_GEM, ProfileField::Gem, gem),
+        {path::SET_USER_GAME_DATA, Access::Write, Limit::None,
          checked(checkStageChange, handler(&Self::setUserGameData))},
-        {"/M1/getUserGameData", Access::Read, Limit::None,
+        {path::GET_USER_GAME_DATA, Access::Read, Limit::None,
          checked(checkLearnerId, handler(&Self::getUserGameData))},
-        {"/M1/addRewardLog", Access::Write, Limit::LogWrite,
+        {path::ADD_REWARD_LOG, Access::Write, Limit::LogWrite,
          checked(checkRewardGrant, handler(&Self::addRewardLog))},
-        {"/M1/getRewardLog", Access::Read, Limit::None,
+        {path::GET_REWARD_LOG, Access::Read, Limit::None,
          checked(checkLearnerId, handler(&Self::getRewardLog))},
-        {"/M1/addUserItemLog", Access::Write, Limit::LogWrite,
+        {path::ADD_USER_ITEM_LOG, Access::Write, Limit::LogWrite,
          checked(checkItemGrant, handler(&Self::addUserItemLog))},
-        {"/M1/getUserItemLog", Access::Read, Limit::None,
+        {path::GET_USER_ITEM_LOG, Access::Read, Limit::None,
          checked(checkLearnerId, handler(&Self::getUserItemLog))},
-        {"/M1/loadOtherUser", Access::Read, Limit::OtherLearners,
+        {path::LOAD_OTHER_USER, Access::Read, Limit::OtherLearners,
          checked(checkLearnerId, handler(&Self::loadOtherUser))},
     };
 }
@@ -269,7 +271,7 @@ Reply LearnerRoutes::getUser(const SignInId& request) {
     if (!learner)
         return storageFailure(learner.error());
     if (!learner->has_value())
-        return ok(json{{"uname", ""}});
+        return ok(json{{field::UNAME, ""}});
     const LearnerProfile& profile = **learner;
     auto rewards = _store.rewards(profile.uniqId);
     if (!rewards)
@@ -277,15 +279,15 @@ Reply LearnerRoutes::getUser(const SignInId& request) {
     auto items = _store.items(profile.uniqId);
     if (!items)
         return storageFailure(items.error());
-    return ok(json{{"uname", profile.uname},
-                   {"unation", profile.unation},
-                   {"ulang", profile.ulang},
-                   {"gold", profile.gold},
-                   {"gem", profile.gem},
-                   {"avt_code", profile.avatarCode},
-                   {"uniq_id", profile.uniqId},
-                   {"reward", rewardsJson(*rewards)},
-                   {"item", itemsJson(*items)}});
+    return ok(json{{field::UNAME, profile.uname},
+                   {field::UNATION, profile.unation},
+                   {field::ULANG, profile.ulang},
+                   {field::GOLD, profile.gold},
+                   {field::GEM, profile.gem},
+                   {field::AVT_CODE, profile.avatarCode},
+                   {field::UNIQ_ID, profile.uniqId},
+                   {key::REWARD, rewardsJson(*rewards)},
+                   {key::ITEM, itemsJson(*items)}});
 }
 
 Reply LearnerRoutes::registerUser(const NewLearner& request) {
@@ -298,7 +300,7 @@ Reply LearnerRoutes::registerUser(const NewLearner& request) {
         if (auto saved = _store.savePicture(outcome->uniqId, *request.picture); !saved)
             return storageFailure(saved.error());
     }
-    json reply{{"uniq_id", outcome->uniqId}};
+    json reply{{field::UNIQ_ID, outcome->uniqId}};
     // Only an account that already existed has logs to hand back; a new one must not wipe what
     // the device recorded before it registered.
     if (outcome->how == Registered::Again) {
@@ -308,8 +310,8 @@ Reply LearnerRoutes::registerUser(const NewLearner& request) {
         auto items = _store.items(outcome->uniqId);
         if (!items)
             return storageFailure(items.error());
-        reply["reward"] = rewardsJson(*rewards);
-        reply["item"] = itemsJson(*items);
+        reply[key::REWARD] = rewardsJson(*rewards);
+        reply[key::ITEM] = itemsJson(*items);
     }
     return ok(reply);
 }
@@ -350,7 +352,7 @@ Reply LearnerRoutes::getUserProgress(const LearnerId& request) {
             return storageFailure(stored.error());
         lessons = *stored;
     }
-    return ok(numbered("LS", lessons));
+    return ok(numbered(LESSON_KEY_PREFIX, lessons));
 }
 
 Reply LearnerRoutes::setUserGameData(const StageChange& request) {
@@ -369,7 +371,7 @@ Reply LearnerRoutes::getUserGameData(const LearnerId& request) {
             return storageFailure(stored.error());
         stages = *stored;
     }
-    return ok(numbered("STAGE", stages));
+    return ok(numbered(STAGE_KEY_PREFIX, stages));
 }
 
 Reply LearnerRoutes::addRewardLog(const RewardGrant& request) {
@@ -410,7 +412,7 @@ Reply LearnerRoutes::checkUname(const NameQuery& request) {
     auto taken = _store.isNameTaken(request.uname);
     if (!taken)
         return storageFailure(taken.error());
-    return ok(json{{"uname", request.uname}, {"available", !*taken}});
+    return ok(json{{field::UNAME, request.uname}, {"available", !*taken}});
 }
 
 Reply LearnerRoutes::loadOtherUser(const LearnerId& request) {
@@ -425,10 +427,10 @@ Reply LearnerRoutes::loadOtherUser(const LearnerId& request) {
     json list = json::array();
     // Only what other learners may see: no balances, sign-in ids or device ids.
     for (const auto& learner : *learners) {
-        list.push_back({{"uniq_id", learner.uniqId},
-                        {"uname", learner.uname},
-                        {"unation", learner.unation},
-                        {"avt_code", learner.avatarCode}});
+        list.push_back({{field::UNIQ_ID, learner.uniqId},
+                        {field::UNAME, learner.uname},
+                        {field::UNATION, learner.unation},
+                        {field::AVT_CODE, learner.avatarCode}});
     }
     return ok(list);
 }

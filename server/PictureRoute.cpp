@@ -4,9 +4,10 @@ namespace server {
 
 Checked<PictureRoute::PictureName> PictureRoute::check(std::string_view path) {
     const std::string_view name = path.substr(PICTURE_PREFIX.size());
-    if (!name.ends_with(".png") || !isServerId(name.substr(0, name.size() - 4)))
+    const std::string_view suffix = path::PICTURE_SUFFIX;
+    if (!name.ends_with(suffix) || !isServerId(name.substr(0, name.size() - suffix.size())))
         return refused(400, "picture name is not a server id");
-    return PictureName{std::string(name.substr(0, name.size() - 4))};
+    return PictureName{std::string(name.substr(0, name.size() - suffix.size()))};
 }
 
 Reply PictureRoute::serve(const PictureName& request) {

@@ -5,11 +5,13 @@
 #include "server/Route.h"
 #include "server/Store.h"
 
+#include <string>
 #include <string_view>
 
 namespace server {
 
-constexpr std::string_view PICTURE_PREFIX = "/Grammar/user_pic/";
+// The folder's path with its closing "/".
+inline const std::string PICTURE_PREFIX = std::string(path::PROFILE_PICTURES) + "/";
 
 class PictureRoute {
 public:

@@ -1,6 +1,8 @@
 // Png: checks that uploaded bytes are one well-formed PNG before they are stored and served.
 #pragma once
 
+#include "protocol/Limits.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,7 +21,7 @@ struct PngInfo {
 // The bytes of the decompressed image data (filter bytes included) the header implies.
 [[nodiscard]] std::uint64_t expectedImageBytes(const PngInfo& info);
 
-constexpr std::uint32_t MAX_PICTURE_SIDE = 1024;
+using protocol::MAX_PICTURE_SIDE;
 
 // Walks every chunk: signature, IHDR first with valid fields, CRCs, a palette where the colour
 // type needs one, IDAT chunks in one run, IEND last. Then inflates the image data, never holding

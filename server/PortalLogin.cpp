@@ -41,7 +41,7 @@ std::optional<std::string> percentDecodeSegment(std::string_view segment) {
 
 // A refused login is an answer, not an HTTP error: the app reads resultCode.
 Reply wrongPassword() {
-    return ok(json{{"resultCode", 1}, {"message", "wrong ID or password"}});
+    return ok(json{{key::RESULT_CODE, 1}, {"message", "wrong ID or password"}});
 }
 
 bool verify(const std::string& hash, const std::string& password) {
@@ -56,7 +56,7 @@ Checked<PortalLogin::Credentials> PortalLogin::check(const HttpRequest& request)
     const std::string_view rest = std::string_view(request.target).substr(PORTAL_PREFIX.size());
     const std::size_t slash = rest.find('/');
     const std::size_t suffix = rest.rfind('/');
-    if (slash == std::string_view::npos || slash == suffix || rest.substr(suffix) != "/json")
+    if (slash == std::string_view::npos || slash == suffix || rest.substr(suffix) != path::PORTAL_LOGIN_END)
         return refused(404, "expected ID/password/json");
     auto id = percentDecodeSegment(rest.substr(0, slash));
     auto password = percentDecodeSegment(rest.substr(slash + 1, suffix - slash - 1));
@@ -113,7 +113,7 @@ Reply PortalLogin::login(Credentials credentials, const std::string& clientAddre
     }
     // The address keeps its record: one's own account must not clear guesses at others'.
     _byId.succeeded(credentials.id);
-    return ok(json{{"resultCode", 0}, {"id", credentials.id}});
+    return ok(json{{key::RESULT_CODE, 0}, {"id", credentials.id}});
 }
 
 } // namespace server

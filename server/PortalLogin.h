@@ -15,7 +15,7 @@
 
 namespace server {
 
-constexpr std::string_view PORTAL_PREFIX = "/api/member/security/";
+constexpr std::string_view PORTAL_PREFIX = path::PORTAL_LOGIN;
 
 class PortalLogin {
 public:

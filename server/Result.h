@@ -1,12 +1,12 @@
-// Result: the server's errors as values, the same type the client uses.
+// Result: the server's errors as values; the protocol's type, the one the client uses too.
 #pragma once
 
-#include "engine/core/Result.h"
+#include "protocol/Result.h"
 
 namespace server {
 
-using engine::Error;
-using engine::Result;
-using engine::Status;
+using protocol::Error;
+using protocol::Result;
+using protocol::Status;
 
 } // namespace server
