@@ -404,7 +404,7 @@ void IoLoop::loop() {
             }
         }
         const Clock::Time now = _shared.clock.now();
-        if (now - _lastSweep >= SWEEP_INTERVAL) {
+        if (now - _lastSweep >= SWEEP_INTERVAL || _shared.stopping) {
             _lastSweep = now;
             sweep(now);
         }

@@ -86,7 +86,7 @@ enum class ProfileField { Name, Nation, Language, Gold, Gem, AvatarCode };
 
 enum class Found { Yes, No };
 
-constexpr std::int64_t SEEDED_POST_NO = 109381;
+constexpr std::int64_t SEEDED_POST_NO = protocol::MESSAGE_POST_NO;
 // Rewards of the kinds granted any number of times are returned for this long; the app keeps
 // seven days of them (a day more covers every time zone).
 constexpr std::int64_t RECENT_REWARD_SECONDS = 8 * 86400;
