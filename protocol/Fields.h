@@ -58,6 +58,8 @@ inline constexpr const char* REPLY_CNT = "REPLY_CNT";
 inline constexpr const char* REPLY = "REPLY";
 inline constexpr const char* REPLY_UNIQ_ID = "REPLY_UNIQ_ID";
 inline constexpr const char* REPLY_DT = "REPLY_DT";
+// checkUname: true when no learner has the name.
+inline constexpr const char* AVAILABLE = "available";
 // The portal's answer: 0 (number or text) accepts the login.
 inline constexpr const char* RESULT_CODE = "resultCode";
 } // namespace key

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 namespace app {
 
 namespace {
@@ -91,13 +89,14 @@ void ItemManager::addItem(const std::string& type, int sub, std::function<void()
     }
     Services::net().addUserItemLog(
         type, sub,
-        [type, sub, onComplete = std::move(onComplete)](const std::string&) {
+        [type, sub, onComplete = std::move(onComplete), onFail = std::move(onFail)](engine::Status answered) {
+            if (!answered) {
+                if (onFail)
+                    onFail();
+                return;
+            }
             appendRecord(type, sub);
             onComplete();
-        },
-        [onFail = std::move(onFail)] {
-            if (onFail)
-                onFail();
         });
 }
 
@@ -107,30 +106,10 @@ bool ItemManager::hasItem(std::string_view type, int sub) const {
                        [&](const ItemRecord& r) { return r.type == type && r.sub == sub; });
 }
 
-void ItemManager::restoreFromLog(const nlohmann::json& log) {
+void ItemManager::restoreFromLog(const std::vector<ItemLogEntry>& log) {
     std::vector<ItemRecord> list;
-    if (log.is_array()) {
-        for (const auto& entry : log) {
-            if (!entry.is_object())
-                continue;
-            const auto type = entry.find("type");
-            const auto sub = entry.find("sub");
-            if (type == entry.end() || !type->is_string() || sub == entry.end())
-                continue;
-            int number = 0;
-            if (sub->is_number_integer())
-                number = sub->get<int>();
-            else if (sub->is_string())
-                try {
-                    number = std::stoi(sub->get<std::string>());
-                } catch (const std::exception&) {
-                    continue;
-                }
-            else
-                continue;
-            list.push_back({type->get<std::string>(), number});
-        }
-    }
+    for (const ItemLogEntry& entry : log)
+        list.push_back({entry.type, entry.sub});
     (void)LocalSaveData::setItemStatus(list);
 }
 

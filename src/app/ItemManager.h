@@ -2,13 +2,13 @@
 // of the save record that say what the learner owns.
 #pragma once
 
+#include "src/net/Replies.h"
+
 #include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace app {
 
@@ -46,8 +46,8 @@ public:
 
     [[nodiscard]] bool hasItem(std::string_view type, int sub) const;
 
-    // Replaces the save record's items with the server's item log (entries with type and sub).
-    static void restoreFromLog(const nlohmann::json& log);
+    // Replaces the save record's items with the server's item log, in the log's order.
+    static void restoreFromLog(const std::vector<ItemLogEntry>& log);
 
     static void resetForTests();
 

@@ -11,8 +11,6 @@
 #include <charconv>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 namespace app {
 
 namespace {
@@ -29,28 +27,6 @@ bool isKnownKind(int type_no) {
 
 std::string withAmount(const std::string& title, int gold) {
     return title + " (" + std::to_string(gold) + "G)";
-}
-
-// The log writes numbers either as numbers or as their decimal text.
-std::optional<int> intOf(const nlohmann::json& value) {
-    if (value.is_number_integer())
-        return value.get<int>();
-    if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
-        int out = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-        if (error == std::errc{} && end == text.data() + text.size())
-            return out;
-    }
-    return std::nullopt;
-}
-
-std::string textOf(const nlohmann::json& value) {
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_number_integer())
-        return std::to_string(value.get<long long>());
-    return {};
 }
 
 } // namespace
@@ -140,16 +116,17 @@ std::string RewardManager::addRewardData(int type_no, const std::string& info,
         return title;
     }
     // Any reply is the server's answer; only a failed exchange leaves the list untouched.
-    Services::net().addRewardLog(
-        type_no, info,
-        [type_no, info, onComplete = std::move(onComplete)](const std::string&) {
-            appendRecord(type_no, info);
-            onComplete();
-        },
-        [onFail = std::move(onFail)] {
-            if (onFail)
-                onFail();
-        });
+    Services::net().addRewardLog(type_no, info,
+                                 [type_no, info, onComplete = std::move(onComplete),
+                                  onFail = std::move(onFail)](engine::Status answered) {
+                                     if (!answered) {
+                                         if (onFail)
+                                             onFail();
+                                         return;
+                                     }
+                                     appendRecord(type_no, info);
+                                     onComplete();
+                                 });
     return title;
 }
 
@@ -234,24 +211,19 @@ std::array<int, 7> RewardManager::getWeeklyGold() const {
     return gold;
 }
 
-std::vector<RewardRecord> RewardManager::recordsFromLog(const nlohmann::json& log) {
+std::vector<RewardRecord> RewardManager::recordsFromLog(const std::vector<RewardLogEntry>& log) {
     std::vector<RewardRecord> list;
-    if (!log.is_array())
-        return list;
-    for (const auto& entry : log) {
-        if (!entry.is_object())
+    for (const RewardLogEntry& entry : log) {
+        if (!isKnownKind(entry.typeNo))
             continue;
-        auto type_no = intOf(entry.value("type_no", nlohmann::json()));
-        if (!type_no || !isKnownKind(*type_no))
-            continue;
-        const Kind& kind = DATA()[*type_no];
-        list.push_back({*type_no, kind.type, kind.sub, textOf(entry.value("info", nlohmann::json())),
-                        DateUtils::dateToSecond(textOf(entry.value("log_dt", nlohmann::json())))});
+        const Kind& kind = DATA()[entry.typeNo];
+        list.push_back(
+            {entry.typeNo, kind.type, kind.sub, entry.info, DateUtils::dateToSecond(entry.loggedAt)});
     }
     return list;
 }
 
-void RewardManager::restoreFromLog(const nlohmann::json& log) {
+void RewardManager::restoreFromLog(const std::vector<RewardLogEntry>& log) {
     (void)LocalSaveData::setRewardStatus(recordsFromLog(log));
 }
 

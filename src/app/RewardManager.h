@@ -4,14 +4,13 @@
 #pragma once
 
 #include "src/app/LocalSaveData.h"
+#include "src/net/Replies.h"
 
 #include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace app {
 
@@ -62,11 +61,10 @@ public:
     // Gold earned on each of the last seven local days, today last.
     [[nodiscard]] std::array<int, 7> getWeeklyGold() const;
 
-    // The reward list rebuilt from the server's reward log (entries with type_no, info and log_dt),
-    // in the log's order. Entries of an unknown kind are left out.
-    static std::vector<RewardRecord> recordsFromLog(const nlohmann::json& log);
+    // The reward list rebuilt from the server's reward log, in the log's order.
+    static std::vector<RewardRecord> recordsFromLog(const std::vector<RewardLogEntry>& log);
     // Replaces the save record's reward list with the server's log.
-    static void restoreFromLog(const nlohmann::json& log);
+    static void restoreFromLog(const std::vector<RewardLogEntry>& log);
 
 private:
     static std::vector<RewardRecord> records();

@@ -1,19 +1,19 @@
 // NetManager: the application's only client of its server, the portal login and the sign-in
-// providers. Every operation returns at once; results arrive later on the UI thread through the
-// caller's callbacks. A failed exchange is never retried.
+// providers. Every operation returns at once; its reply arrives later on the UI thread as a record
+// or an Error (Replies.h). A failed exchange is never retried. The client shows no spinner: the
+// caller does, and the setup's onTransportFailure hides it after every failed form request.
 #pragma once
 
 #include "engine/core/Lifetime.h"
 #include "engine/platform/HttpClient.h"
 #include "protocol/Limits.h"
+#include "src/net/Replies.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 class Calendar;
@@ -27,12 +27,11 @@ struct SignInEvent;
 
 class NetManager {
 public:
-    // The reply body as text.
-    using TextReply = std::function<void(const std::string& text)>;
-    // The reply body, or none when the exchange failed.
-    using OptionalTextReply = std::function<void(const std::optional<std::string>& text)>;
-    // The parsed reply; null when the exchange failed or the body was not JSON.
-    using JsonReply = std::function<void(const nlohmann::json& value)>;
+    // The reply as its record, or an Error: a failed exchange or a reply the client cannot read.
+    template <typename Record>
+    using Done = std::function<void(engine::Result<Record>)>;
+    // The operations whose replies nobody reads: ok once the server has answered.
+    using Ack = std::function<void(engine::Status)>;
     using Failure = std::function<void()>;
     using SignInSuccess = std::function<void(const std::string& id, const std::optional<std::string>& name)>;
 
@@ -53,8 +52,9 @@ public:
         std::string googleClientIdAndroid;
         // The PNG that the uploads carry (the saved profile picture); none sends an empty part.
         std::function<std::vector<std::uint8_t>()> profilePicture;
-        // Runs after every failed form request, whether or not its caller showed the spinner,
-        // so no failure can leave the blocking spinner turning; the maker hides it here.
+        // Runs after every failed form request (no answer, or an answer the client cannot read),
+        // whether or not its caller showed the spinner, so no failure can leave the blocking
+        // spinner turning; the maker hides it here. Uploads leave the spinner to their caller.
         std::function<void()> onTransportFailure;
     };
 
@@ -68,41 +68,39 @@ public:
     NetManager& operator=(const NetManager&) = delete;
     ~NetManager();
 
-    // Learner records.
-    void getUser(const std::string& idFromAuth, OptionalTextReply onComplete);
+    // Learner records. A none account: the server knows no learner for the id.
+    void getUser(const std::string& idFromAuth, Done<std::optional<UserRecord>> onDone);
     void registerUser(const std::string& user_id, const std::string& uname, const std::string& ulang,
                       int unation, const std::string& avt_code, const std::string& login_mode,
-                      JsonReply onComplete);
-    void setUserAvatar(const std::string& avtCode, JsonReply onComplete = nullptr);
-    void setUserProgress(int lessonNum, const std::string& progress);
-    void getUserProgress(TextReply onComplete);
-    void checkUname(const std::string& uname);
-    void setUserNation(int nationCode);
-    void setUserName(const std::string& uname);
-    void setUserLang(const std::string& langCode);
-    void setUserGameData(int stage, int score);
-    void getUserGameData(TextReply onComplete);
-    void addRewardLog(int type_no, const std::string& info, TextReply onComplete = nullptr,
-                      Failure onFail = nullptr);
-    void getRewardLog(TextReply onComplete);
-    void addUserItemLog(const std::string& type, int sub, TextReply onComplete = nullptr,
-                        Failure onFail = nullptr);
-    void getUserItemLog(TextReply onComplete);
-    void setUserGold(int gold);
-    void setUserGem(int gem);
-    void getOtherUser(TextReply onComplete);
+                      Done<Registration> onDone);
+    void setUserAvatar(const std::string& avtCode, Ack onDone = nullptr);
+    void setUserProgress(int lessonNum, const std::string& progress, Ack onDone = nullptr);
+    void getUserProgress(Done<UserProgress> onDone);
+    void checkUname(const std::string& uname, Done<NameCheck> onDone = nullptr);
+    void setUserNation(int nationCode, Ack onDone = nullptr);
+    void setUserName(const std::string& uname, Ack onDone = nullptr);
+    void setUserLang(const std::string& langCode, Ack onDone = nullptr);
+    void setUserGameData(int stage, int score, Ack onDone = nullptr);
+    void getUserGameData(Done<GameData> onDone);
+    void addRewardLog(int type_no, const std::string& info, Ack onDone = nullptr);
+    void getRewardLog(Done<std::vector<RewardLogEntry>> onDone);
+    void addUserItemLog(const std::string& type, int sub, Ack onDone = nullptr);
+    void getUserItemLog(Done<std::vector<ItemLogEntry>> onDone);
+    void setUserGold(int gold, Ack onDone = nullptr);
+    void setUserGem(int gem, Ack onDone = nullptr);
+    void getOtherUser(Done<std::vector<OtherUser>> onDone);
 
     // Boards. A board without category (none) is every board.
     void getBoardList(const std::optional<std::string>& category, int page_no, int per_page,
-                      JsonReply onComplete);
-    void addContent(const std::string& category, const std::string& content, JsonReply onComplete);
-    void getReplyList(std::int64_t item_no, JsonReply onComplete);
+                      Done<std::vector<Post>> onDone);
+    void addContent(const std::string& category, const std::string& content, Ack onDone);
+    void getReplyList(std::int64_t item_no, Done<std::vector<Reply>> onDone);
 
     // Stops the latest form request; it then calls nothing. Uploads cannot be stopped.
     void cancelLoad();
 
-    // Portal sign-in: the reply body as text. The password goes only into the request address.
-    void loginByOrvelId(const std::string& email, const std::string& pass, TextReply onComplete);
+    // Portal sign-in. The password goes only into the request address.
+    void loginByOrvelId(const std::string& email, const std::string& pass, Done<PortalLogin> onDone);
     void loginFacebook(SignInSuccess onSuccess, Failure onFail);
     void signInGoogle(SignInSuccess onSuccess, Failure onFail);
 
@@ -113,15 +111,20 @@ public:
     static void resetForTests();
 
 private:
-    struct Completion {
-        std::function<void(const engine::HttpReply&)> onReply;
-        Failure onFail;
-        std::function<void()> afterFailure; // getUser's null completion
-    };
+    // Gets the reply body; runs only when the server answered.
+    using BodyReader = std::function<void(const std::string& body)>;
 
-    void sendForm(const std::string& url, const engine::FormFields& fields, Completion completion);
-    void upload(const std::string& path, const std::string& fileName, engine::FormFields fields,
-                JsonReply onComplete);
+    // `onFail` runs after the spinner hook when the exchange fails.
+    void sendForm(const std::string& address, const engine::FormFields& fields, BodyReader onBody,
+                  Failure onFail);
+    void transportFailed() const;
+    // `operation` names the request in errors (never the address: the portal's holds the password).
+    template <typename Record>
+    void requestRecord(const std::string& address, const char* operation, const engine::FormFields& fields,
+                       engine::Result<Record> (*read)(std::string_view), Done<Record> onDone);
+    void requestAck(const char* path, const engine::FormFields& fields, Ack onDone);
+    void upload(const char* path, const std::string& fileName, engine::FormFields fields,
+                engine::HttpCompletion onResult);
     void setUpSignIn();
     void startSignIn(SignInService* service, SignInSuccess onSuccess, Failure onFail);
     void handleSignInEvent(const SignInEvent& event);

@@ -169,7 +169,9 @@ TEST_F(ItemTest, WithTheServerUnreachable) {
 
 TEST_F(ItemTest, RestoreReplacesTheListWithTheServersLog) {
     (void)LocalSaveData::setItemStatus({{"decoBack", 9}});
-    ItemManager::restoreFromLog(nlohmann::json::parse(
-        R"([{"type": "decoBreast", "sub": 0}, {"type": "decoHead", "sub": "14"}, {"sub": 3}, {"type": "decoBg", "sub": "x"}])"));
+    auto log = app::Replies::itemLog(
+        R"([{"type": "decoBreast", "sub": 0}, {"type": "decoHead", "sub": "14"}, {"sub": 3}, {"type": "decoBg", "sub": "x"}])");
+    ASSERT_TRUE(log) << log.error().message;
+    ItemManager::restoreFromLog(*log);
     EXPECT_EQ(records(), (std::vector<ItemRecord>{{"decoBreast", 0}, {"decoHead", 14}}));
 }

@@ -263,15 +263,16 @@ TEST_F(RewardTest, WithTheServerUnreachable) {
 }
 
 TEST_F(RewardTest, RestoreTakesTheServersLogInOrder) {
-    auto log = nlohmann::json::parse(R"([
+    auto log = app::Replies::rewardLog(R"([
         {"type_no": 13, "info": "", "log_dt": "2026-03-01 03:00:00"},
         {"type_no": "2", "info": "1_2", "log_dt": "2026-03-02T10:30:00.000Z"},
         {"type_no": 99, "info": "", "log_dt": "2026-03-02 10:30:00"},
         {"type_no": 16, "info": 10, "log_dt": "2026-03-10 00:00:00"}
     ])");
+    ASSERT_TRUE(log) << log.error().message;
     (void)LocalSaveData::setRewardStatus({record(3, "5_5", 1)});
     app::DateUtils::initLocalDate(); // the server's times are read as UTC whatever the zone
-    RewardManager::restoreFromLog(log);
+    RewardManager::restoreFromLog(*log);
     const std::int64_t march1 = 1772334000; // 2026-03-01 03:00:00 UTC
     EXPECT_EQ(records(), (std::vector<RewardRecord>{record(13, "", march1),
                                                     record(2, "1_2", march1 + 86400 + 7 * 3600 + 1800),

@@ -1,5 +1,5 @@
-// The client's own rules, where the exchange is scripted: what is sent, which callback a failure
-// reaches, cancelling, replies that are not JSON, start-up and the sign-in providers.
+// The client's own rules, where the exchange is scripted: what is sent, which caller a failure
+// reaches, cancelling, replies it cannot read, start-up and the sign-in providers.
 #include "engine/core/UiTaskQueue.h"
 #include "engine/platform/FakeDevice.h"
 #include "engine/platform/FakeHttpClient.h"
@@ -8,12 +8,8 @@
 #include "src/net/FakeSignInService.h"
 #include "tests/unit/net/NetTestSupport.h"
 
-#include <nlohmann/json.hpp>
-
 namespace app::testing {
 namespace {
-
-using nlohmann::json;
 
 struct NetManagerTest : ::testing::Test {
     ClientEnvironment env;
@@ -44,7 +40,7 @@ TEST_F(NetManagerTest, FormRequestsPostTheirFieldsToTheirPaths) {
         std::string body;
     };
     const std::vector<Case> cases = {
-        {[&] { net->getUser("google-77", [](auto&) {}); }, "/M1/getUser", "user_id=google-77"},
+        {[&] { net->getUser("google-77", [](auto&&) {}); }, "/M1/getUser", "user_id=google-77"},
         {[&] { net->setUserProgress(2, "100,-1,80"); }, "/M1/setUserProgress",
          "uniq_id=u+1&lsnum=LS2&progress=100%2C-1%2C80"},
         {[&] { net->setUserGameData(10, 3); }, "/M1/setUserGameData", "uniq_id=u+1&stagenum=STAGE10&score=3"},
@@ -54,7 +50,7 @@ TEST_F(NetManagerTest, FormRequestsPostTheirFieldsToTheirPaths) {
         {[&] { net->addRewardLog(2, "2_3"); }, "/M1/addRewardLog", "uniq_id=u+1&type_no=2&info=2_3"},
         {[&] { net->addUserItemLog("decoHead", 4); }, "/M1/addUserItemLog",
          "uniq_id=u+1&type=decoHead&sub=4"},
-        {[&] { net->getOtherUser([](auto&) {}); }, "/M1/loadOtherUser", "uniq_id=u+1"},
+        {[&] { net->getOtherUser([](auto&&) {}); }, "/M1/loadOtherUser", "uniq_id=u+1"},
         {[&] { net->getBoardList(std::nullopt, 1, 3, nullptr); }, "/getBoardList",
          "page_no=1&per_page=3&category="},
         {[&] { net->addContent("101", "a&b=c+d", nullptr); }, "/addContent",
@@ -86,7 +82,7 @@ TEST_F(NetManagerTest, PortalLoginEncodesIdAndPasswordAsOneSegmentEach) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password);
-        net->loginByOrvelId(c.id, c.password, [](auto&) {});
+        net->loginByOrvelId(c.id, c.password, [](auto&&) {});
         EXPECT_EQ(lastRequest().url, "http://portal.test/api/member/security/" + c.tail);
         EXPECT_EQ(lastRequest().method, engine::HttpMethod::Post);
         EXPECT_TRUE(lastRequest().body.empty());
@@ -97,11 +93,9 @@ TEST_F(NetManagerTest, TransportFailureCallsOnlyTheFailedRequestsOwnFailureCallb
     auto net = makeClient();
     NetManager::UNIQ_ID = "u1";
     int rewardFailed = 0, itemFailed = 0, completed = 0;
-    net->addRewardLog(
-        1, "", [&](auto&) { ++completed; }, [&] { ++rewardFailed; });
+    net->addRewardLog(1, "", [&](engine::Status answered) { ++(answered ? completed : rewardFailed); });
     const auto rewardId = lastId();
-    net->addUserItemLog(
-        "decoBg", 0, [&](auto&) { ++completed; }, [&] { ++itemFailed; });
+    net->addUserItemLog("decoBg", 0, [&](engine::Status answered) { ++(answered ? completed : itemFailed); });
     const auto itemId = lastId();
     net->setUserGold(10);
     const auto goldId = lastId();
@@ -123,94 +117,110 @@ TEST_F(NetManagerTest, TransportFailureCallsOnlyTheFailedRequestsOwnFailureCallb
     EXPECT_EQ(env.spinnerCalls, (std::vector<bool>{false, false}));
 }
 
-TEST_F(NetManagerTest, OnlyGetUserCompletesAfterATransportFailure) {
+TEST_F(NetManagerTest, ATransportFailureReachesItsCallerAsAnErrorNamingTheOperation) {
     auto net = makeClient();
-    std::vector<std::optional<std::string>> users;
-    int others = 0;
-    net->getUser("fb-1", [&](const std::optional<std::string>& text) { users.push_back(text); });
-    http.fail(lastId(), "HTTP 500");
-    net->getUserProgress([&](auto&) { ++others; });
+    std::vector<std::string> errors;
+    auto record = [&](auto result) {
+        errors.push_back(result ? "ok" : result.error().message);
+    };
+    net->getUser("fb-1", record);
+    http.fail(lastId(), "HTTP 500 at http://127.0.0.1:9/M1/getUser");
+    net->getUserProgress(record);
     http.fail(lastId());
-    net->getBoardList("101", 1, 10, [&](const json&) { ++others; });
+    net->getBoardList("101", 1, 10, record);
     http.fail(lastId());
+    net->loginByOrvelId("kim", "secret", record);
+    http.fail(lastId(), "refused: http://portal/api/member/security/kim/secret/json");
     queue.drain();
-    EXPECT_EQ(users, std::vector<std::optional<std::string>>{std::nullopt});
-    EXPECT_EQ(others, 0);
-    EXPECT_EQ(env.spinnerCalls, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"/M1/getUser: no answer from the server",
+                                                "/M1/getUserProgress: no answer from the server",
+                                                "/getBoardList: no answer from the server",
+                                                "portal login: no answer from the server"}))
+        << "the platform's text, which names the address and so the password, is not passed on";
+    EXPECT_EQ(env.spinnerCalls, (std::vector<bool>{false, false, false, false}));
 }
 
 TEST_F(NetManagerTest, CancelStopsOnlyTheLatestFormRequest) {
     auto net = makeClient();
     net->cancelLoad(); // nothing in flight: nothing happens
     std::vector<std::string> done;
-    net->getUserProgress([&](const std::string& text) { done.push_back("progress " + text); });
+    net->getUserProgress(
+        [&](auto progress) { done.push_back(progress ? "progress" : progress.error().message); });
     const auto first = lastId();
-    net->getUserGameData([&](const std::string& text) { done.push_back("game " + text); });
+    net->getUserGameData([&](auto) { done.push_back("game"); });
     const auto second = lastId();
     net->cancelLoad();
     net->cancelLoad();
     EXPECT_FALSE(http.answerText(second, "{}")) << "the latest request is no longer pending";
-    http.answerText(first, "{}");
+    http.answerText(first, R"({"LS1":"0","LS2":"0","LS3":"0","LS4":"0","LS5":"0"})");
     queue.drain();
-    EXPECT_EQ(done, std::vector<std::string>{"progress {}"});
+    EXPECT_EQ(done, std::vector<std::string>{"progress"});
     EXPECT_TRUE(env.spinnerCalls.empty());
 }
 
 TEST_F(NetManagerTest, UploadsCannotBeCancelled) {
     auto net = makeClient();
-    std::vector<json> replies;
-    net->registerUser("google-1", "민수", "ko", 162, "0,1", "google",
-                      [&](const json& v) { replies.push_back(v); });
+    std::vector<std::string> ids;
+    net->registerUser("google-1", "민수", "ko", 162, "0,1", "google", [&](engine::Result<Registration> done) {
+        ids.push_back(done ? done->uniqId : "error");
+    });
     const auto upload = lastId();
     net->cancelLoad();
     http.answerText(upload, R"({"uniq_id":"abc"})");
     queue.drain();
-    ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0]["uniq_id"], "abc");
+    EXPECT_EQ(ids, std::vector<std::string>{"abc"});
 }
 
 TEST_F(NetManagerTest, RequestsThePlatformRefusesCallNothing) {
     auto net = makeClient();
     http.setRefuseSends(true);
     int calls = 0;
-    net->getUser("x", [&](auto&) { ++calls; });
-    net->addRewardLog(
-        1, "", [&](auto&) { ++calls; }, [&] { ++calls; });
-    net->registerUser("x", "y", "ko", 1, "0", "google", [&](const json&) { ++calls; });
+    net->getUser("x", [&](auto&&) { ++calls; });
+    net->addRewardLog(1, "", [&](engine::Status) { ++calls; });
+    net->registerUser("x", "y", "ko", 1, "0", "google", [&](auto&&) { ++calls; });
     net->cancelLoad();
     queue.drain();
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(env.spinnerCalls.empty());
 }
 
-TEST_F(NetManagerTest, RepliesThatAreNotJsonGiveNullAndFreeTheSpinner) {
+TEST_F(NetManagerTest, RepliesTheClientCannotReadAreErrorsAndFreeTheSpinner) {
     auto net = makeClient();
     NetManager::UNIQ_ID = "u1";
     std::vector<std::string> got;
     auto record = [&](std::string name) {
-        return [&got, name](const json& v) {
-            got.push_back(name + " " + v.dump());
+        return [&got, name](auto result) {
+            got.push_back(name + (result ? " ok" : " " + result.error().message));
         };
     };
     net->getBoardList(std::nullopt, 1, 3, record("boards"));
     http.answerText(lastId(), "<html>busy</html>");
-    net->addContent("101", "hi", record("post"));
-    http.answerText(lastId(), "");
     net->getReplyList(5, record("replies"));
     http.answerText(lastId(), "[{\"ITEM_NO\":5}");
+    net->getUser("fb-1", record("user"));
+    http.answerText(lastId(), "");
+    // Nobody reads what addContent answers: any answer is the server's.
+    net->addContent("101", "hi", record("post"));
+    http.answerText(lastId(), "");
     queue.drain();
-    EXPECT_EQ(got, (std::vector<std::string>{"boards null", "post null", "replies null"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"boards getBoardList: the reply is not JSON",
+                                             "replies getReplyList: the reply is not JSON",
+                                             "user getUser: empty reply", "post ok"}));
     EXPECT_EQ(env.spinnerCalls, (std::vector<bool>{false, false, false}));
 
-    // Uploads report the same null as a failed exchange and leave the spinner to their caller.
+    // Uploads report their own failures and leave the spinner to their caller.
     env.spinnerCalls.clear();
     got.clear();
-    net->setUserAvatar("0,1", record("avatar"));
-    http.answerText(lastId(), "Service Unavailable");
+    net->registerUser("g", "n", "ko", 1, "0", "google", record("register"));
+    http.answerText(lastId(), R"({"error":"busy"})");
     net->registerUser("g", "n", "ko", 1, "0", "google", record("register"));
     http.fail(lastId());
+    net->setUserAvatar("0,1", record("avatar"));
+    http.fail(lastId());
     queue.drain();
-    EXPECT_EQ(got, (std::vector<std::string>{"avatar null", "register null"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"register registerUser: 'uniq_id' is missing or not a text",
+                                             "register /M1/registerUser: no answer from the server",
+                                             "avatar /M1/setUserAvatar: no answer from the server"}));
     EXPECT_TRUE(env.spinnerCalls.empty());
 }
 

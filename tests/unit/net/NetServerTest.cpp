@@ -6,21 +6,20 @@
 #include "engine/platform/PictureLoader.h"
 #include "engine/platform/PngPictureCodec.h"
 #include "src/net/FakeSignInService.h"
+#include "src/utils/DateUtils.h"
 #include "src/utils/ExtPicLoader.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/TestPng.h"
 #include "tests/unit/net/LoopbackPort.h"
 #include "tests/unit/net/NetTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
-
-#include <nlohmann/json.hpp>
 
 namespace app::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using nlohmann::json;
 using server::testing::makePng;
 
 constexpr const char* AVATAR = "0,1,2,3,1,2,0,0,-1,5,-1,-1,3";
@@ -56,21 +55,29 @@ protected:
         return false;
     }
 
-    json parsed(const std::optional<std::string>& text) {
-        return text ? json::parse(*text, nullptr, false) : json();
-    }
-
     // Registers the learner with the saved picture and makes the new id the client's.
     std::string registerLearner(const std::string& authId, const std::string& uname) {
-        json reply;
+        std::optional<engine::Result<Registration>> reply;
         net->registerUser(authId, uname, "ko", 162, AVATAR, "google",
-                          [&](const json& value) { reply = value; });
+                          [&](engine::Result<Registration> done) { reply = std::move(done); });
         EXPECT_TRUE(settle());
-        EXPECT_TRUE(reply.is_object() && reply.contains("uniq_id")) << reply.dump();
-        if (!reply.is_object() || !reply.contains("uniq_id"))
+        if (!reply || !*reply) {
+            ADD_FAILURE() << (reply ? reply->error().message : "no answer");
             return {};
-        NetManager::UNIQ_ID = reply["uniq_id"].get<std::string>();
+        }
+        NetManager::UNIQ_ID = (*reply)->uniqId;
         return *NetManager::UNIQ_ID;
+    }
+
+    // The record an operation answered with; fails the test on an error.
+    template <typename Record>
+    static std::function<void(engine::Result<Record>)> into(std::optional<Record>& out) {
+        return [&out](engine::Result<Record> done) {
+            if (done)
+                out = std::move(*done);
+            else
+                ADD_FAILURE() << done.error().message;
+        };
     }
 
     std::optional<std::string> fetchPicture(const std::string& uniqId) {
@@ -102,75 +109,79 @@ TEST_F(NetServerTest, EveryRecordWrittenIsRestoredBySignInOnAnotherDevice) {
 
     // All in flight together, as when the application goes to the background.
     int acknowledged = 0;
+    auto count = [&](engine::Status answered) {
+        acknowledged += answered ? 1 : 100;
+    };
     net->setUserProgress(1, "100,80,-1,-1,-1,-1,-1,-1");
     net->setUserProgress(3, "55,0,-1,-1,-1,-1,-1,-1");
     net->setUserGameData(3, 2);
     net->setUserGameData(10, 7);
-    net->addRewardLog(2, "1_0", [&](const std::string&) { ++acknowledged; });
-    net->addUserItemLog("decoHead", 4, [&](const std::string&) { ++acknowledged; });
+    net->addRewardLog(2, "1_0", count);
+    net->addUserItemLog("decoHead", 4, count);
     net->setUserGold(1250);
     net->setUserGem(30);
     net->setUserNation(36);
     net->setUserLang("zh");
-    net->setUserName("민수 & 친구");
+    net->setUserName("민수 & 친구", count);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(acknowledged, 2);
+    EXPECT_EQ(acknowledged, 3);
 
-    std::optional<std::string> userText, progressText, gameText;
-    net->getUser("google-5555", [&](const std::optional<std::string>& text) { userText = text; });
-    net->getUserProgress([&](const std::string& text) { progressText = text; });
-    net->getUserGameData([&](const std::string& text) { gameText = text; });
+    std::optional<std::optional<UserRecord>> user;
+    std::optional<UserProgress> progress;
+    std::optional<GameData> game;
+    net->getUser("google-5555", into(user));
+    net->getUserProgress(into(progress));
+    net->getUserGameData(into(game));
     ASSERT_TRUE(settle());
 
-    const json user = parsed(userText);
-    EXPECT_EQ(user["uname"], "민수 & 친구");
-    EXPECT_EQ(user["unation"], 36);
-    EXPECT_EQ(user["ulang"], "zh");
-    EXPECT_EQ(user["gold"], 1250);
-    EXPECT_EQ(user["gem"], 30);
-    EXPECT_EQ(user["avt_code"], AVATAR);
-    EXPECT_EQ(user["uniq_id"], id);
-    ASSERT_EQ(user["reward"].size(), 1u) << user.dump();
-    EXPECT_EQ(user["reward"][0]["type_no"], 2);
-    EXPECT_EQ(user["reward"][0]["info"], "1_0");
-    EXPECT_EQ(user["item"], json::parse(R"([{"type":"decoHead","sub":4}])"));
+    ASSERT_TRUE(user && *user) << "the account exists";
+    const UserRecord& record = **user;
+    EXPECT_EQ(record.uname, "민수 & 친구");
+    EXPECT_EQ(record.unation, 36);
+    EXPECT_EQ(record.ulang, "zh");
+    EXPECT_EQ(record.gold, 1250);
+    EXPECT_EQ(record.gem, 30);
+    EXPECT_EQ(record.avtCode, AVATAR);
+    EXPECT_EQ(record.uniqId, id);
+    ASSERT_TRUE(record.reward && record.reward->size() == 1u);
+    EXPECT_EQ((*record.reward)[0].typeNo, 2);
+    EXPECT_EQ((*record.reward)[0].info, "1_0");
+    EXPECT_NE(DateUtils::dateToSecond((*record.reward)[0].loggedAt), 0) << (*record.reward)[0].loggedAt;
+    EXPECT_EQ(record.item, (std::vector<ItemLogEntry>{{"decoHead", 4}}));
 
-    EXPECT_EQ(parsed(progressText), json({{"LS1", "100,80,-1,-1,-1,-1,-1,-1"},
-                                          {"LS2", "0"},
-                                          {"LS3", "55,0,-1,-1,-1,-1,-1,-1"},
-                                          {"LS4", "0"},
-                                          {"LS5", "0"}}));
-    const json game = parsed(gameText);
-    for (int stage = 1; stage <= 10; ++stage) {
-        SCOPED_TRACE(stage);
-        EXPECT_EQ(game["STAGE" + std::to_string(stage)], stage == 3 ? 2 : stage == 10 ? 7 : 0);
-    }
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->lessons[0], (std::vector<int>{100, 80, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(progress->lessons[1], std::nullopt) << "\"0\": the server holds nothing for lesson 2";
+    EXPECT_EQ(progress->lessons[2], (std::vector<int>{55, 0, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(progress->lessons[4], std::nullopt);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->clearCounts, (std::array<int, 10>{0, 0, 2, 0, 0, 0, 0, 0, 0, 7}));
     EXPECT_TRUE(env.spinnerCalls.empty()) << "nothing failed";
 }
 
-TEST_F(NetServerTest, UnusedReadsAnswerWithTheServersText) {
+TEST_F(NetServerTest, TheReadsNoScreenUsesAnswerTypedToo) {
     ASSERT_TRUE(LocalSaveData::setPicProfile(bytesOf(makePng(142, 142, 1))));
     ASSERT_FALSE(registerLearner("facebook-1", "하나").empty());
     net->addRewardLog(13, "");
     net->addUserItemLog("decoBg", 0);
     ASSERT_TRUE(settle());
-    std::vector<json> replies;
-    auto keep = [&](const std::string& text) {
-        replies.push_back(json::parse(text, nullptr, false));
-    };
-    net->getRewardLog(keep);
+    std::optional<std::vector<RewardLogEntry>> rewards;
+    std::optional<std::vector<ItemLogEntry>> items;
+    std::optional<std::vector<OtherUser>> others;
+    std::optional<NameCheck> taken, free;
+    net->getRewardLog(into(rewards));
+    net->getUserItemLog(into(items));
+    net->getOtherUser(into(others));
+    net->checkUname("하나", into(taken));
+    net->checkUname("아무도", into(free));
     ASSERT_TRUE(settle());
-    net->getUserItemLog(keep);
-    ASSERT_TRUE(settle());
-    net->getOtherUser(keep);
-    ASSERT_TRUE(settle());
-    net->checkUname("하나");
-    ASSERT_TRUE(settle());
-    ASSERT_EQ(replies.size(), 3u);
-    ASSERT_EQ(replies[0].size(), 1u);
-    EXPECT_EQ(replies[0][0]["type_no"], 13);
-    EXPECT_EQ(replies[1], json::parse(R"([{"type":"decoBg","sub":0}])"));
-    EXPECT_TRUE(replies[2].is_array());
+    ASSERT_TRUE(rewards && rewards->size() == 1u);
+    EXPECT_EQ((*rewards)[0].typeNo, 13);
+    EXPECT_EQ(items, (std::vector<ItemLogEntry>{{"decoBg", 0}}));
+    EXPECT_TRUE(others);
+    ASSERT_TRUE(taken && free);
+    EXPECT_FALSE(taken->available);
+    EXPECT_TRUE(free->available);
     EXPECT_TRUE(env.spinnerCalls.empty());
 }
 
@@ -180,10 +191,10 @@ TEST_F(NetServerTest, AvatarUploadReplacesCodeAndPicture) {
     ASSERT_FALSE(id.empty());
     const std::string newPicture = makePng(142, 142, 9);
     ASSERT_TRUE(LocalSaveData::setPicProfile(bytesOf(newPicture)));
-    json reply;
-    net->setUserAvatar("1,0,0,0,0,0,0,0,2,-1,-1,-1,0", [&](const json& value) { reply = value; });
+    std::optional<bool> answered;
+    net->setUserAvatar("1,0,0,0,0,0,0,0,2,-1,-1,-1,0", [&](engine::Status done) { answered = done.ok(); });
     ASSERT_TRUE(settle());
-    EXPECT_EQ(reply, json({{"result", "ok"}}));
+    EXPECT_EQ(answered, true);
     EXPECT_EQ(fetchPicture(id), newPicture);
 
     // The picture the lists show comes back as a texture; a learner without one gives nothing.
@@ -203,10 +214,11 @@ TEST_F(NetServerTest, AvatarUploadReplacesCodeAndPicture) {
     EXPECT_EQ(textures[0]->pixelWidth(), 142);
     EXPECT_EQ(textures[0]->pixelHeight(), 142);
 
-    std::optional<std::string> userText;
-    net->getUser("google-2", [&](const std::optional<std::string>& text) { userText = text; });
+    std::optional<std::optional<UserRecord>> user;
+    net->getUser("google-2", into(user));
     ASSERT_TRUE(settle());
-    EXPECT_EQ(parsed(userText)["avt_code"], "1,0,0,0,0,0,0,0,2,-1,-1,-1,0");
+    ASSERT_TRUE(user && *user);
+    EXPECT_EQ((*user)->avtCode, "1,0,0,0,0,0,0,0,2,-1,-1,-1,0");
 }
 
 TEST_F(NetServerTest, PostsKeepTheirKoreanTextAndListNewestFirst) {
@@ -215,35 +227,38 @@ TEST_F(NetServerTest, PostsKeepTheirKoreanTextAndListNewestFirst) {
     ASSERT_FALSE(id.empty());
     const std::string first = "처럼은 어떻게 써요?";
     const std::string second = "질문: a&b=c+d %20 ?\n둘째 줄";
-    std::vector<json> added;
-    net->addContent("101", first, [&](const json& value) { added.push_back(value); });
+    int added = 0;
+    net->addContent("101", first, [&](engine::Status done) { added += done ? 1 : 100; });
     ASSERT_TRUE(settle());
-    net->addContent("101", second, [&](const json& value) { added.push_back(value); });
+    net->addContent("101", second, [&](engine::Status done) { added += done ? 1 : 100; });
     ASSERT_TRUE(settle());
-    ASSERT_EQ(added.size(), 2u);
-    EXPECT_FALSE(added[0].is_null());
+    EXPECT_EQ(added, 2);
 
-    json chapterBoard, everyBoard, replies;
-    net->getBoardList("101", 1, 10, [&](const json& value) { chapterBoard = value; });
+    std::optional<std::vector<Post>> chapterBoard, everyBoard;
+    std::optional<std::vector<Reply>> replies;
+    net->getBoardList("101", 1, 10, into(chapterBoard));
     ASSERT_TRUE(settle());
-    net->getBoardList(std::nullopt, 1, 3, [&](const json& value) { everyBoard = value; });
+    net->getBoardList(std::nullopt, 1, 3, into(everyBoard));
     ASSERT_TRUE(settle());
-    net->getReplyList(109381, [&](const json& value) { replies = value; });
+    net->getReplyList(109381, into(replies));
     ASSERT_TRUE(settle());
 
-    ASSERT_EQ(chapterBoard.size(), 2u) << chapterBoard.dump();
-    EXPECT_EQ(chapterBoard[0]["CONTENT"], second);
-    EXPECT_EQ(chapterBoard[1]["CONTENT"], first);
-    EXPECT_EQ(chapterBoard[0]["UNAME"], "셋");
-    EXPECT_EQ(chapterBoard[0]["UNIQ_ID"], id);
-    EXPECT_EQ(chapterBoard[0]["REPLY_CNT"], 0);
-    ASSERT_TRUE(everyBoard.is_array());
-    ASSERT_EQ(everyBoard.size(), 3u) << "no category lists every board, a page of 3";
-    EXPECT_EQ(everyBoard[0]["CONTENT"], second);
-    ASSERT_TRUE(replies.is_array());
-    ASSERT_FALSE(replies.empty());
-    for (const char* key : {"ITEM_NO", "REPLY", "UNAME", "UNATION", "REPLY_UNIQ_ID", "REPLY_DT"})
-        EXPECT_TRUE(replies[0].contains(key)) << key;
+    ASSERT_TRUE(chapterBoard && chapterBoard->size() == 2u);
+    EXPECT_EQ((*chapterBoard)[0].content, second);
+    EXPECT_EQ((*chapterBoard)[1].content, first);
+    EXPECT_EQ((*chapterBoard)[0].uname, "셋");
+    EXPECT_EQ((*chapterBoard)[0].unation, 162);
+    EXPECT_EQ((*chapterBoard)[0].uniqId, id);
+    EXPECT_EQ((*chapterBoard)[0].replyCount, 0);
+    EXPECT_NE(DateUtils::dateToSecond((*chapterBoard)[0].writtenAt), 0);
+    ASSERT_TRUE(everyBoard);
+    ASSERT_EQ(everyBoard->size(), 3u) << "no category lists every board, a page of 3";
+    EXPECT_EQ((*everyBoard)[0].content, second);
+    ASSERT_TRUE(replies && !replies->empty()) << "the seeded post has replies";
+    EXPECT_EQ((*replies)[0].itemNo, 109381);
+    EXPECT_FALSE((*replies)[0].reply.empty());
+    EXPECT_FALSE((*replies)[0].replyUniqId.empty());
+    EXPECT_NE(DateUtils::dateToSecond((*replies)[0].repliedAt), 0);
 }
 
 TEST_F(NetServerTest, PortalLoginCarriesAnyPasswordIntact) {
@@ -259,51 +274,50 @@ TEST_F(NetServerTest, PortalLoginCarriesAnyPasswordIntact) {
         const auto added = server::testing::runServerCommand(
             {"add-portal-user", account.id, "--data", data.path().string()}, account.password + "\n");
         ASSERT_EQ(added.status, 0) << added.out;
-        std::vector<json> replies;
-        auto keep = [&](const std::string& text) {
-            replies.push_back(json::parse(text, nullptr, false));
-        };
-        net->loginByOrvelId(account.id, account.password, keep);
+        std::optional<PortalLogin> right, wrong;
+        net->loginByOrvelId(account.id, account.password, into(right));
         ASSERT_TRUE(settle());
-        net->loginByOrvelId(account.id, account.password + "x", keep);
+        net->loginByOrvelId(account.id, account.password + "x", into(wrong));
         ASSERT_TRUE(settle());
-        ASSERT_EQ(replies.size(), 2u);
-        EXPECT_EQ(replies[0]["resultCode"], 0) << replies[0].dump();
-        EXPECT_NE(replies[1]["resultCode"], 0);
+        ASSERT_TRUE(right && wrong);
+        EXPECT_TRUE(right->accepted);
+        EXPECT_FALSE(wrong->accepted);
     }
 }
 
-TEST_F(NetServerTest, AFailedExchangeReachesOnlyItsOwnFailureCallback) {
+TEST_F(NetServerTest, AFailedExchangeReachesOnlyItsOwnCaller) {
     // The server refuses an unknown learner with an HTTP error.
     NetManager::UNIQ_ID = "0123456789abcdef0123456789abcdef";
-    int rewardFailed = 0, itemFailed = 0, completed = 0;
-    net->addRewardLog(
-        1, "", [&](const std::string&) { ++completed; }, [&] { ++rewardFailed; });
-    net->getUser("nobody-yet", [&](const std::optional<std::string>& text) { completed += text ? 1 : 100; });
+    std::vector<std::string> outcomes;
+    net->addRewardLog(1, "",
+                      [&](engine::Status done) { outcomes.push_back(done ? "reward ok" : "reward failed"); });
+    net->getUser("nobody-yet", [&](engine::Result<std::optional<UserRecord>> done) {
+        outcomes.push_back(!done ? "user failed" : *done ? "user found" : "no such user");
+    });
     ASSERT_TRUE(settle());
-    EXPECT_EQ(rewardFailed, 1);
-    EXPECT_EQ(completed, 1) << "getUser for an unknown account is an answer, not a failure";
+    std::sort(outcomes.begin(), outcomes.end());
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"no such user", "reward failed"}))
+        << "getUser for an unknown account is an answer, not a failure";
     EXPECT_EQ(env.spinnerCalls, std::vector<bool>{false});
 
     // Nothing listening at all.
     env.spinnerCalls.clear();
-    rewardFailed = completed = 0;
+    outcomes.clear();
     NetSettings::pointAtServer("http://127.0.0.1:" + std::to_string(closedLoopbackPort()));
-    std::vector<std::string> outcomes;
-    net->addUserItemLog(
-        "decoHead", 1, [&](const std::string&) { ++completed; }, [&] { ++itemFailed; });
+    auto outcome = [&](std::string name) {
+        return [&outcomes, name](auto done) {
+            outcomes.push_back(name + (done ? " ok" : " failed"));
+        };
+    };
+    net->addUserItemLog("decoHead", 1, outcome("item"));
     net->setUserGold(5);
-    net->getUser("x",
-                 [&](const std::optional<std::string>& text) { outcomes.push_back(text ? "text" : "null"); });
-    net->getBoardList(std::nullopt, 1, 3, [&](const json&) { outcomes.push_back("boards"); });
-    net->registerUser("x", "y", "ko", 1, AVATAR, "google",
-                      [&](const json& value) { outcomes.push_back("register " + value.dump()); });
+    net->getUser("x", outcome("user"));
+    net->getBoardList(std::nullopt, 1, 3, outcome("boards"));
+    net->registerUser("x", "y", "ko", 1, AVATAR, "google", outcome("register"));
     ASSERT_TRUE(settle());
-    EXPECT_EQ(itemFailed, 1);
-    EXPECT_EQ(rewardFailed, 0);
-    EXPECT_EQ(completed, 0);
     std::sort(outcomes.begin(), outcomes.end());
-    EXPECT_EQ(outcomes, (std::vector<std::string>{"null", "register null"}));
+    EXPECT_EQ(outcomes,
+              (std::vector<std::string>{"boards failed", "item failed", "register failed", "user failed"}));
     EXPECT_EQ(env.spinnerCalls, (std::vector<bool>(4, false)))
         << "each failed form request frees the spinner";
 }
@@ -311,8 +325,9 @@ TEST_F(NetServerTest, AFailedExchangeReachesOnlyItsOwnFailureCallback) {
 TEST_F(NetServerTest, ACancelledRequestCallsNothingWhileEarlierOnesFinish) {
     NetManager::UNIQ_ID = NetManager::OFFLINE_UNIQ_ID;
     std::vector<std::string> done;
-    net->getUserProgress([&](const std::string&) { done.push_back("progress"); });
-    net->getBoardList(std::nullopt, 1, 3, [&](const json&) { done.push_back("boards"); });
+    net->getUserProgress(
+        [&](auto progress) { done.push_back(progress ? "progress" : progress.error().message); });
+    net->getBoardList(std::nullopt, 1, 3, [&](auto) { done.push_back("boards"); });
     http.pump(); // the request is on its way before it is stopped
     net->cancelLoad();
     ASSERT_TRUE(settle());
