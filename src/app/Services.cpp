@@ -3,6 +3,7 @@
 #include "engine/core/Assert.h"
 #include "src/app/LanguagePack.h"
 #include "src/utils/DateUtils.h"
+#include "src/utils/ShuffleArray.h"
 #include "src/utils/SoundManager.h"
 #include "src/utils/UploadPostHelper.h"
 
@@ -23,6 +24,7 @@ void Services::install(const Platform& platform) {
     DateUtils::setCalendar(platform.calendar);
     SoundManager::setPlayer(platform.audio, platform.installFolder / "sound");
     UploadPostHelper::setRandom(platform.random);
+    ShuffleArray::setRandom(platform.random);
 }
 
 void Services::publish(const Owned& owned) {

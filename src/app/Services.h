@@ -71,7 +71,8 @@ public:
         LoadingContainer* loadingInd = nullptr;
     };
 
-    // Also hands the calendar to DateUtils and the audio service to SoundManager.
+    // Also hands the calendar to DateUtils, the audio service to SoundManager and the random
+    // source to UploadPostHelper and ShuffleArray.
     static void install(const Platform& platform);
     [[nodiscard]] static const Platform& platform() { return _platform; }
     static void publish(const Owned& owned);
