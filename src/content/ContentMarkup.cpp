@@ -53,6 +53,37 @@ std::string ContentMarkup::convertColors(std::string_view text, std::uint32_t ke
     return result;
 }
 
+std::string ContentMarkup::convertDescription(std::string_view text) {
+    constexpr std::string_view KEY = "<b>", FOCUS = "<r>", END = "</f>";
+    std::string result;
+    result.reserve(text.size());
+    bool bold = false;
+    // Spans do not nest: any mark ends the key span that is open.
+    auto closeBold = [&] {
+        if (bold)
+            result += "</b>";
+        bold = false;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with(KEY)) {
+            closeBold();
+            result += KEY;
+            bold = true;
+            i += KEY.size();
+        } else if (rest.starts_with(FOCUS)) {
+            closeBold();
+            i += FOCUS.size();
+        } else if (rest.starts_with(END)) {
+            closeBold();
+            i += END.size();
+        } else {
+            result += text[i++];
+        }
+    }
+    return result;
+}
+
 std::string ContentMarkup::bracesToColor(std::string_view text, std::uint32_t color) {
     std::string result(text);
     replaceAll(result, "{", fontOpenTag(color));

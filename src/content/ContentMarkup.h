@@ -32,6 +32,9 @@ public:
     // <b> -> a span of keyColor, <r> -> a span of focusColor, </f> -> end of span. A span left
     // open runs to the end of the text. Colours are 0xRRGGBB.
     static std::string convertColors(std::string_view text, std::uint32_t keyColor, std::uint32_t focusColor);
+    // A description for the rich-text renderer, which knows <b> but neither <r> nor </f>: a key span
+    // is bold up to its </f> (or the end), a focus span reads as plain text.
+    static std::string convertDescription(std::string_view text);
     // "{...}" -> colour span (the game's highlight of the expression under test).
     static std::string bracesToColor(std::string_view text, std::uint32_t color);
     // The block from the first "{" to the last "}", braces kept; empty when there is none.

@@ -382,6 +382,7 @@ void addStudyPictures(Registry& r) {
                 cr, [](cairo_t* p) { bottomRoundRect(p, 4, 44, 170, 6, 3); }, shade(TEAL, -0.15));
         },
         Trim::No);
+    // The page writes each example 20 in from the bar's corner: the accent stays left of that.
     ui(
         r, "grm_bar0", 559, 59,
         [](cairo_t* cr) {
@@ -390,7 +391,7 @@ void addStudyPictures(Registry& r) {
             stroke(
                 cr, [](cairo_t* p) { roundRect(p, 3, 3, 553, 53, 19); }, LINE, 2);
             fill(
-                cr, [](cairo_t* p) { roundRect(p, 14, 17, 6, 25, 3); }, withAlpha(TEAL, 0.8));
+                cr, [](cairo_t* p) { roundRect(p, 7, 17, 5, 25, 2.5); }, withAlpha(TEAL, 0.8));
         },
         Trim::No);
     ui(
@@ -401,7 +402,7 @@ void addStudyPictures(Registry& r) {
             stroke(
                 cr, [](cairo_t* p) { roundRect(p, 3, 3, 554, 54, 19); }, hex(0xF6D2B3), 2);
             fill(
-                cr, [](cairo_t* p) { roundRect(p, 14, 18, 6, 24, 3); }, withAlpha(ORANGE, 0.8));
+                cr, [](cairo_t* p) { roundRect(p, 7, 18, 5, 24, 2.5); }, withAlpha(ORANGE, 0.8));
         },
         Trim::No);
     ui(r, "grm_right", 48, 48, [](cairo_t* cr) { ringMark(cr, 24, 24, 16, TEAL, 6); });
@@ -435,14 +436,17 @@ void addStudyPictures(Registry& r) {
                 cr, [](cairo_t* p) { bottomRoundRect(p, 3, 0, 610, 25, 21); }, similarFill);
         },
         Trim::No);
-    ui(r, "similarTitleBar", 200, 54, [](cairo_t* cr) {
-        auto shape = [](cairo_t* p) {
-            roundRect(p, 4, 3, 192, 44, 22);
-        };
-        shadow(cr, shape, 2, 4, 0.16);
-        fill(cr, shape, ORANGE);
-        text(cr, "비슷해요", 100, 25, TextStyle{24, WHITE});
-    });
+    // A plain plate: the page writes "비슷해요" on it and stretches it between its round ends.
+    ui(
+        r, "similarTitleBar", 200, 54,
+        [](cairo_t* cr) {
+            auto shape = [](cairo_t* p) {
+                roundRect(p, 4, 3, 192, 44, 22);
+            };
+            shadow(cr, shape, 2, 4, 0.16);
+            fill(cr, shape, ORANGE);
+        },
+        Trim::No);
 
     // ---- Conversation page ----
     addPicture(

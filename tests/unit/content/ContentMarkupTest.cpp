@@ -37,6 +37,23 @@ TEST(ContentMarkup, ColourConversionLeavesUnclosedSpansOpen) {
               "<font color=\"#F19143\">끝까지");
 }
 
+TEST(ContentMarkup, DescriptionsKeepKeySpansBoldUntilTheirEnd) {
+    struct DescriptionCase {
+        const char* desc;
+        const char* rich;
+    };
+    const DescriptionCase cases[] = {
+        {"<b>추측</f>할 때 <u>써요</u>.", "<b>추측</b>할 때 <u>써요</u>."},
+        {"<r>초점</f> 뒤", "초점 뒤"},
+        {"<b>열린 채", "<b>열린 채"},
+        {"<b>가<r>나</f>다", "<b>가</b>나다"},
+        {"</f>끝</f>", "끝"},
+        {"A: 1 < 2", "A: 1 < 2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ContentMarkup::convertDescription(c.desc), c.rich) << c.desc;
+}
+
 TEST(ContentMarkup, Blocks) {
     EXPECT_EQ(ContentMarkup::blockWithBraces("저는 {가수처럼} 노래해요."), "{가수처럼}");
     EXPECT_EQ(ContentMarkup::blockText("A: {영화배우처럼 }{예쁘게 }"), "영화배우처럼 예쁘게 ");
