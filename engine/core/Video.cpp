@@ -27,14 +27,15 @@ Result<std::unique_ptr<Video>> Video::open(const VideoOptions& options) {
     bool headless = options.mode == VideoMode::Headless;
     if (headless)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    const bool software = options.backend == RenderBackend::Software;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, software ? "software" : "opengles2");
     // Single touch: the mouse stands in for the finger and touches do not also become mouse events twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string("video: cannot start SDL video: ") + SDL_GetError()};
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = (software ? 0 : SDL_WINDOW_OPENGL) | SDL_WINDOW_ALLOW_HIGHDPI;
     // A profile without a size is the device itself (phones, tablets): its whole screen.
     if (video->_profile.width <= 0 || video->_profile.height <= 0) {
         SDL_DisplayMode mode;
@@ -64,7 +65,8 @@ Result<std::unique_ptr<Video>> Video::open(const VideoOptions& options) {
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (!headless)
         rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
-    video->_renderer = SDL_CreateRenderer(video->_window, -1, rendererFlags);
+    if (!software)
+        video->_renderer = SDL_CreateRenderer(video->_window, -1, rendererFlags);
     if (!video->_renderer)
         video->_renderer =
             SDL_CreateRenderer(video->_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);

@@ -14,12 +14,16 @@ struct SDL_Renderer;
 namespace engine {
 
 enum class VideoMode { Window, Headless };
+// Gpu falls back to the software renderer by itself where GL is missing; Software asks for the
+// fallback directly (tests of the fallback's drawing).
+enum class RenderBackend { Gpu, Software };
 
 struct VideoOptions {
     // A profile of size 0 x 0 takes the device's whole screen.
     DeviceProfile profile = defaultDeviceProfile();
     VideoMode mode = VideoMode::Window;
     std::string title = "ov-grammar";
+    RenderBackend backend = RenderBackend::Gpu;
 };
 
 class Video {

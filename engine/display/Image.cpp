@@ -3,6 +3,7 @@
 #include "engine/display/RenderContext.h"
 #include "engine/display/Renderer.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -18,6 +19,31 @@ bool storeSize(float& storedWidth, float& storedHeight, float width, float heigh
     storedWidth = width;
     storedHeight = height;
     return true;
+}
+
+// A fan of triangles filling the ellipse inside `box`. `texCoord` gives the texture coordinates
+// of a point of the box, as fractions of its width and height.
+template <typename TexCoord>
+void drawEllipse(RenderContext& context, const Texture* texture, const Rect& box, Color color,
+                 TexCoord texCoord) {
+    constexpr int SEGMENTS = 64;
+    auto vertexAt = [&](float fx, float fy) {
+        Vec2 uv = texCoord(fx, fy);
+        return Vertex{box.x + fx * box.width, box.y + fy * box.height, uv.x, uv.y, color};
+    };
+    std::array<Vertex, SEGMENTS + 2> vertices;
+    std::array<int, SEGMENTS * 3> indices;
+    vertices[0] = vertexAt(0.5f, 0.5f);
+    for (int i = 0; i <= SEGMENTS; ++i) {
+        float angle = 2.0f * std::numbers::pi_v<float> * i / SEGMENTS;
+        vertices[i + 1] = vertexAt(0.5f + 0.5f * std::cos(angle), 0.5f + 0.5f * std::sin(angle));
+        if (i > 0) {
+            indices[(i - 1) * 3] = 0;
+            indices[(i - 1) * 3 + 1] = i;
+            indices[(i - 1) * 3 + 2] = i + 1;
+        }
+    }
+    context.drawTriangles(texture, vertices, indices);
 }
 
 } // namespace
@@ -72,37 +98,35 @@ void Image::draw(RenderContext& context) const {
     context.drawRegion(region, {0, 0, s.x, s.y});
 }
 
-// A fan of triangles: the picture inside the ellipse that fills the shown size.
+// The picture inside the ellipse that fills the shown size.
 void Image::drawCircle(RenderContext& context, const TextureRegion& region) const {
-    constexpr int SEGMENTS = 64;
     Vec2 s = size();
     float tw = static_cast<float>(region.texture->pixelWidth());
     float th = static_cast<float>(region.texture->pixelHeight());
-    auto vertexAt = [&](float fx, float fy) { // fx, fy in [0, 1] of the shown picture
+    drawEllipse(context, region.texture.get(), {0, 0, s.x, s.y}, Color{}, [&](float fx, float fy) {
         float px = fx * region.source.width, py = fy * region.source.height;
-        float u, v;
-        if (region.rotated) {
-            u = (region.source.x + region.source.height - py) / tw;
-            v = (region.source.y + px) / th;
-        } else {
-            u = (region.source.x + px) / tw;
-            v = (region.source.y + py) / th;
-        }
-        return Vertex{fx * s.x, fy * s.y, u, v, Color{}};
-    };
-    std::vector<Vertex> vertices;
-    std::vector<int> indices;
-    vertices.push_back(vertexAt(0.5f, 0.5f));
-    for (int i = 0; i <= SEGMENTS; ++i) {
-        float angle = 2.0f * std::numbers::pi_v<float> * i / SEGMENTS;
-        vertices.push_back(vertexAt(0.5f + 0.5f * std::cos(angle), 0.5f + 0.5f * std::sin(angle)));
-        if (i > 0) {
-            indices.push_back(0);
-            indices.push_back(i);
-            indices.push_back(i + 1);
-        }
-    }
-    context.drawTriangles(region.texture.get(), vertices, indices);
+        if (region.rotated)
+            return Vec2{(region.source.x + region.source.height - py) / tw, (region.source.y + px) / th};
+        return Vec2{(region.source.x + px) / tw, (region.source.y + py) / th};
+    });
+}
+
+void Circle::setRadius(float radius) {
+    radius = std::max(radius, 0.0f);
+    if (radius == _radius)
+        return;
+    _radius = radius;
+    notifyResized();
+}
+
+bool Circle::hitsContent(Vec2 local) const {
+    return local.x * local.x + local.y * local.y <= _radius * _radius;
+}
+
+void Circle::draw(RenderContext& context) const {
+    if (_radius <= 0.0f)
+        return;
+    drawEllipse(context, nullptr, contentBounds(), _color, [](float, float) { return Vec2{}; });
 }
 
 void Quad::setSize(float width, float height) {

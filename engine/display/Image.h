@@ -71,6 +71,32 @@ private:
     Color _bottom;
 };
 
+// Circle: a disc of plain colour centred on the node's origin; as a mask it shows what lies
+// inside it.
+class Circle : public Node {
+public:
+    explicit Circle(float radius, Color color = {}, std::string name = {})
+        : Node(std::move(name))
+        , _radius(std::max(radius, 0.0f))
+        , _color(color) {}
+
+    [[nodiscard]] float radius() const { return _radius; }
+    void setRadius(float radius);
+    [[nodiscard]] Color color() const { return _color; }
+    void setColor(Color color) { _color = color; }
+
+    [[nodiscard]] Rect contentBounds() const override {
+        return {-_radius, -_radius, 2 * _radius, 2 * _radius};
+    }
+    [[nodiscard]] bool hitsContent(Vec2 local) const override;
+    void draw(RenderContext& context) const override;
+    [[nodiscard]] std::string describe() const override { return "Circle"; }
+
+private:
+    float _radius = 0.0f;
+    Color _color;
+};
+
 // NineSlice: a region stretched to a size while its corners keep their size. `centre` is the
 // fixed centre rectangle in the picture's logical units; edges stretch along one axis only.
 class NineSlice : public Node {

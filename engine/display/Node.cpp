@@ -28,9 +28,11 @@ Node& Node::addChildAt(std::unique_ptr<Node> child, std::size_t index) {
     child->_parent = this;
     if (child->_removalPending || child->_pendingBelow)
         markPendingUp();
+    child->invalidateWorldDown();
     Node& ref = *child;
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, _children.size())),
                      std::move(child));
+    invalidateBounds();
     childChanged(ref, ChildChange::Added);
     return ref;
 }
@@ -43,6 +45,8 @@ std::unique_ptr<Node> Node::removeChild(Node& child) {
     _children.erase(it);
     owned->_parent = nullptr;
     owned->_removalPending = false;
+    owned->invalidateWorldDown();
+    invalidateBounds();
     childChanged(*owned, ChildChange::Removed);
     return owned;
 }
@@ -53,10 +57,12 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeFromParentLater() {
+    ENGINE_ASSERT(!_isMask, "removeFromParentLater on a mask: use setMask(nullptr) on its owner");
     if (!_parent || _removalPending)
         return;
     _removalPending = true;
     _parent->markPendingUp();
+    _parent->invalidateBounds(); // a pending node no longer counts
 }
 
 void Node::markPendingUp() {
@@ -114,8 +120,55 @@ void Node::childChanged(Node&, ChildChange) {
 }
 
 void Node::notifyResized() {
-    if (_parent && _visible && !_removalPending)
+    invalidateBounds();
+    if (_parent && _visible && !_removalPending && !_isMask)
         _parent->childChanged(*this, ChildChange::Resized);
+}
+
+void Node::invalidateBounds() {
+    for (Node* n = this; n && !n->_boundsDirty; n = n->_parent)
+        n->_boundsDirty = true;
+}
+
+void Node::invalidateTransform() {
+    _transformDirty = true;
+    invalidateWorldDown();
+    if (_parent)
+        _parent->invalidateBounds();
+}
+
+void Node::invalidateWorldDown() {
+    if (_worldDirty)
+        return;
+    _worldDirty = true;
+    for (const auto& child : _children)
+        child->invalidateWorldDown();
+    if (_mask)
+        _mask->invalidateWorldDown();
+}
+
+void Node::setClipRect(std::optional<Rect> rect) {
+    if (rect == _clipRect)
+        return;
+    _clipRect = rect;
+    invalidateBounds();
+}
+
+Node* Node::setMask(std::unique_ptr<Node> mask) {
+    ENGINE_ASSERT(!mask || !mask->_parent, "setMask with a node that has a parent: removeChild it first");
+    ENGINE_ASSERT(!mask || !mask->isAncestorOf(*this), "setMask would make a cycle");
+    if (_mask) {
+        _mask->_parent = nullptr;
+        _mask->_isMask = false;
+    }
+    _mask = std::move(mask);
+    if (_mask) {
+        _mask->_parent = this;
+        _mask->_isMask = true;
+        _mask->invalidateWorldDown();
+    }
+    invalidateBounds();
+    return _mask.get();
 }
 
 Node& Node::root() {
@@ -152,6 +205,8 @@ void Node::setPosition(float x, float y) {
 }
 
 void Node::setPivot(float x, float y) {
+    if (x == _pivotX && y == _pivotY)
+        return;
     _pivotX = x;
     _pivotY = y;
     invalidateTransform();
@@ -163,16 +218,22 @@ void Node::centrePivot() {
 }
 
 void Node::setScaleX(float s) {
+    if (s == _scaleX)
+        return;
     _scaleX = s;
     invalidateTransform();
 }
 
 void Node::setScaleY(float s) {
+    if (s == _scaleY)
+        return;
     _scaleY = s;
     invalidateTransform();
 }
 
 void Node::setScale(float s) {
+    if (s == _scaleX && s == _scaleY)
+        return;
     _scaleX = s;
     _scaleY = s;
     invalidateTransform();
@@ -186,6 +247,8 @@ void Node::setRotation(float degrees) {
         wrapped += 360.0f;
     if (wrapped >= 360.0f)
         wrapped = 0.0f;
+    if (wrapped == _rotation)
+        return;
     _rotation = wrapped;
     invalidateTransform();
 }
@@ -194,7 +257,10 @@ void Node::setVisible(bool visible) {
     if (visible == _visible)
         return;
     _visible = visible;
-    if (_parent && !_removalPending)
+    if (!_parent)
+        return;
+    _parent->invalidateBounds();
+    if (!_removalPending && !_isMask)
         _parent->childChanged(*this, ChildChange::Resized);
 }
 
@@ -216,7 +282,20 @@ const Affine& Node::localTransform() const {
     return _localTransform;
 }
 
+const Affine& Node::globalTransform() const {
+    if (_worldDirty) {
+        // The parent is brought up to date first, which keeps the dirty flags' rule.
+        _worldTransform = _parent ? _parent->globalTransform() * localTransform() : localTransform();
+        _worldDirty = false;
+    }
+    return _worldTransform;
+}
+
 Affine Node::transformTo(const Node* target) const {
+    if (!target)
+        return globalTransform();
+    if (target == _parent)
+        return localTransform();
     Affine m;
     const Node* n = this;
     for (; n && n != target; n = n->_parent)
@@ -224,7 +303,7 @@ Affine Node::transformTo(const Node* target) const {
     if (n == target)
         return m;
     // `target` is not an ancestor: go through the stage.
-    return target->globalTransform().inverted() * m;
+    return target->globalTransform().inverted() * globalTransform();
 }
 
 Vec2 Node::localToGlobal(Vec2 local) const {
@@ -235,21 +314,58 @@ Vec2 Node::globalToLocal(Vec2 global) const {
     return globalTransform().inverted().apply(global);
 }
 
+namespace {
+
+// Whether a transform maps axis-aligned boxes onto boxes exactly (no rotation but quarter turns,
+// no skew), so that the box of a transformed box is no larger than the transformed parts' box.
+bool keepsAxes(const Affine& m) {
+    float scale = std::abs(m.a) + std::abs(m.b) + std::abs(m.c) + std::abs(m.d);
+    float tolerance = 1e-6f * scale;
+    return (std::abs(m.b) <= tolerance && std::abs(m.c) <= tolerance) ||
+           (std::abs(m.a) <= tolerance && std::abs(m.d) <= tolerance);
+}
+
+} // namespace
+
+const Rect& Node::localBounds() const {
+    if (_boundsDirty) {
+        _bounds = computeBounds(Affine{});
+        _boundsDirty = false;
+    }
+    return _bounds;
+}
+
 Rect Node::bounds(const Node* target) const {
-    Affine m = transformTo(target);
+    if (target == this)
+        return localBounds();
+    return boundsUnder(transformTo(target));
+}
+
+Rect Node::boundsUnder(const Affine& toTarget) const {
+    const Rect& local = localBounds();
+    if (keepsAxes(toTarget))
+        return local.isEmpty() ? Rect{} : toTarget.applyToRect(local);
+    return computeBounds(toTarget);
+}
+
+// Children are measured through localBounds() even on the exact path, so that a measured node's
+// visible children are measured too (the rule that lets invalidateBounds() stop early).
+Rect Node::computeBounds(const Affine& toTarget) const {
     Rect result;
     Rect own = contentBounds();
     if (!own.isEmpty())
-        result = m.applyToRect(own);
+        result = toTarget.applyToRect(own);
     for (const auto& child : _children) {
         if (!child->_visible || child->_removalPending)
             continue;
-        Rect b = child->bounds(target);
+        Rect b = child->boundsUnder(toTarget * child->localTransform());
         if (_clipRect)
-            b = b.intersection(m.applyToRect(*_clipRect));
+            b = b.intersection(toTarget.applyToRect(*_clipRect));
         result = result.united(b);
     }
-    return result;
+    if (_mask)
+        result = result.intersection(_mask->boundsUnder(toTarget * _mask->localTransform()));
+    return result.isEmpty() ? Rect{} : result;
 }
 
 bool Node::hitsContent(Vec2 local) const {
@@ -262,12 +378,32 @@ Node* Node::hitTest(Vec2 global) {
     return hitTestLocal(toParent.inverted().apply(global));
 }
 
+// Whether a point of this node's space lies on its mask's visible content.
+bool Node::maskHits(Vec2 local) const {
+    const Node& m = *_mask;
+    if (!m._visible)
+        return false;
+    Vec2 inMask = m.localTransform().inverted().apply(local);
+    if (m.hitsContent(inMask))
+        return true;
+    for (const auto& child : m._children) {
+        if (!child->_visible || child->_removalPending)
+            continue;
+        Rect b = child->bounds(&m);
+        if (b.contains(inMask)) // a mask's own parts are measured, not hit-tested
+            return true;
+    }
+    return false;
+}
+
 // `p` is in the parent's space.
 Node* Node::hitTestLocal(Vec2 inParent) {
     if (!_visible || !_touchable || _removalPending)
         return nullptr;
     Vec2 local = localTransform().inverted().apply(inParent);
     if (_clipRect && !_clipRect->contains(local))
+        return nullptr;
+    if (_mask && !maskHits(local))
         return nullptr;
     for (auto it = _children.rbegin(); it != _children.rend(); ++it)
         if (Node* hit = (*it)->hitTestLocal(local))
@@ -348,8 +484,8 @@ std::string Node::dumpTree() const {
 
 void Node::appendDump(std::string& out, int depth) const {
     char line[160];
-    std::snprintf(line, sizeof line, " (%.1f, %.1f)%s%s", _x, _y, _visible ? "" : " hidden",
-                  _touchable ? "" : " untouchable");
+    std::snprintf(line, sizeof line, " (%.1f, %.1f)%s%s%s", _x, _y, _visible ? "" : " hidden",
+                  _touchable ? "" : " untouchable", _mask ? " masked" : "");
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += describe();
     if (!_name.empty())

@@ -1,5 +1,6 @@
 // Node: the display tree. A parent owns its children; child order is draw order. Custom nodes
-// draw through the render context in their own local space.
+// draw through the render context in their own local space. World transforms and bounds are
+// cached and recomputed only after something that changes them.
 #pragma once
 
 #include "engine/core/Affine.h"
@@ -102,20 +103,30 @@ public:
     void setMinTouchSize(Vec2 size) { _minTouchSize = size; }
     // Clips drawing and touches of this node's subtree to a rectangle of its local space.
     [[nodiscard]] const std::optional<Rect>& clipRect() const { return _clipRect; }
-    void setClipRect(std::optional<Rect> rect) { _clipRect = rect; }
+    void setClipRect(std::optional<Rect> rect);
+    // Shows this node and its subtree only where `mask` covers them (its alpha: a circle, a
+    // picture, any subtree), and touches outside the mask miss. The mask is drawn in this node's
+    // space; it is owned here and is not a child (not drawn, touched or laid out on its own).
+    // Returns the mask, or null when `mask` is null (which removes any mask).
+    Node* setMask(std::unique_ptr<Node> mask);
+    [[nodiscard]] Node* mask() const { return _mask.get(); }
+    [[nodiscard]] bool isMask() const { return _isMask; }
 
     // --- geometry
     [[nodiscard]] const Affine& localTransform() const;
     // Local space to the space of `target` (null: the root, i.e. the stage).
     [[nodiscard]] Affine transformTo(const Node* target) const;
-    [[nodiscard]] Affine globalTransform() const { return transformTo(nullptr); }
+    // Local space to the root's parent space; kept until this node or an ancestor moves.
+    [[nodiscard]] const Affine& globalTransform() const;
     [[nodiscard]] Vec2 localToGlobal(Vec2 local) const;
     [[nodiscard]] Vec2 globalToLocal(Vec2 global) const;
-    // Content of this node alone, in its local space (empty for plain containers).
+    // Content of this node alone, in its local space (empty for plain containers). A subclass
+    // whose answer changes calls notifyResized() or invalidateBounds().
     [[nodiscard]] virtual Rect contentBounds() const { return {}; }
     // This node and its visible subtree in the space of `target` (null: the stage).
     [[nodiscard]] Rect bounds(const Node* target) const;
-    [[nodiscard]] Rect localBounds() const { return bounds(this); }
+    // The same in this node's own space; kept until something in the subtree changes.
+    [[nodiscard]] const Rect& localBounds() const;
     // Size in the parent's space.
     [[nodiscard]] float width() const { return bounds(_parent).width; }
     [[nodiscard]] float height() const { return bounds(_parent).height; }
@@ -148,7 +159,10 @@ public:
     [[nodiscard]] virtual std::string describe() const;
 
 protected:
-    void invalidateTransform() { _transformDirty = true; }
+    void invalidateTransform();
+    // The content bounds changed but the parent need not hear of it (a figure that moves every
+    // frame must not lay its parent out again each time).
+    void invalidateBounds();
     // A child was added or removed, shown or hidden, or its size changed; position, scale and
     // rotation are the parent's business and send nothing. A node's size follows from its
     // children, so by default the notice goes on up as this node's own resize. Runs at once:
@@ -159,6 +173,12 @@ protected:
 
 private:
     Node* hitTestLocal(Vec2 local);
+    [[nodiscard]] bool maskHits(Vec2 local) const;
+    void invalidateWorldDown();
+    // The subtree's bounds after `toTarget`: the cached box when `toTarget` keeps axes, else
+    // the exact union of the transformed parts.
+    [[nodiscard]] Rect boundsUnder(const Affine& toTarget) const;
+    [[nodiscard]] Rect computeBounds(const Affine& toTarget) const;
     void markPendingUp();
     void appendDump(std::string& out, int depth) const;
 
@@ -188,8 +208,16 @@ private:
     bool _pendingBelow = false;
     Vec2 _minTouchSize;
     std::optional<Rect> _clipRect;
+    std::unique_ptr<Node> _mask;
+    bool _isMask = false;
     mutable Affine _localTransform;
+    mutable Affine _worldTransform;
+    mutable Rect _bounds;
     mutable bool _transformDirty = true;
+    // A dirty node's descendants are dirty too, so marking stops at the first dirty one.
+    mutable bool _worldDirty = true;
+    // A dirty node's ancestors are dirty too (a node is measured after its visible children).
+    mutable bool _boundsDirty = true;
     Lifetime _lifetime;
 };
 

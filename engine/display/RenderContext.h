@@ -54,6 +54,8 @@ public:
     // Clips later drawing to a local rectangle (its device bounding box) until popClip().
     void pushClip(const Rect& local);
     void popClip();
+    // Sets the clip again after the render target changed (SDL drops it then).
+    void reapplyClip() { applyClip(); }
     [[nodiscard]] bool isClippedAway() const { return !_clips.empty() && _clips.back().isEmpty(); }
     // Device rectangle that is currently drawn into.
     [[nodiscard]] Rect visibleRect() const { return _clips.empty() ? _targetRect : _clips.back(); }

@@ -5,6 +5,7 @@
 #include "engine/display/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SDL.h>
 
@@ -18,6 +19,36 @@ SDL_BlendMode premultipliedBlend() {
                                       SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
+// Multiplies every channel of the target by the source's alpha: a premultiplied picture keeps
+// only what the mask covers.
+SDL_BlendMode maskBlend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD);
+}
+
+// Mask targets come in steps of this many pixels, so that a node that grows a little each
+// frame reuses one target rather than making a new one.
+constexpr int TARGET_SIZE_STEP = 64;
+// Pooled targets nobody leased for this many frames are freed.
+constexpr std::uint64_t TARGET_IDLE_FRAMES = 60;
+// Bounds are boxes around what a node draws; text draws a pixel beyond its box for smoothing.
+constexpr float CULL_MARGIN_PIXELS = 2.0f;
+
+bool supportsBlend(SDL_Renderer* renderer, SDL_BlendMode mode) {
+    SDL_Texture* probe =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (!probe)
+        return false;
+    bool ok = SDL_SetTextureBlendMode(probe, mode) == 0;
+    SDL_DestroyTexture(probe);
+    return ok;
+}
+
+int roundUpToStep(int pixels) {
+    return (pixels + TARGET_SIZE_STEP - 1) / TARGET_SIZE_STEP * TARGET_SIZE_STEP;
+}
+
 // Restores the previous render target when a capture ends, however it ends.
 class TargetScope {
 public:
@@ -27,6 +58,10 @@ public:
         SDL_SetRenderTarget(renderer, target);
     }
     ~TargetScope() { SDL_SetRenderTarget(_renderer, _previous); }
+    void clear() {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+    }
     TargetScope(const TargetScope&) = delete;
     TargetScope& operator=(const TargetScope&) = delete;
 
@@ -56,8 +91,29 @@ void desaturatePixels(Pixels& pixels) {
     }
 }
 
+// Hands a pooled target back however the masked drawing ends.
+class Renderer::TargetLease {
+public:
+    TargetLease(Renderer& owner, int pixelWidth, int pixelHeight)
+        : _owner(owner)
+        , _target(owner.leaseTarget(pixelWidth, pixelHeight)) {}
+    ~TargetLease() {
+        if (_target)
+            _owner.endLease(*_target);
+    }
+    TargetLease(const TargetLease&) = delete;
+    TargetLease& operator=(const TargetLease&) = delete;
+
+    [[nodiscard]] const Result<TexturePtr>& target() const { return _target; }
+
+private:
+    Renderer& _owner;
+    Result<TexturePtr> _target;
+};
+
 Renderer::Renderer(SDL_Renderer* renderer)
-    : _renderer(renderer) {
+    : _renderer(renderer)
+    , _masksOnGpu(supportsBlend(renderer, maskBlend()) && supportsBlend(renderer, premultipliedBlend())) {
     // Plain colour geometry blends like textures do.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -125,14 +181,42 @@ TexturePtr Renderer::desaturated(const TexturePtr& texture) {
     return *grey;
 }
 
+namespace {
+
+// A subtree whose bounds lie wholly outside what the target shows. A node without bounds is
+// always drawn: it may draw what it does not measure.
+bool isOutsideView(const Node& node, const RenderContext& context, const Affine& toTarget) {
+    const Rect& local = node.localBounds();
+    if (local.isEmpty())
+        return false;
+    Rect view = context.visibleRect();
+    view = {view.x - CULL_MARGIN_PIXELS, view.y - CULL_MARGIN_PIXELS, view.width + 2 * CULL_MARGIN_PIXELS,
+            view.height + 2 * CULL_MARGIN_PIXELS};
+    return toTarget.applyToRect(local).intersection(view).isEmpty();
+}
+
+} // namespace
+
 void Renderer::drawTree(const Node& node, RenderContext& context, const Affine& toTarget, Color inherited,
-                        FrameStats& stats) const {
+                        FrameStats& stats) {
     if (!node.isVisible() || node.isRemovalPending() || node.alpha() <= 0.0f)
         return;
     Color tint = node.tint();
     Color color = inherited * Color{tint.r, tint.g, tint.b, tint.a * node.alpha()};
     if (color.a <= 0.0f)
         return;
+    if (isOutsideView(node, context, toTarget)) {
+        ++stats.culled;
+        return;
+    }
+    if (node.mask())
+        drawMasked(node, context, toTarget, color, stats);
+    else
+        drawNode(node, context, toTarget, color, stats);
+}
+
+void Renderer::drawNode(const Node& node, RenderContext& context, const Affine& toTarget, Color color,
+                        FrameStats& stats) {
     ++stats.nodes;
     context.setTransform(toTarget);
     context.setColor(color);
@@ -148,7 +232,114 @@ void Renderer::drawTree(const Node& node, RenderContext& context, const Affine& 
         context.popClip();
 }
 
+// The subtree and its mask are drawn offscreen over the device pixels the masked node covers,
+// the content is multiplied by the mask's alpha and the result goes onto the target.
+void Renderer::drawMasked(const Node& node, RenderContext& context, const Affine& toTarget, Color color,
+                          FrameStats& stats) {
+    Rect area = toTarget.applyToRect(node.localBounds()).intersection(context.visibleRect());
+    if (area.isEmpty())
+        return;
+    const int x0 = static_cast<int>(std::floor(area.x)), y0 = static_cast<int>(std::floor(area.y));
+    const int width = static_cast<int>(std::ceil(area.right())) - x0;
+    const int height = static_cast<int>(std::ceil(area.bottom())) - y0;
+    const Affine shifted = Affine::translation(static_cast<float>(-x0), static_cast<float>(-y0)) * toTarget;
+    const Rect pixels{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const Node& mask = *node.mask();
+
+    TargetLease content(*this, width, height);
+    TargetLease coverage(*this, width, height);
+    if (!content.target() || !coverage.target()) {
+        // No offscreen target: the mask's box is the best that can be done.
+        context.setTransform(toTarget);
+        context.pushClip(mask.localTransform().applyToRect(mask.localBounds()));
+        drawNode(node, context, toTarget, color, stats);
+        context.popClip();
+        return;
+    }
+    auto drawOffscreen = [&](const TexturePtr& target, const Node& tree, const Affine& toTree,
+                             Color inherited) {
+        TargetScope scope(_renderer, target->sdl());
+        scope.clear();
+        RenderContext offscreen(_renderer, pixels);
+        offscreen.setRenderer(this);
+        if (&tree == &node)
+            drawNode(tree, offscreen, toTree, inherited, stats);
+        else
+            drawTree(tree, offscreen, toTree, inherited, stats);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        stats.drawCalls += offscreen.drawCalls();
+    };
+    drawOffscreen(*content.target(), node, shifted, color);
+    drawOffscreen(*coverage.target(), mask, shifted * mask.localTransform(), Color{});
+    auto masked = applyMask(*content.target(), *coverage.target());
+    context.reapplyClip(); // changing the target resets SDL's clip
+    if (!masked)
+        return;
+    const Affine savedTransform = context.transform();
+    const Color savedColor = context.color();
+    context.setTransform(Affine{});
+    context.setColor(Color{});
+    context.drawTexture(**masked, pixels,
+                        {static_cast<float>(x0), static_cast<float>(y0), pixels.width, pixels.height});
+    context.setTransform(savedTransform);
+    context.setColor(savedColor);
+}
+
+Result<TexturePtr> Renderer::applyMask(const TexturePtr& content, const TexturePtr& mask) {
+    if (_masksOnGpu) {
+        SDL_SetTextureBlendMode(mask->sdl(), maskBlend());
+        {
+            TargetScope scope(_renderer, content->sdl());
+            SDL_RenderCopy(_renderer, mask->sdl(), nullptr, nullptr);
+        }
+        SDL_SetTextureBlendMode(mask->sdl(), premultipliedBlend());
+        return content;
+    }
+    // The software renderer knows no custom blending: combine read-back pixels.
+    auto picture = readPixels(*content);
+    auto cover = readPixels(*mask);
+    if (!picture)
+        return picture.error();
+    if (!cover)
+        return cover.error();
+    for (std::size_t i = 3; i < picture->rgba.size(); i += 4)
+        picture->rgba[i] = static_cast<std::uint8_t>((picture->rgba[i] * cover->rgba[i] + 127u) / 255u);
+    return makeTexture(*picture, 1.0f);
+}
+
+Result<TexturePtr> Renderer::leaseTarget(int pixelWidth, int pixelHeight) {
+    const int width = roundUpToStep(pixelWidth), height = roundUpToStep(pixelHeight);
+    for (PooledTarget& entry : _targetPool) {
+        if (!entry.leased && entry.texture->pixelWidth() == width && entry.texture->pixelHeight() == height) {
+            entry.leased = true;
+            return entry.texture;
+        }
+    }
+    auto made = makeTarget(width, height, 1.0f);
+    if (!made)
+        return made.error();
+    _targetPool.push_back({*made, _frame, true});
+    return *made;
+}
+
+void Renderer::endLease(const TexturePtr& target) {
+    for (PooledTarget& entry : _targetPool) {
+        if (entry.texture == target) {
+            entry.leased = false;
+            entry.lastUsedFrame = _frame;
+        }
+    }
+}
+
+void Renderer::trimTargetPool() {
+    ++_frame;
+    std::erase_if(_targetPool, [&](const PooledTarget& entry) {
+        return !entry.leased && _frame - entry.lastUsedFrame > TARGET_IDLE_FRAMES;
+    });
+}
+
 FrameStats Renderer::renderStage(const Stage& stage, const StageLayout& layout) {
+    trimTargetPool();
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     RenderContext context(_renderer, {0, 0, static_cast<float>(layout.screenWidth),
@@ -164,7 +355,7 @@ FrameStats Renderer::renderStage(const Stage& stage, const StageLayout& layout) 
     FrameStats stats;
     drawTree(stage, context, toDevice * stage.localTransform(), Color{}, stats);
     context.popClip();
-    stats.drawCalls = context.drawCalls();
+    stats.drawCalls += context.drawCalls();
     return stats;
 }
 

@@ -9,8 +9,10 @@
 #include "engine/core/StageLayout.h"
 #include "engine/display/Texture.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct SDL_Renderer;
 
@@ -23,6 +25,8 @@ class Stage;
 struct FrameStats {
     int nodes = 0;
     int drawCalls = 0;
+    // Subtrees skipped because their bounds lie outside the view.
+    int culled = 0;
 };
 
 class Renderer {
@@ -55,12 +59,28 @@ public:
     [[nodiscard]] Result<Pixels> readPixels(const Texture& texture);
     [[nodiscard]] Result<Pixels> capture(const Node& node, const Rect& area, int pixelWidth, int pixelHeight);
 
-    // Draws a subtree whose root's own transform to the target is `toTarget`.
+    // Draws a subtree whose root's own transform to the target is `toTarget`. Subtrees whose
+    // bounds lie outside the context's visible rectangle are skipped.
     void drawTree(const Node& node, RenderContext& context, const Affine& toTarget, Color inherited,
-                  FrameStats& stats) const;
+                  FrameStats& stats);
+
+    // Whether masks combine on the GPU; the software fallback combines them on the CPU.
+    [[nodiscard]] bool masksOnGpu() const { return _masksOnGpu; }
 
 private:
+    class TargetLease;
+
     [[nodiscard]] Result<TexturePtr> makeTarget(int pixelWidth, int pixelHeight, float scale) const;
+    void drawNode(const Node& node, RenderContext& context, const Affine& toTarget, Color color,
+                  FrameStats& stats);
+    void drawMasked(const Node& node, RenderContext& context, const Affine& toTarget, Color color,
+                    FrameStats& stats);
+    // Multiplies `content` by the alpha of `mask` (both targets of the same size).
+    [[nodiscard]] Result<TexturePtr> applyMask(const TexturePtr& content, const TexturePtr& mask);
+    // A cleared render target of this size, from the pool; handed back when the lease ends.
+    [[nodiscard]] Result<TexturePtr> leaseTarget(int pixelWidth, int pixelHeight);
+    void endLease(const TexturePtr& target);
+    void trimTargetPool();
 
     SDL_Renderer* _renderer;
     struct GreyEntry {
@@ -68,6 +88,16 @@ private:
         TexturePtr grey;
     };
     std::map<const Texture*, GreyEntry> _greyCache;
+    // Masks draw through offscreen targets; they are kept for a while, since a masked node is
+    // usually drawn again the next frame at the same size.
+    struct PooledTarget {
+        TexturePtr texture;
+        std::uint64_t lastUsedFrame = 0;
+        bool leased = false;
+    };
+    std::vector<PooledTarget> _targetPool;
+    std::uint64_t _frame = 0;
+    bool _masksOnGpu = false;
     // Textures free themselves only while this lives; the SDL renderer frees the rest.
     Lifetime _lifetime;
 };

@@ -36,11 +36,13 @@ SkeletonNode::~SkeletonNode() {
 
 Skeleton& SkeletonNode::skeleton() {
     _dirty = true;
+    invalidateBounds();
     return *_skeleton;
 }
 
 AnimationState& SkeletonNode::animationState() {
     _dirty = true;
+    invalidateBounds();
     return _state;
 }
 
@@ -65,6 +67,7 @@ void SkeletonNode::advance(Seconds delta) {
         return;
     _state.apply(*_skeleton);
     _dirty = true;
+    invalidateBounds();
 }
 
 const SkeletonGeometry& SkeletonNode::geometry() const {

@@ -171,6 +171,7 @@ void Button::layoutFace() {
     }
     if (_lookHeight && !_fixedSize)
         _size.y = *_lookHeight;
+    invalidateBounds();
     if (_skin->isVisible())
         _skin->setSize(_size.x, _size.y);
 

@@ -34,6 +34,7 @@ void CheckBox::layoutFace() {
     }
     _skin->setPosition(0, (height - box.y) / 2);
     _size = _fixedSize ? *_fixedSize : Vec2{width, height};
+    invalidateBounds();
     _face->setPivot(_size.x / 2, _size.y / 2);
     _face->setPosition(_size.x / 2, _size.y / 2);
 }

@@ -47,6 +47,7 @@ void DefaultItemRenderer::setItem(const ListItem& item, std::size_t, float width
     _label->setWidth(std::max(0.0f, width - 2 * _indent));
     _label->setText(item.label);
     _height = std::max(_minHeight, _label->textHeight() + 2 * ROW_TEXT_MARGIN);
+    invalidateBounds();
     _label->setPosition(_indent, (_height - _label->textHeight()) / 2);
     _highlight->setSize(_width, _height);
     if (Node* line = childByName("separator"))

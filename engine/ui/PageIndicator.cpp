@@ -61,6 +61,7 @@ void PageIndicator::rebuild() {
         symbols.push_back(&symbol);
     }
     _width = _count > 0 ? x - _gap : 0.0f;
+    invalidateBounds();
     for (Image* symbol : symbols)
         symbol->setY((_height - symbol->size().y) / 2);
 }

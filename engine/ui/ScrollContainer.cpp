@@ -84,6 +84,7 @@ ScrollContainer::~ScrollContainer() {
 
 void ScrollContainer::setViewSize(float width, float height) {
     _view = {std::max(width, 0.0f), std::max(height, 0.0f)};
+    invalidateBounds();
     setClipRect(Rect{0, 0, _view.x, _view.y});
     applyScroll(clamp(_scroll));
     scrolled();

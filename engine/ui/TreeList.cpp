@@ -50,6 +50,7 @@ public:
             item.value.type() == typeid(TreeRow) ? std::any_cast<TreeRow>(&item.value) : nullptr;
         std::size_t depth = row ? row->location.size() : 1;
         _width = std::min(width, ENTRY_WIDTH);
+        invalidateBounds();
         float childOffset = depth > 1 ? _childIndent * static_cast<float>(depth - 1) : 0.0f;
         if (_background) {
             _background->setSize(_width - childOffset, _height);

@@ -76,6 +76,7 @@ void PopUpDialog::layout() {
         _confirm->setPosition((WIDTH - _confirm->size().x) / 2, buttonsY);
     }
     _height = buttonsY + _confirm->size().y + MARGIN;
+    invalidateBounds();
     if (_background)
         _background->setSize(WIDTH, _height);
 }

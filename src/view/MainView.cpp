@@ -59,10 +59,8 @@ public:
         context.setColor(colour);
     }
 
-    [[nodiscard]] engine::Rect contentBounds() const override {
-        auto* avatar = Services::avatar();
-        return avatar && avatar->isBuilt() ? avatar->bounds(avatar) : engine::Rect{};
-    }
+    // No bounds of its own: the avatar it draws is measured where it lives, and a node without
+    // bounds is never culled.
     [[nodiscard]] std::string describe() const override { return "AvatarStand"; }
 };
 

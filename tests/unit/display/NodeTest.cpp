@@ -2,6 +2,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/NodeTween.h"
 
+#include <random>
 #include <type_traits>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,137 @@ TEST(NodeTransform, BoundsFollowRotationAndScaleInAnySpace) {
     EXPECT_NEAR(global.x, -10, 1e-3);
     EXPECT_NEAR(global.y, 20, 1e-3);
     EXPECT_NEAR(quad.width(), 20, 1e-3);
+}
+
+TEST(NodeCache, GlobalTransformFollowsAMovedOrChangedAncestor) {
+    Node root;
+    Node& parent = root.emplaceChild<Node>();
+    Node& child = parent.emplaceChild<Node>();
+    child.setPosition(5, 0);
+    expectNear(child.localToGlobal({0, 0}), {5, 0}); // cached from here on
+    parent.setPosition(100, 0);
+    expectNear(child.localToGlobal({0, 0}), {105, 0});
+    root.setScale(2);
+    expectNear(child.localToGlobal({0, 0}), {210, 0});
+    parent.setRotation(90);
+    expectNear(child.localToGlobal({0, 0}), {200, 10});
+
+    // Moving to another parent takes that parent's place.
+    Node& other = root.emplaceChild<Node>();
+    other.setY(50);
+    other.addChild(parent.removeChild(child));
+    expectNear(child.localToGlobal({0, 0}), {10, 100});
+    EXPECT_EQ(child.transformTo(&other).tx, 5.0f);
+}
+
+// What bounds() must answer, measured afresh by walking the tree.
+Rect walkedBounds(const Node& node, const Affine& toTarget) {
+    Rect result;
+    if (Rect own = node.contentBounds(); !own.isEmpty())
+        result = toTarget.applyToRect(own);
+    for (const auto& child : node.children()) {
+        if (!child->isVisible() || child->isRemovalPending())
+            continue;
+        Rect b = walkedBounds(*child, toTarget * child->localTransform());
+        if (node.clipRect())
+            b = b.intersection(toTarget.applyToRect(*node.clipRect()));
+        result = result.united(b);
+    }
+    if (node.mask())
+        result = result.intersection(walkedBounds(*node.mask(), toTarget * node.mask()->localTransform()));
+    return result.isEmpty() ? Rect{} : result;
+}
+
+TEST(NodeCache, BoundsStayTrueThroughRandomChanges) {
+    // A tree of quads changed at random; after every change each node's cached bounds, in its own
+    // space, its parent's and the stage's, must equal a fresh walk.
+    std::mt19937 random(7);
+    auto pick = [&](int n) {
+        return static_cast<int>(random() % static_cast<unsigned>(n));
+    };
+    Node root;
+    std::vector<Node*> nodes{&root};
+    std::vector<Quad*> quads;
+    for (int i = 0; i < 24; ++i) {
+        Node& parent = *nodes[static_cast<std::size_t>(pick(static_cast<int>(nodes.size())))];
+        auto& quad = parent.emplaceChild<Quad>(10.0f + pick(30), 5.0f + pick(30), Color{});
+        quad.setPosition(static_cast<float>(pick(200) - 100), static_cast<float>(pick(200) - 100));
+        nodes.push_back(&quad);
+        quads.push_back(&quad);
+    }
+    for (int step = 0; step < 400; ++step) {
+        Quad& quad = *quads[static_cast<std::size_t>(pick(static_cast<int>(quads.size())))];
+        switch (pick(8)) {
+        case 0:
+            quad.setPosition(static_cast<float>(pick(300) - 150), static_cast<float>(pick(300) - 150));
+            break;
+        case 1:
+            quad.setSize(static_cast<float>(pick(50)), static_cast<float>(pick(50)));
+            break;
+        case 2:
+            quad.setVisible(!quad.isVisible());
+            break;
+        case 3:
+            quad.setRotation(static_cast<float>(pick(360)));
+            break;
+        case 4:
+            quad.setScale(0.5f + pick(4) * 0.5f);
+            break;
+        case 5:
+            quad.setClipRect(pick(2) ? std::optional<Rect>{}
+                                     : Rect{0, 0, 20.0f + pick(40), 20.0f + pick(40)});
+            break;
+        case 6:
+            quad.setPivot(static_cast<float>(pick(20)), static_cast<float>(pick(20)));
+            break;
+        case 7:
+            if (pick(2)) {
+                auto& mask = *quad.setMask(std::make_unique<Circle>(5.0f + pick(30)));
+                mask.setPosition(static_cast<float>(pick(40)), static_cast<float>(pick(40)));
+            } else {
+                quad.setMask(nullptr);
+            }
+            break;
+        }
+        for (const Node* n : nodes) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            auto expectSame = [](Rect got, Rect want) {
+                EXPECT_NEAR(got.x, want.x, 1e-2);
+                EXPECT_NEAR(got.y, want.y, 1e-2);
+                EXPECT_NEAR(got.width, want.width, 1e-2);
+                EXPECT_NEAR(got.height, want.height, 1e-2);
+            };
+            expectSame(n->localBounds(), walkedBounds(*n, Affine{}));
+            expectSame(n->bounds(nullptr), walkedBounds(*n, n->globalTransform()));
+            if (n->parent())
+                expectSame(n->bounds(n->parent()), walkedBounds(*n, n->localTransform()));
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+TEST(NodeMask, CutsBoundsAndTouchesToItsShape) {
+    Node root;
+    auto& picture = root.emplaceChild<Quad>(100.0f, 100.0f, Color{});
+    picture.setPosition(10, 10);
+    Node* mask = picture.setMask(std::make_unique<Circle>(20.0f));
+    mask->setPosition(50, 30);
+    EXPECT_TRUE(mask->isMask());
+    EXPECT_EQ(mask->parent(), &picture);
+    EXPECT_EQ(picture.numChildren(), 0u); // not a child
+    Rect b = picture.bounds(nullptr);
+    EXPECT_NEAR(b.x, 40, 1e-3);
+    EXPECT_NEAR(b.y, 20, 1e-3);
+    EXPECT_NEAR(b.width, 40, 1e-3);
+    EXPECT_EQ(root.hitTest({60, 40}), &picture);
+    EXPECT_EQ(root.hitTest({15, 15}), nullptr); // on the picture, outside the circle
+    EXPECT_EQ(root.hitTest({77, 57}), nullptr); // inside the circle's box, outside the circle
+    mask->setY(90);                             // moving the mask moves what shows
+    EXPECT_EQ(root.hitTest({60, 100}), &picture);
+    EXPECT_EQ(picture.setMask(nullptr), nullptr);
+    EXPECT_EQ(root.hitTest({15, 15}), &picture);
+    EXPECT_NEAR(picture.width(), 100, 1e-3);
 }
 
 TEST(NodeProperties, AlphaClampsAndRotationWraps) {

@@ -216,5 +216,138 @@ TEST_F(RenderTest, LabelDrawsItsTextSharpInsideItsBounds) {
     EXPECT_EQ(outside, 0);
 }
 
+// Counts how often the renderer asks it to draw.
+class CountingQuad final : public Quad {
+public:
+    CountingQuad(float width, float height, int& draws)
+        : Quad(width, height, Color{0, 1, 0, 1})
+        , _draws(draws) {}
+    void draw(RenderContext& context) const override {
+        ++_draws;
+        Quad::draw(context);
+    }
+
+private:
+    int& _draws;
+};
+
+TEST_F(RenderTest, NodesOutsideTheViewAreNotDrawn) {
+    int inside = 0, outside = 0, clippedAway = 0;
+    Node scene;
+    scene.emplaceChild<CountingQuad>(8.0f, 8.0f, inside).setPosition(28, 28);
+    auto& far = scene.emplaceChild<Node>();
+    far.setX(400); // a whole screen to the right, as a page of a pager is
+    far.emplaceChild<CountingQuad>(8.0f, 8.0f, outside);
+    auto& clip = scene.emplaceChild<Node>();
+    clip.setClipRect(Rect{0, 0, 10, 10});
+    clip.emplaceChild<CountingQuad>(8.0f, 8.0f, clippedAway).setPosition(30, 30);
+    ASSERT_TRUE(renderer->capture(scene, {0, 0, 64, 64}, 64, 64));
+    EXPECT_EQ(inside, 1);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(clippedAway, 0);
+
+    // The cached bounds follow the move back into view.
+    far.setX(10);
+    auto pixels = renderer->capture(scene, {0, 0, 64, 64}, 64, 64);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(outside, 1);
+    expectColor(at(*pixels, 14, 4), {0, 255, 0, 255});
+}
+
+// Two overlapping quads masked by the union of two circles, on a transparent background.
+struct MaskScene {
+    Node root;
+    Node* picture = nullptr;
+    MaskScene() {
+        picture = &root.emplaceChild<Node>();
+        picture->setPosition(4, 4);
+        picture->emplaceChild<Quad>(40.0f, 24.0f, Color{1, 0, 0, 1});
+        picture->emplaceChild<Quad>(40.0f, 24.0f, Color{0, 0, 1, 0.5f}).setX(16);
+        auto mask = std::make_unique<Node>();
+        mask->emplaceChild<Circle>(10.0f).setPosition(12, 12);
+        mask->emplaceChild<Circle>(10.0f).setPosition(44, 12);
+        picture->setMask(std::move(mask));
+    }
+};
+
+void expectMasked(const Pixels& pixels) {
+    expectColor(RenderTest::at(pixels, 16, 16), {255, 0, 0, 255});      // left circle, red only
+    expectColor(RenderTest::at(pixels, 52, 16), {0, 0, 255, 128});      // right circle, blue only
+    EXPECT_EQ(RenderTest::at(pixels, 6, 6)[3], 0);                      // a quad's corner outside both
+    EXPECT_EQ(RenderTest::at(pixels, 32, 16)[3], 0);                    // between the circles
+    expectColor(RenderTest::at(pixels, 24, 16), {128, 0, 127, 255}, 6); // red under half blue, left circle
+    EXPECT_EQ(RenderTest::at(pixels, 60, 40)[3], 0);
+}
+
+TEST_F(RenderTest, MaskShowsTheSubtreeOnlyWhereItsShapeCovers) {
+    ASSERT_TRUE(renderer->masksOnGpu());
+    MaskScene scene;
+    auto pixels = renderer->capture(scene.root, {0, 0, 64, 48}, 64, 48);
+    ASSERT_TRUE(pixels) << pixels.error().message;
+    expectMasked(*pixels);
+}
+
+TEST_F(RenderTest, MaskDrawsTheSameOnTheSoftwareFallback) {
+    MaskScene scene;
+    auto gpu = renderer->capture(scene.root, {0, 0, 64, 48}, 64, 48);
+    ASSERT_TRUE(gpu);
+    renderer.reset();
+    video.reset();
+    auto opened = Video::open({{"test", 64, 64}, VideoMode::Headless, "test", RenderBackend::Software});
+    ASSERT_TRUE(opened) << opened.error().message;
+    video = std::move(*opened);
+    ASSERT_EQ(video->rendererName(), "software");
+    renderer = std::make_unique<Renderer>(video->renderer());
+    EXPECT_FALSE(renderer->masksOnGpu());
+    auto software = renderer->capture(scene.root, {0, 0, 64, 48}, 64, 48);
+    ASSERT_TRUE(software) << software.error().message;
+    expectColor(at(*software, 16, 16), {255, 0, 0, 255});
+    EXPECT_EQ(at(*software, 6, 6)[3], 0);
+    EXPECT_EQ(at(*software, 32, 16)[3], 0);
+    EXPECT_GT(at(*software, 52, 16)[3], 100);
+}
+
+TEST_F(RenderTest, ClipStillHoldsAfterAMaskedNodeInsideIt) {
+    // The offscreen pass resets SDL's clip; what follows the masked node must still be cut.
+    Node scene;
+    auto& clip = scene.emplaceChild<Node>();
+    clip.setClipRect(Rect{0, 0, 32, 32});
+    clip.emplaceChild<Quad>(16.0f, 16.0f, Color{1, 0, 0, 1}).setMask(std::make_unique<Circle>(6.0f));
+    clip.emplaceChild<Quad>(64.0f, 64.0f, Color{0, 1, 0, 1}).setPosition(16, 16);
+    auto pixels = renderer->capture(scene, {0, 0, 64, 64}, 64, 64);
+    ASSERT_TRUE(pixels);
+    expectColor(at(*pixels, 2, 2), {255, 0, 0, 255});
+    expectColor(at(*pixels, 20, 20), {0, 255, 0, 255});
+    EXPECT_EQ(at(*pixels, 40, 40)[3], 0);
+    EXPECT_EQ(at(*pixels, 12, 12)[3], 0); // outside the circle, inside the clip
+}
+
+TEST_F(RenderTest, MaskedFigureRendersIntoATransparentPicture) {
+    // The sign-in profile picture: a figure scaled 0.39 with its anchor at (71, 100), masked by a
+    // circle of radius 170 centred 75 above the anchor in the figure's own units, rendered into
+    // a transparent 142 x 142 picture.
+    Node holder;
+    holder.emplaceChild<Quad>(142.0f, 142.0f, Color{0, 0, 0, 0});
+    auto& figure = holder.emplaceChild<Node>();
+    figure.setScale(0.39f);
+    figure.setPosition(71, 100);
+    figure.emplaceChild<Quad>(600.0f, 800.0f, Color{1, 0.5f, 0, 1}).setPosition(-300, -600);
+    figure.setMask(std::make_unique<Circle>(170.0f))->setY(-75);
+    auto pixels = renderer->capture(holder, {0, 0, 142, 142}, 142, 142);
+    ASSERT_TRUE(pixels) << pixels.error().message;
+    const float cx = 71, cy = 100 - 75 * 0.39f, r = 170 * 0.39f;
+    int wrong = 0;
+    for (int y = 0; y < 142; ++y) {
+        for (int x = 0; x < 142; ++x) {
+            float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            int alpha = at(*pixels, x, y)[3];
+            if ((d < r - 1.5f && alpha != 255) || (d > r + 1.5f && alpha != 0))
+                ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    expectColor(at(*pixels, 71, 70), {255, 128, 0, 255});
+}
+
 } // namespace
 } // namespace engine
