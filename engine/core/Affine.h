@@ -17,6 +17,7 @@ struct Affine {
     float ty = 0.0f;
 
     static Affine translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
+    friend bool operator==(const Affine&, const Affine&) = default;
     static Affine scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
 
     [[nodiscard]] Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include <SDL.h>
@@ -10,12 +11,14 @@ namespace engine {
 
 namespace {
 
-Uint8 toByte(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+// Device vertices go to SDL as they are.
+static_assert(sizeof(DeviceVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(DeviceVertex, x) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(DeviceVertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(DeviceVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 SDL_Color toSdl(Color c) {
-    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
 }
 
 bool isOpaqueWhite(Color c) {
@@ -127,6 +130,17 @@ void RenderContext::drawTriangles(const Texture* texture, std::span<const Vertex
     }
     SDL_RenderGeometry(_renderer, texture ? texture->sdl() : nullptr, out.data(),
                        static_cast<int>(out.size()), indices.empty() ? nullptr : indices.data(),
+                       static_cast<int>(indices.size()));
+    ++_drawCalls;
+}
+
+void RenderContext::drawDeviceTriangles(const Texture* texture, std::span<const DeviceVertex> vertices,
+                                        std::span<const int> indices) {
+    if (vertices.empty() || isClippedAway())
+        return;
+    SDL_RenderGeometry(_renderer, texture ? texture->sdl() : nullptr,
+                       reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                       static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                        static_cast<int>(indices.size()));
     ++_drawCalls;
 }

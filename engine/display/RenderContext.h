@@ -6,6 +6,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/display/Texture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -23,6 +25,24 @@ struct Vertex {
     float v = 0.0f;
     Color color;
 };
+
+// A vertex in the target's pixels with its final colour, as the GPU takes it: drawn without
+// further transform or tint (see drawDeviceTriangles).
+struct DeviceVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    std::uint8_t r = 255;
+    std::uint8_t g = 255;
+    std::uint8_t b = 255;
+    std::uint8_t a = 255;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+// A colour component in [0, 1] as a byte of a DeviceVertex.
+[[nodiscard]] inline std::uint8_t colorByte(float value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 class Renderer;
 
@@ -50,6 +70,10 @@ public:
     // Textured triangles (or plain colour when texture is null), drawn in one call.
     void drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                        std::span<const int> indices);
+    // Triangles the caller has already placed and coloured (the transform and colour above are
+    // not applied); `indices` may use any of `vertices`. A straight-alpha texture or none.
+    void drawDeviceTriangles(const Texture* texture, std::span<const DeviceVertex> vertices,
+                             std::span<const int> indices);
 
     // Clips later drawing to a local rectangle (its device bounding box) until popClip().
     void pushClip(const Rect& local);

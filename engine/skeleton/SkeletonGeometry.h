@@ -1,6 +1,7 @@
 // SkeletonGeometry: the triangles that draw a posed skeleton, independent of any renderer:
-// world positions, texture coordinates and colours, in draw order, one batch per run of slots
-// that share a texture.
+// world positions, texture coordinates and colours, grouped into one batch per texture as far as
+// the draw order allows (a slot joins an earlier batch of its texture when nothing drawn in
+// between overlaps it).
 #pragma once
 
 #include "engine/core/Geometry.h"
@@ -21,11 +22,9 @@ struct SkeletonVertex {
     Color color; // skeleton colour x slot colour x attachment colour
 };
 
-// Indices of a batch count from its first vertex.
+// A run of indices() drawn with one texture; indices count from the first of vertices().
 struct SkeletonBatch {
     TextureHandle texture = nullptr;
-    std::size_t firstVertex = 0;
-    std::size_t vertexCount = 0;
     std::size_t firstIndex = 0;
     std::size_t indexCount = 0;
 };
@@ -43,11 +42,23 @@ public:
     [[nodiscard]] Rect bounds() const { return _bounds; }
 
 private:
-    void beginSlot(TextureHandle texture);
+    // A batch while the slots are gathered: its triangles and the boxes of its slots, which
+    // later slots of other textures may not cover if they are to be drawn before them.
+    struct Gathering {
+        TextureHandle texture = nullptr;
+        std::vector<int> indices;
+        std::vector<Rect> slotBoxes;
+        Rect box;
+    };
+
+    [[nodiscard]] Gathering& batchFor(TextureHandle texture, const Rect& slotBox);
+    void addSlot(TextureHandle texture, std::size_t firstVertex, const auto& triangles);
 
     std::vector<SkeletonVertex> _vertices;
     std::vector<int> _indices;
     std::vector<SkeletonBatch> _batches;
+    std::vector<Gathering> _gathering; // kept between builds with their buffers
+    std::size_t _gatheringCount = 0;
     Rect _bounds;
 };
 

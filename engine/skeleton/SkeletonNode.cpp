@@ -75,6 +75,7 @@ const SkeletonGeometry& SkeletonNode::geometry() const {
         _skeleton->updateWorldTransform();
         _geometry.build(*_skeleton);
         _dirty = false;
+        _placedStale = true;
     }
     return _geometry;
 }
@@ -85,19 +86,26 @@ Rect SkeletonNode::contentBounds() const {
 
 void SkeletonNode::draw(RenderContext& context) const {
     const SkeletonGeometry& g = geometry();
-    // The context already carries the node's tint and alpha; vertices carry the slot colours.
-    _vertices.resize(g.vertices().size());
-    for (std::size_t i = 0; i < _vertices.size(); ++i) {
-        const SkeletonVertex& v = g.vertices()[i];
-        _vertices[i] = {v.x, v.y, v.u, v.v, v.color};
+    const Affine& transform = context.transform();
+    const Color tint = context.color(); // the node's tint and alpha; vertices carry the slot colours
+    if (tint.a <= 0.0f || g.vertices().empty())
+        return;
+    if (_placedStale || transform != _placedTransform || tint != _placedColor) {
+        _placed.resize(g.vertices().size());
+        for (std::size_t i = 0; i < _placed.size(); ++i) {
+            const SkeletonVertex& v = g.vertices()[i];
+            const Vec2 p = transform.apply({v.x, v.y});
+            const Color c = v.color * tint;
+            _placed[i] = {p.x, p.y, colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a), v.u, v.v};
+        }
+        _placedTransform = transform;
+        _placedColor = tint;
+        _placedStale = false;
     }
-    const std::span<const Vertex> vertices(_vertices);
     const std::span<const int> indices(g.indices());
-    for (const SkeletonBatch& batch : g.batches()) {
-        const auto* texture = static_cast<const Texture*>(batch.texture);
-        context.drawTriangles(texture, vertices.subspan(batch.firstVertex, batch.vertexCount),
-                              indices.subspan(batch.firstIndex, batch.indexCount));
-    }
+    for (const SkeletonBatch& batch : g.batches())
+        context.drawDeviceTriangles(static_cast<const Texture*>(batch.texture), _placed,
+                                    indices.subspan(batch.firstIndex, batch.indexCount));
 }
 
 } // namespace engine::skeleton

@@ -1,6 +1,8 @@
 // SkeletonNode: a skeletal figure in the display tree. It draws the skeleton's region and mesh
 // attachments (slot colours, then the node's tint and alpha) and advances while on its clock.
-// Built only with the display framework; the rest of engine/skeleton does without it.
+// A figure that neither moved nor changed reuses last frame's vertices. Pictures come from
+// straight-alpha atlas pages. Built only with the display framework; the rest of
+// engine/skeleton does without it.
 #pragma once
 
 #include "engine/display/Node.h"
@@ -55,8 +57,12 @@ private:
     std::unique_ptr<Skeleton> _skeleton; // posed lazily from a const draw
     AnimationState _state;
     mutable SkeletonGeometry _geometry;
-    mutable std::vector<Vertex> _vertices; // reused between draws
     mutable bool _dirty = true;
+    // The geometry placed on the target as last drawn, and what it was placed with.
+    mutable std::vector<DeviceVertex> _placed;
+    mutable Affine _placedTransform;
+    mutable Color _placedColor;
+    mutable bool _placedStale = true;
 };
 
 } // namespace engine::skeleton

@@ -3,6 +3,7 @@
 #include "engine/core/Video.h"
 #include "engine/display/Renderer.h"
 #include "engine/skeleton/AttachmentLoader.h"
+#include "engine/skeleton/SkeletonGeometry.h"
 #include "engine/skeleton/SkeletonReader.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,85 @@ TEST_F(SkeletonNodeTest, CompletionCanStopTheFigureOrDestroyIt) {
     clock.advance(2s);
     EXPECT_EQ(doomed, nullptr);
     EXPECT_EQ(clock.size(), 0u);
+}
+
+// Five half-transparent squares, each overlapping some of the others, in colours that show a
+// wrong order.
+constexpr const char* STACK = R"({
+  "format": "ov-skeleton-1",
+  "bones": [{ "name": "root" }],
+  "slots": [
+    { "name": "s0", "bone": "root", "attachment": "p", "color": [1, 0, 0, 1] },
+    { "name": "s1", "bone": "root", "attachment": "p", "color": [0, 1, 0, 0.5] },
+    { "name": "s2", "bone": "root", "attachment": "p", "color": [0, 0, 1, 0.5] },
+    { "name": "s3", "bone": "root", "attachment": "p", "color": [1, 1, 1, 0.5] },
+    { "name": "s4", "bone": "root", "attachment": "p", "color": [1, 1, 0, 0.5] }
+  ],
+  "skins": { "default": {
+    "s0": { "p": { "path": "p0", "width": 30, "height": 30 } },
+    "s1": { "p": { "path": "p1", "x": -10, "y": 10, "width": 20, "height": 20 } },
+    "s2": { "p": { "path": "p2", "x": 12, "y": -12, "width": 20, "height": 20 } },
+    "s3": { "p": { "path": "p3", "x": 14, "y": -14, "width": 10, "height": 10 } },
+    "s4": { "p": { "path": "p4", "x": -12, "y": 12, "width": 6, "height": 6 } }
+  } }
+})";
+
+TEST_F(SkeletonNodeTest, BatchingAcrossPagesDrawsTheSamePixels) {
+    // The same white pictures on one page, then alternating between two: the second figure is
+    // drawn in fewer batches than its page changes, and must look exactly like the first.
+    Pixels white{32, 32, std::vector<std::uint8_t>(32 * 32 * 4, 255)};
+    auto pageA = renderer->makeTexture(white, 1.0f);
+    auto pageB = renderer->makeTexture(white, 1.0f);
+    ASSERT_TRUE(pageA && pageB);
+    auto figureOn = [&](bool alternate) {
+        AtlasAttachmentLoader loader(
+            [&](std::string_view path) -> std::optional<AtlasRegion> {
+                const bool onB = alternate && (path == "p1" || path == "p3");
+                return atlasRegionOf(TextureRegion{onB ? *pageB : *pageA, {8, 8, 8, 8}, {0, 0, 8, 8}, false});
+            },
+            YAxis::Down);
+        auto read = SkeletonReader(loader).readText(STACK, "stack");
+        EXPECT_TRUE(read.ok()) << read.error().message;
+        return read.ok() ? *read : nullptr;
+    };
+    SkeletonNode onePage(figureOn(false), clock);
+    SkeletonNode twoPages(figureOn(true), clock);
+    SkeletonGeometry geometry;
+    geometry.build(twoPages.skeleton());
+    EXPECT_EQ(geometry.batches().size(), 3u); // s0 s2 | s1 s3 | s4, not five
+
+    render(onePage);
+    const Pixels want = shot;
+    render(twoPages);
+    ASSERT_EQ(shot.rgba.size(), want.rgba.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < want.rgba.size(); ++i)
+        differing += std::abs(shot.rgba[i] - want.rgba[i]) > 1;
+    EXPECT_EQ(differing, 0);
+    expectPixel(63, 63, {191, 128, 191}); // white over blue over red: the order held
+}
+
+TEST_F(SkeletonNodeTest, ReusedVerticesFollowMovesTintsAndPoses) {
+    SkeletonNode node(data, clock);
+    Node holder;
+    auto& placed = holder.emplaceChild<SkeletonNode>(data, clock);
+    auto capture = [&] {
+        auto pixels = renderer->capture(holder, Rect{-50, -50, 100, 100}, 100, 100);
+        ASSERT_TRUE(pixels.ok());
+        shot = *pixels;
+    };
+    capture();
+    expectPixel(40, 45, TOP_LEFT);
+    placed.setX(-20); // the node moved: the kept vertices must not be drawn where they were
+    capture();
+    expectPixel(40, 45, TOP_RIGHT);
+    placed.setTint({0, 0, 0, 1});
+    capture();
+    expectPixel(40, 45, {0, 0, 0});
+    placed.setTint({1, 1, 1, 1});
+    placed.skeleton().findBone("arm")->x = 20; // posed anew
+    capture();
+    expectPixel(40, 45, TOP_LEFT);
 }
 
 } // namespace

@@ -127,7 +127,8 @@ TEST_F(SkeletonTest, GeometryFollowsDrawOrderAndBatchesByTexture) {
     SkeletonGeometry geometry;
     geometry.build(skeleton);
 
-    // body, cape, face, hair, on pages B, A, B, A.
+    // body, cape, face, hair, on pages B, A, B, A, each overlapping the one before: the draw
+    // order allows no joining.
     const auto& batches = geometry.batches();
     ASSERT_EQ(batches.size(), 4u);
     EXPECT_EQ(batches[0].texture, &atlas.pageB);
@@ -136,19 +137,44 @@ TEST_F(SkeletonTest, GeometryFollowsDrawOrderAndBatchesByTexture) {
     EXPECT_EQ(batches[3].texture, &atlas.pageA);
     EXPECT_EQ(geometry.vertices().size(), 16u);
     EXPECT_EQ(geometry.indices().size(), 24u);
-    for (const SkeletonBatch& batch : batches) {
-        EXPECT_EQ(batch.vertexCount, 4u);
-        for (std::size_t i = 0; i < batch.indexCount; ++i)
-            EXPECT_LT(geometry.indices()[batch.firstIndex + i], static_cast<int>(batch.vertexCount));
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        EXPECT_EQ(batches[b].indexCount, 6u);
+        for (std::size_t i = 0; i < batches[b].indexCount; ++i) { // the slot's own four vertices
+            EXPECT_GE(geometry.indices()[batches[b].firstIndex + i], static_cast<int>(4 * b));
+            EXPECT_LT(geometry.indices()[batches[b].firstIndex + i], static_cast<int>(4 * b + 4));
+        }
     }
     // Skeleton colour x slot colour x attachment colour.
-    EXPECT_EQ(geometry.vertices()[batches[3].firstVertex].color, (Color{0.5f, 0.25f, 1.0f, 0.25f}));
+    EXPECT_EQ(geometry.vertices()[geometry.indices()[batches[3].firstIndex]].color,
+              (Color{0.5f, 0.25f, 1.0f, 0.25f}));
 
     // Transparent slots are left out, and batches of the same texture then join.
     skeleton.findSlot("face")->color.a = 0.0f;
     geometry.build(skeleton);
     ASSERT_EQ(geometry.batches().size(), 2u);
-    EXPECT_EQ(geometry.batches()[1].vertexCount, 8u);
+    EXPECT_EQ(geometry.batches()[1].indexCount, 12u);
+}
+
+TEST_F(SkeletonTest, GeometryJoinsEarlierBatchesOverSlotsThatDoNotOverlap) {
+    // The head far from the hip: the face (B) passes the cape (A) to join the body's batch, and
+    // the hair (A) joins the cape's; the face still comes before the hair it lies under.
+    ASSERT_TRUE(skeleton.setSkin("cloth_red").ok());
+    skeleton.findBone("head")->x = 400;
+    skeleton.updateWorldTransform();
+    SkeletonGeometry geometry;
+    geometry.build(skeleton);
+    const auto& batches = geometry.batches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].texture, &atlas.pageB);
+    EXPECT_EQ(batches[1].texture, &atlas.pageA);
+    auto slotsOf = [&](const SkeletonBatch& batch) {
+        std::vector<int> slots; // each slot has four vertices, in slot order
+        for (std::size_t i = 0; i < batch.indexCount; i += 6)
+            slots.push_back(geometry.indices()[batch.firstIndex + i] / 4);
+        return slots;
+    };
+    EXPECT_EQ(slotsOf(batches[0]), (std::vector<int>{0, 2})); // body, face
+    EXPECT_EQ(slotsOf(batches[1]), (std::vector<int>{1, 3})); // cape, hair
 }
 
 TEST_F(SkeletonTest, GeometryPlacesVerticesAndReportsBounds) {
