@@ -22,6 +22,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <SDL.h>
@@ -48,6 +49,16 @@ Pixels noise(int w, int h) {
     for (auto& byte : p.rgba)
         byte = static_cast<std::uint8_t>(random());
     return p;
+}
+
+double residentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
 double median(std::vector<double> values) {
@@ -159,6 +170,21 @@ int main(int argc, char** argv) {
         whole.push_back(frame / blit);
     }
 
+    // Frames presented as a loop that never reads back does: the driver must not queue them.
+    const double before = residentMiB();
+    for (int i = 0; i < 300; ++i) {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_RenderCopy(sdl, (*blitTexture)->sdl(), nullptr, nullptr);
+        clock.advance(Seconds{1.0 / 60.0});
+        RenderContext context(sdl, target);
+        context.setRenderer(&renderer);
+        FrameStats ignored;
+        renderer.drawTree(root, context, root.localTransform(), Color{}, ignored);
+        (*video)->present();
+    }
+    const double growth = residentMiB() - before;
+
     std::printf("figures_renderer: %s\n", (*video)->rendererName().c_str());
     std::printf("figures_draw_calls: %d draw calls, %d nodes\n", stats.drawCalls, stats.nodes);
     std::printf("figures_empty_frame: %.2f ms\n", median(empties));
@@ -167,5 +193,6 @@ int main(int argc, char** argv) {
     std::printf("figures_three_figures_added_ratio: %.2f x what a blit adds (goal at most 0.5)\n",
                 median(added));
     std::printf("figures_three_figures_frame_ratio: %.2f x a blit frame\n", median(whole));
+    std::printf("figures_memory_growth_300_presented_frames: %.1f MiB\n", growth);
     return 0;
 }

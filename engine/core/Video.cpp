@@ -78,10 +78,17 @@ Result<std::unique_ptr<Video>> Video::open(const VideoOptions& options) {
     video->_rendererName = info.name ? info.name : "";
     // The stage always draws at the device's pixel size; a smaller desktop window scales the result.
     SDL_RenderSetLogicalSize(video->_renderer, video->_profile.width, video->_profile.height);
+    video->_framesInFlight = std::make_unique<FramesInFlight>(video->_renderer);
     return video;
 }
 
+void Video::present() {
+    SDL_RenderPresent(_renderer);
+    _framesInFlight->framePresented();
+}
+
 Video::~Video() {
+    _framesInFlight.reset(); // its fences belong to the renderer's context
     if (_renderer)
         SDL_DestroyRenderer(_renderer);
     if (_window)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/DeviceProfile.h"
+#include "engine/core/FramesInFlight.h"
 #include "engine/core/Result.h"
 
 #include <memory>
@@ -43,6 +44,11 @@ public:
     [[nodiscard]] int screenHeight() const { return _profile.height; }
     [[nodiscard]] const DeviceProfile& profile() const { return _profile; }
 
+    // Shows the frame drawn into the window, then waits while the GPU is more than
+    // FramesInFlight::MAX_FRAMES behind.
+    void present();
+    [[nodiscard]] const FramesInFlight& framesInFlight() const { return *_framesInFlight; }
+
 private:
     Video() = default;
     SDL_Window* _window = nullptr;
@@ -50,6 +56,7 @@ private:
     VideoMode _mode = VideoMode::Window;
     DeviceProfile _profile;
     std::string _rendererName;
+    std::unique_ptr<FramesInFlight> _framesInFlight;
 };
 
 } // namespace engine

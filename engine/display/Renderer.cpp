@@ -359,10 +359,6 @@ FrameStats Renderer::renderStage(const Stage& stage, const StageLayout& layout) 
     return stats;
 }
 
-void Renderer::present() {
-    SDL_RenderPresent(_renderer);
-}
-
 Result<Pixels> Renderer::captureStage(const Stage& stage, const StageLayout& layout) {
     auto target = makeTarget(layout.screenWidth, layout.screenHeight + 2 * layout.posY, 1.0f);
     if (!target)

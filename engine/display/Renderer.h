@@ -47,7 +47,6 @@ public:
     // Draws the stage into the current target (the window): black bands, then the stage with its
     // background colour in the view port.
     FrameStats renderStage(const Stage& stage, const StageLayout& layout);
-    void present();
     // Renders the stage offscreen at the screen's size and reads it back.
     [[nodiscard]] Result<Pixels> captureStage(const Stage& stage, const StageLayout& layout);
 

@@ -137,7 +137,7 @@ Node* Application::textFocus() const {
 
 void Application::renderFrame() {
     _renderer->renderStage(*_stage, _layout);
-    _renderer->present();
+    _video->present();
 }
 
 Result<Pixels> Application::screenshot() {

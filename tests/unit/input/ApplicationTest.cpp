@@ -27,6 +27,22 @@ struct ApplicationTest : ::testing::Test {
     std::unique_ptr<Application> app;
 };
 
+TEST_F(ApplicationTest, HeadlessRunsDrawOnlyWhenAsked) {
+    int renders = 0;
+    auto render = app->loop().render;
+    app->loop().render = [&] {
+        ++renders;
+        render();
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(app->loop().runFrame());
+    EXPECT_EQ(renders, 0);
+    app->loop().requestRender();
+    EXPECT_TRUE(app->loop().runFrame());
+    EXPECT_TRUE(app->loop().runFrame());
+    EXPECT_EQ(renders, 1);
+}
+
 TEST_F(ApplicationTest, MinimiseAndRestoreAreBackgroundAndForegroundOnce) {
     std::vector<std::string> notices;
     app->onBackground = [&] {
