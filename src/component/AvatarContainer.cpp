@@ -196,6 +196,7 @@ engine::Status AvatarContainer::init(const std::optional<AvatarCode>& types) {
     if (types)
         setAllTo(*types);
     setScale(SCALE);
+    setMask(nullptr); // a screen's mask (the sign-in's profile circle) ends here
     startIdleLoop();
     return {};
 }

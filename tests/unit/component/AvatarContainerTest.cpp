@@ -1,6 +1,7 @@
 #include "src/component/AvatarContainer.h"
 
 #include "AvatarFixture.h"
+#include "engine/display/Image.h"
 #include "engine/platform/Calendar.h"
 #include "engine/platform/Random.h"
 #include "engine/skeleton/SkeletonNode.h"
@@ -141,6 +142,13 @@ TEST_F(AvatarTest, FirstBuildWithoutACodeDrawsALookAndLaterInitsKeepIt) {
     EXPECT_EQ(visible("avt_h"), (std::vector<std::string>{"avt_h11_0", "avt_h11_0s"}));
     ASSERT_TRUE(avatar->init().ok());
     EXPECT_EQ(avatar->getCurrentAvatarTypes(), drawn);
+
+    // A screen's scale and mask last until the next init.
+    avatar->setScale(0.39f);
+    avatar->setMask(std::make_unique<engine::Circle>(170.0f))->setY(-75);
+    ASSERT_TRUE(avatar->init().ok());
+    EXPECT_EQ(avatar->mask(), nullptr);
+    EXPECT_FLOAT_EQ(avatar->scaleX(), AvatarContainer::SCALE);
 }
 
 TEST_F(AvatarTest, GenderChangeReappliesTheOutfitAndDrawsFromTheSharedStyles) {
