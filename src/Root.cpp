@@ -21,6 +21,7 @@
 #include "src/app/NetSetup.h"
 #include "src/app/RewardManager.h"
 #include "src/component/AvatarContainer.h"
+#include "src/component/AvatarDock.h"
 #include "src/component/BackGroundManager.h"
 #include "src/component/EmbedAssets.h"
 #include "src/component/LoadingContainer.h"
@@ -120,10 +121,12 @@ void Root::start(engine::AssetStore& assets) {
     LocalSaveData::applyFirstStartDefaults();
     decodeProfilePicture();
     _rewardManager = std::make_unique<RewardManager>();
-    _avatar = std::make_unique<AvatarContainer>(assets, *_skeletonClock);
+    _avatarKeeper =
+        std::make_unique<AvatarKeeper>(std::make_unique<AvatarContainer>(assets, *_skeletonClock));
     _itemManager = std::make_unique<ItemManager>();
     _owned.rewardManager = _rewardManager.get();
-    _owned.avatar = _avatar.get();
+    _owned.avatar = &_avatarKeeper->avatar();
+    _owned.avatarKeeper = _avatarKeeper.get();
     _owned.itemManager = _itemManager.get();
     Services::setSysTxt(AppSettings::sysLanguage);
     addLayers(assets);

@@ -22,6 +22,7 @@ class SkeletonClock;
 
 namespace app {
 
+class AvatarKeeper;
 class CustomTheme;
 class LoadingSpinner;
 class ViewControl;
@@ -69,8 +70,8 @@ private:
     std::unique_ptr<RewardManager> _rewardManager;
     std::unique_ptr<ItemManager> _itemManager;
     std::unique_ptr<CustomTheme> _theme;
-    // Not on the display list: screens borrow the figure and place it themselves.
-    std::unique_ptr<AvatarContainer> _avatar;
+    // Keeps the avatar while no screen's AvatarDock shows it.
+    std::unique_ptr<AvatarKeeper> _avatarKeeper;
     ViewControl* _viewControl = nullptr;
     LoadingSpinner* _spinner = nullptr;
     bool _started = false;

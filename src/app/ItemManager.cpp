@@ -51,6 +51,20 @@ const std::array<std::string, 5>& ItemManager::decoTypes() {
     return kinds;
 }
 
+const std::array<std::string, 5>& ItemManager::picturePrefixes() {
+    static const std::array<std::string, 5> prefixes{"btn_head", "btn_face", "btn_breast", "btn_back",
+                                                     "btn_bg"};
+    return prefixes;
+}
+
+std::string ItemManager::itemPicture(std::string_view type, int sub) {
+    const auto& kinds = decoTypes();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i] == type)
+            return "btn_deco/" + picturePrefixes()[i] + "_" + std::to_string(sub);
+    return {};
+}
+
 std::vector<int>* ItemManager::statusOf(std::string_view type) {
     std::array<std::vector<int>*, 5> tables{&headStatus, &faceStatus, &breastStatus, &backStatus, &bgStatus};
     const auto& kinds = decoTypes();

@@ -23,6 +23,11 @@ public:
     // The kinds in the order of the avatar code's fields 8-12 and of the decoration tabs.
     static const std::array<std::string, 5>& decoTypes();
     static constexpr int FIRST_DECO_FIELD = 8; // avatar code index of decoTypes()[0]
+    // The kinds' picture prefixes, in decoTypes() order ("btn_head", ..., "btn_bg").
+    static const std::array<std::string, 5>& picturePrefixes();
+    // The picture that stands for item `sub` of a kind everywhere (decoration screen, toasts,
+    // item box, reward history): "btn_deco/" + prefix + "_" + sub; empty for an unknown kind.
+    [[nodiscard]] static std::string itemPicture(std::string_view type, int sub);
 
     // Shared by the whole process; start at their catalogue values.
     static std::vector<int> headStatus;

@@ -24,6 +24,7 @@ struct UiContext;
 namespace app {
 
 class AvatarContainer;
+class AvatarKeeper;
 class BackGroundManager;
 class ItemManager;
 class LoadingContainer;
@@ -64,6 +65,7 @@ public:
         engine::PopUpManager* popUps = nullptr;
         RewardManager* rewardManager = nullptr;
         AvatarContainer* avatar = nullptr;
+        AvatarKeeper* avatarKeeper = nullptr; // lends the avatar to the screens' AvatarDocks
         ItemManager* itemManager = nullptr;
         BackGroundManager* bgManager = nullptr;
         ProfileBar* profileBar = nullptr; // drawn above all screens at (12, 12)
@@ -114,7 +116,9 @@ public:
     [[nodiscard]] static engine::UiContext* ui() { return _owned.ui; }
     [[nodiscard]] static engine::PopUpManager* popUps() { return _owned.popUps; }
     [[nodiscard]] static RewardManager* rewardManager() { return _owned.rewardManager; }
+    // The learner's one avatar, wherever it stands; a screen shows it through an AvatarDock.
     [[nodiscard]] static AvatarContainer* avatar() { return _owned.avatar; }
+    [[nodiscard]] static AvatarKeeper* avatarKeeper() { return _owned.avatarKeeper; }
     [[nodiscard]] static ItemManager* itemManager() { return _owned.itemManager; }
     [[nodiscard]] static BackGroundManager* bgManager() { return _owned.bgManager; }
     [[nodiscard]] static ProfileBar* profileBar() { return _owned.profileBar; }

@@ -1,8 +1,6 @@
 #include "src/view/MainView.h"
 
 #include "engine/display/NodeTween.h"
-#include "engine/display/RenderContext.h"
-#include "engine/display/Renderer.h"
 #include "engine/input/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
@@ -11,19 +9,16 @@
 #include "engine/ui/StyleRegistry.h"
 #include "engine/ui/UiContext.h"
 #include "src/app/AppSettings.h"
-#include "src/app/AttendanceManager.h"
-#include "src/app/ItemManager.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
-#include "src/app/RewardManager.h"
+#include "src/app/RewardCheck.h"
 #include "src/app/Services.h"
-#include "src/app/ToastSink.h"
 #include "src/app/ViewID.h"
 #include "src/component/AvatarContainer.h"
+#include "src/component/AvatarDock.h"
 #include "src/component/BackGroundManager.h"
 #include "src/component/PopUpDialog.h"
 #include "src/component/ProfileBar.h"
-#include "src/utils/DateUtils.h"
 
 #include <algorithm>
 
@@ -37,33 +32,6 @@ constexpr float LABEL_DROP = 66.0f / 210.0f;
 constexpr float TWO_LINE_DROP = 63.0f / 210.0f;
 constexpr float TWO_LINE_TEXT_SIZE = 20.0f;
 
-// Draws the learner's one avatar, which Root keeps off the display list, where this node stands
-// in the screen's draw order: the avatar's position and scale are read in this node's space.
-class AvatarStand final : public engine::Node {
-public:
-    AvatarStand()
-        : Node("avatarStand") {
-        setTouchable(false);
-    }
-
-    void draw(engine::RenderContext& context) const override {
-        auto* avatar = Services::avatar();
-        auto* renderer = context.renderer();
-        if (!avatar || !avatar->isBuilt() || !renderer || avatar->parent())
-            return;
-        engine::FrameStats ignored;
-        const engine::Affine here = context.transform();
-        const engine::Color colour = context.color();
-        renderer->drawTree(*avatar, context, here * avatar->localTransform(), colour, ignored);
-        context.setTransform(here);
-        context.setColor(colour);
-    }
-
-    // No bounds of its own: the avatar it draws is measured where it lives, and a node without
-    // bounds is never culled.
-    [[nodiscard]] std::string describe() const override { return "AvatarStand"; }
-};
-
 ProfileBar* profileBar() {
     return Services::profileBar();
 }
@@ -73,35 +41,55 @@ ProfileBar* profileBar() {
 MainView::MainView(engine::UiContext& ui)
     : Screen(ViewID::MAIN_VIEW)
     , _ui(ui) {
-    const auto width = static_cast<float>(AppSettings::width);
-    const auto height = static_cast<float>(AppSettings::height);
-    const TextTable& texts = Services::SYS_TXT();
-
-    auto& setting = emplaceChild<engine::Button>(ui);
-    setting.setName(ViewEvent::SHOW_SETTING_VIEW);
-    setting.setSkins("btn_setting");
-    setting.setPosition(width - setting.size().x - SETTING_MARGIN, SETTING_MARGIN);
-    setting.onTriggered = [this] {
-        leaveTo(ViewEvent::SHOW_SETTING_VIEW, false, false);
-    };
-
+    addSettingButton();
     // The figure as the learner last dressed it.
     if (auto* avatar = Services::avatar())
         (void)avatar->init(LocalSaveData::avatarTypes());
-
-    // Built once per run; the menu only listens to its tap.
-    if (auto* bar = profileBar()) {
-        bar->init();
-        bar->show();
-        _profileBarAlive = bar->lifetime().weak();
-        _profileBarListener = bar->addEventListener(
-            ProfileBar::TAB, [this](engine::Event&) { leaveTo(ViewEvent::SHOW_PROFILE_VIEW, false, true); });
-    }
-
+    showProfileBar();
     // Behind the buttons.
-    emplaceChild<AvatarStand>();
+    emplaceChild<AvatarDock>().setTouchable(false);
     placeAvatar();
+    addLargeButtons();
+    showScenery();
+    enterAvatar();
+    // Stays set while other screens cover the menu.
+    Services::callbackActivate = [] {
+        RewardCheck::countAttendanceAndCheckRewards();
+    };
+    setBackHandler([this] { askToQuit(); });
+}
 
+MainView::~MainView() {
+    // At the end of the run the bar may go before the screens.
+    if (auto* bar = profileBar(); bar && _profileBarListener && _profileBarAlive.isAlive())
+        bar->removeEventListener(_profileBarListener);
+}
+
+void MainView::addSettingButton() {
+    auto& setting = emplaceChild<engine::Button>(_ui);
+    setting.setName(ViewEvent::SHOW_SETTING_VIEW);
+    setting.setSkins("btn_setting");
+    setting.setPosition(static_cast<float>(AppSettings::width) - setting.size().x - SETTING_MARGIN,
+                        SETTING_MARGIN);
+    setting.onTriggered = [this] {
+        leaveTo(ViewEvent::SHOW_SETTING_VIEW, false, false);
+    };
+}
+
+// Built once per run; the menu only listens to its tap.
+void MainView::showProfileBar() {
+    auto* bar = profileBar();
+    if (!bar)
+        return;
+    bar->init();
+    bar->show();
+    _profileBarAlive = bar->lifetime().weak();
+    _profileBarListener = bar->addEventListener(
+        ProfileBar::TAB, [this](engine::Event&) { leaveTo(ViewEvent::SHOW_PROFILE_VIEW, false, true); });
+}
+
+void MainView::addLargeButtons() {
+    const TextTable& texts = Services::SYS_TXT();
     auto& study = addLargeButton(ViewEvent::SHOW_LESSON_LIST_VIEW, "btn_study", texts["BTN_STUDY"]);
     study.onTriggered = [this] {
         leaveTo(ViewEvent::SHOW_LESSON_LIST_VIEW, true, true);
@@ -116,33 +104,22 @@ MainView::MainView(engine::UiContext& ui)
     community.onTriggered = [this] {
         leaveTo(ViewEvent::SHOW_COMM_VIEW, true, false);
     };
+    const float centre = static_cast<float>(AppSettings::width) / 2;
     const float scale = largeButtonScale();
     const float columnOffset = (study.size().x * scale + COLUMN_GAP) / 2;
-    placeLargeButton(study, width / 2 - columnOffset, FIRST_ROW, scale);
-    placeLargeButton(game, width / 2 + columnOffset, FIRST_ROW, scale);
-    placeLargeButton(about, width / 2 - columnOffset, SECOND_ROW, scale);
-    placeLargeButton(community, width / 2 + columnOffset, SECOND_ROW, scale);
-
-    // The landscape sits low, under the cloud band; the community hub raises it.
-    if (auto* background = Services::bgManager()) {
-        background->showBottomCloud(height - CLOUD_FROM_BOTTOM);
-        background->showMainBg(0, LANDSCAPE_OFFSET);
-    }
-
-    enterAvatar();
-
-    // Stays set while other screens cover the menu.
-    Services::callbackActivate = [] {
-        countAttendanceAndCheckRewards();
-    };
-
-    setBackHandler([this] { askToQuit(); });
+    placeLargeButton(study, centre - columnOffset, FIRST_ROW, scale);
+    placeLargeButton(game, centre + columnOffset, FIRST_ROW, scale);
+    placeLargeButton(about, centre - columnOffset, SECOND_ROW, scale);
+    placeLargeButton(community, centre + columnOffset, SECOND_ROW, scale);
 }
 
-MainView::~MainView() {
-    // At the end of the run the bar may go before the screens.
-    if (auto* bar = profileBar(); bar && _profileBarListener && _profileBarAlive.isAlive())
-        bar->removeEventListener(_profileBarListener);
+// The landscape sits low, under the cloud band; the community hub raises it.
+void MainView::showScenery() {
+    auto* background = Services::bgManager();
+    if (!background)
+        return;
+    background->showBottomCloud(static_cast<float>(AppSettings::height) - CLOUD_FROM_BOTTOM);
+    background->showMainBg(0, LANDSCAPE_OFFSET);
 }
 
 engine::Button& MainView::addLargeButton(const std::string& name, const std::string& skin,
@@ -211,7 +188,7 @@ void MainView::entranceEnded() {
     if (_entered)
         return;
     _entered = true;
-    countAttendanceAndCheckRewards();
+    RewardCheck::countAttendanceAndCheckRewards();
 }
 
 void MainView::leaveAvatar() {
@@ -255,29 +232,6 @@ void MainView::askToQuit() {
             device->quit();
         app.quit();
     });
-}
-
-void MainView::countAttendanceAndCheckRewards() {
-    AttendanceManager::init();
-    checkRewards();
-}
-
-void MainView::checkRewards() {
-    DateUtils::initLocalDate();
-    auto* rewards = Services::rewardManager();
-    if (!rewards)
-        return;
-    if (rewards->checkRewardedBefore(FIRST_SIGN_IN_REWARD)) {
-        rewards->init();
-        return;
-    }
-    // Recorded at once, without waiting for the server.
-    if (auto* items = Services::itemManager();
-        items && !items->hasItem(FIRST_SIGN_IN_ITEM_TYPE, FIRST_SIGN_IN_ITEM))
-        items->addItem(FIRST_SIGN_IN_ITEM_TYPE, FIRST_SIGN_IN_ITEM);
-    const std::string title = rewards->addRewardData(FIRST_SIGN_IN_REWARD);
-    if (auto* toasts = Services::toastSink())
-        toasts->showItem({{FIRST_SIGN_IN_ICON, title + FIRST_SIGN_IN_SUFFIX}});
 }
 
 } // namespace app

@@ -36,11 +36,6 @@ public:
     static constexpr float CLOUD_FROM_BOTTOM = 330.0f;
     static constexpr float LANDSCAPE_OFFSET = 280.0f;
 
-    static constexpr int FIRST_SIGN_IN_REWARD = 13;
-    static constexpr const char* FIRST_SIGN_IN_ITEM_TYPE = "decoBreast";
-    static constexpr int FIRST_SIGN_IN_ITEM = 0;
-    static constexpr const char* FIRST_SIGN_IN_ICON = "btn_deco/btn_breast_0";
-    static constexpr const char* FIRST_SIGN_IN_SUFFIX = " (카메라)";
     // The community button's text is the same in every language.
     static constexpr const char* COMMUNITY_TEXT = "소통하기";
 
@@ -51,19 +46,16 @@ public:
     [[nodiscard]] static float largeButtonScale();
     ~MainView() override;
 
-    // Counts today's attendance, then grants what is due: the first sign-in ornament with its
-    // toast, or the day's attendance reward. Runs after the avatar's entrance and, through
-    // Services::callbackActivate, on every return to the foreground, even while other screens cover
-    // the menu; the reward manager never grants a day's reward twice.
-    static void countAttendanceAndCheckRewards();
-    static void checkRewards();
-
     // The avatar's entrance has ended and the first reward check has run.
     [[nodiscard]] bool hasEntered() const { return _entered; }
 
     [[nodiscard]] std::string describe() const override { return "MainView"; }
 
 private:
+    void addSettingButton();
+    void showProfileBar();
+    void addLargeButtons();
+    void showScenery();
     engine::Button& addLargeButton(const std::string& name, const std::string& skin, const std::string& text);
     // `row`: the centre as a part of the stage height.
     static void placeLargeButton(engine::Button& button, float centreX, float row, float scale);

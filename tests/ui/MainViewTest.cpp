@@ -15,6 +15,7 @@
 #include "src/app/ItemManager.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/RewardCheck.h"
 #include "src/app/Services.h"
 #include "src/app/ViewID.h"
 #include "src/component/AvatarContainer.h"
@@ -70,6 +71,13 @@ struct MainMenu : AppFixture {
     MainView& mainView() { return dynamic_cast<MainView&>(*navigator().activeScreen()); }
     engine::ScreenNavigator& navigator() { return Root::viewControl()->navigator(); }
     AvatarContainer& avatar() { return *Services::avatar(); }
+    // The avatar is a node of `screen`'s tree.
+    bool standsIn(const engine::Node& screen) {
+        for (const engine::Node* n = avatar().parent(); n; n = n->parent())
+            if (n == &screen)
+                return true;
+        return false;
+    }
 
     void tap(const std::string& name) {
         auto tapped = ui().tap(name);
@@ -169,7 +177,8 @@ TEST_F(MainMenu, TheAvatarEntersFromBelowAtHalfScaleAndOnlyThenIsTheDayCounted) 
 
 TEST_F(MainMenu, TheFirstOpeningAfterSignUpGrantsTheCameraOnceWithOneToast) {
     open();
-    EXPECT_EQ(rewardKinds(), std::vector<int>{MainView::FIRST_SIGN_IN_REWARD}) << "and no attendance reward";
+    EXPECT_EQ(rewardKinds(), std::vector<int>{RewardCheck::FIRST_SIGN_IN_REWARD})
+        << "and no attendance reward";
     EXPECT_TRUE(Services::itemManager()->hasItem("decoBreast", 0));
     EXPECT_EQ(LocalSaveData::itemStatus()->size(), 1u);
     EXPECT_EQ(LocalSaveData::gold(), 0);
@@ -179,7 +188,7 @@ TEST_F(MainMenu, TheFirstOpeningAfterSignUpGrantsTheCameraOnceWithOneToast) {
     auto* icon = ui().find("toastBar0")->findByName("icon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(dynamic_cast<engine::Image&>(*icon).region().texture,
-              Services::assets()->region(MainView::FIRST_SIGN_IN_ICON)->texture);
+              Services::assets()->region(ItemManager::itemPicture("decoBreast", 0))->texture);
     waitOutToasts();
 
     // Coming back from another screen and to the foreground the same day grants nothing more.
@@ -190,7 +199,7 @@ TEST_F(MainMenu, TheFirstOpeningAfterSignUpGrantsTheCameraOnceWithOneToast) {
     ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
     device.notifyForeground();
     ui().advance(0.5);
-    EXPECT_EQ(rewardKinds(), std::vector<int>{MainView::FIRST_SIGN_IN_REWARD});
+    EXPECT_EQ(rewardKinds(), std::vector<int>{RewardCheck::FIRST_SIGN_IN_REWARD});
     EXPECT_EQ(LocalSaveData::itemStatus()->size(), 1u);
     EXPECT_TRUE(toastTitles().empty());
 }
@@ -308,6 +317,8 @@ struct Road {
 TEST_F(MainMenu, EachButtonPushesItsScreenAndTheMenuComesBackWhole) {
     open();
     const float place = static_cast<float>(AppSettings::height) - MainView::AVATAR_BOTTOM_GAP;
+    const AvatarContainer* figure = &avatar();
+    EXPECT_TRUE(standsIn(mainView()));
     for (const Road& road : {Road{ViewEvent::SHOW_LESSON_LIST_VIEW, ViewID::LESSON_LIST_VIEW, true, true},
                              Road{ViewEvent::SHOW_GAME_STAGE_VIEW, ViewID::GAME_STAGE_VIEW, true, true},
                              Road{ViewEvent::SHOW_COMM_VIEW, ViewID::COMMUNICATION_VIEW, true, false},
@@ -328,6 +339,8 @@ TEST_F(MainMenu, EachButtonPushesItsScreenAndTheMenuComesBackWhole) {
         ui().advance(0.3 + 0.35);
         ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
         EXPECT_EQ(navigator().stack(), (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW}));
+        EXPECT_EQ(&avatar(), figure) << "the one figure, never rebuilt";
+        EXPECT_TRUE(standsIn(mainView())) << "the menu, built anew, takes the figure back";
         EXPECT_FLOAT_EQ(avatar().y(), place);
         EXPECT_FLOAT_EQ(avatar().scaleX(), AvatarContainer::SCALE);
         EXPECT_TRUE(Services::bgManager()->bottomLayer().isVisible());
