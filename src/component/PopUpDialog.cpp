@@ -1,6 +1,8 @@
 #include "src/component/PopUpDialog.h"
 
 #include "engine/display/Image.h"
+#include "engine/input/Application.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PopUpManager.h"
@@ -49,13 +51,26 @@ PopUpDialog::PopUpDialog(engine::UiContext& ui, std::string title, std::string c
     layout();
 }
 
-PopUpDialog& PopUpDialog::show(engine::UiContext& ui, std::string title, std::string content,
+PopUpDialog* PopUpDialog::show(engine::UiContext& ui, std::string title, std::string content,
                                ForConfirm forConfirm) {
+    if (!ui.popUps)
+        return nullptr;
     auto dialog = std::make_unique<PopUpDialog>(ui, std::move(title), std::move(content), forConfirm);
     auto& shown = *dialog;
-    if (ui.popUps)
-        ui.popUps->addPopUp(std::move(dialog), {engine::Modal::Yes, engine::Centred::Yes});
-    return shown;
+    ui.popUps->addPopUp(std::move(dialog), {engine::Modal::Yes, engine::Centred::Yes});
+    return &shown;
+}
+
+PopUpDialog* PopUpDialog::showExitQuestion(engine::UiContext& ui) {
+    const TextTable& texts = Services::SYS_TXT();
+    PopUpDialog* dialog = show(ui, texts["INFO"], texts["WARN_EXIT"]);
+    if (dialog)
+        dialog->setConfirmCallback([&app = ui.app] {
+            if (auto* device = Services::device())
+                device->quit();
+            app.quit();
+        });
+    return dialog;
 }
 
 void PopUpDialog::setLabelConfirmButton(const std::string& label) {

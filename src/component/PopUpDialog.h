@@ -35,9 +35,13 @@ public:
     void setConfirmCallback(std::function<void()> callback) { _confirmCallback = std::move(callback); }
     void setCancelCallback(std::function<void()> callback) { _cancelCallback = std::move(callback); }
 
-    // Shows a dialog through the pop-up manager (modal, centred) and returns it.
-    static PopUpDialog& show(engine::UiContext& ui, std::string title, std::string content,
+    // Shows a dialog through the pop-up manager (modal, centred) and returns it; null, showing
+    // nothing, where the context has no pop-up manager (before Root's start).
+    static PopUpDialog* show(engine::UiContext& ui, std::string title, std::string content,
                              ForConfirm forConfirm = ForConfirm::No);
+
+    // The exit question (INFO, WARN_EXIT): confirm ends the application, cancel closes it.
+    static PopUpDialog* showExitQuestion(engine::UiContext& ui);
 
     [[nodiscard]] engine::Button& confirmButton() const { return *_confirm; }
     [[nodiscard]] engine::Button* cancelButton() const { return _cancel; }

@@ -225,13 +225,7 @@ void MainView::askToQuit() {
         _ui.popUps->removeAllPopUps();
         return;
     }
-    const TextTable& texts = Services::SYS_TXT();
-    auto& dialog = PopUpDialog::show(_ui, texts["INFO"], texts["WARN_EXIT"]);
-    dialog.setConfirmCallback([&app = _ui.app] {
-        if (auto* device = Services::device())
-            device->quit();
-        app.quit();
-    });
+    PopUpDialog::showExitQuestion(_ui);
 }
 
 } // namespace app

@@ -19,16 +19,6 @@ namespace {
 constexpr float FIRST_BUTTON_Y = 200.0f;
 constexpr float BUTTON_SPACING = 100.0f;
 
-void askToQuit(engine::UiContext& ui) {
-    const TextTable& texts = Services::SYS_TXT();
-    auto& dialog = PopUpDialog::show(ui, texts["INFO"], texts["WARN_EXIT"]);
-    dialog.setConfirmCallback([&ui] {
-        if (auto* device = Services::device())
-            device->quit();
-        ui.app.quit();
-    });
-}
-
 } // namespace
 
 PlaceholderView::PlaceholderView(engine::UiContext& ui, const std::string& id,
@@ -69,7 +59,7 @@ PlaceholderView::PlaceholderView(engine::UiContext& ui, const std::string& id,
             else if (canGoBack)
                 dispatchEvent(ViewEvent::COMPLETE);
             else
-                askToQuit(ui);
+                PopUpDialog::showExitQuestion(ui);
         });
     }
 }

@@ -27,15 +27,24 @@ struct Presentation : AppFixture {
     }
 
     PopUpDialog& showDialog(PopUpDialog::ForConfirm forConfirm) {
-        auto& dialog = PopUpDialog::show(*Services::ui(), "INFO", "인터넷 연결을 확인해주세요.", forConfirm);
+        PopUpDialog* dialog =
+            PopUpDialog::show(*Services::ui(), "INFO", "인터넷 연결을 확인해주세요.", forConfirm);
+        EXPECT_NE(dialog, nullptr);
         ui().advance(0.6);
-        return dialog;
+        return *dialog;
     }
 
     [[nodiscard]] static float globalX(const engine::Node& node, const engine::Node& space) {
         return node.transformTo(&space).apply({0, 0}).x;
     }
 };
+
+TEST_F(Presentation, WithoutAPopUpManagerADialogIsNeitherShownNorHandedOut) {
+    engine::UiContext bare{Services::ui()->app, Services::ui()->styles, nullptr};
+    EXPECT_EQ(PopUpDialog::show(bare, "INFO", "없음"), nullptr);
+    EXPECT_EQ(PopUpDialog::showExitQuestion(bare), nullptr);
+    EXPECT_FALSE(Services::popUps()->isAnyOpen());
+}
 
 TEST_F(Presentation, DialogButtonsRunTheirCallbackOnceAndClose) {
     struct Case {
