@@ -50,6 +50,31 @@ LessonDrawings lesson1Pictures() {
         fill(cr, RoundRect(118, 42, 26, 50, 6), hex(0xE53935));
         fill(cr, RoundRect(118, 56, 26, 14, 2), WHITE);
     });
+    m.add("tv_drama", [](cairo_t* cr) {
+        fill(cr, RoundRect(16, 10, 128, 84, 8), hex(0x37474F));
+        cairo_save(cr);
+        cairo_new_path(cr);
+        roundRect(cr, 24, 18, 112, 68, 4);
+        cairo_clip(cr);
+        sky(cr, 160, 86, hex(0xFFB07C), hex(0xFFE0B2));
+        fill(cr, Rect(24, 70, 112, 16), hex(0xC98B55));
+        Person him;
+        him.top = hex(0x5C6BC0);
+        Person her;
+        her.hairStyle = HairStyle::Long;
+        her.top = hex(0xEC407A);
+        her.skirt = true;
+        person(cr, 62, 84, 54, him);
+        person(cr, 98, 84, 50, her);
+        cairo_restore(cr);
+        // A small heart between the two: the drama's love story.
+        fill(cr,
+             Outline{MoveTo(80, 40), CurveTo(72, 32, 70, 24, 76, 22), CurveTo(79, 21, 80, 24, 80, 26),
+                     CurveTo(80, 24, 81, 21, 84, 22), CurveTo(90, 24, 88, 32, 80, 40), Close()},
+             hex(0xE53935));
+        fill(cr, Rect(72, 94, 16, 10), INK);
+        fill(cr, RoundRect(48, 104, 64, 7, 3), INK);
+    });
     m.add("sunset#1", [](cairo_t* cr) {
         sky(cr, 160, 120, hex(0xE8503A), hex(0xFFB07C));
         sun(cr, 80, 70, 20);
@@ -111,6 +136,26 @@ LessonDrawings lesson1Pictures() {
         stroke(cr, Line(80, 35, 80, 50), INK, 3);
         fill(cr, RoundRect(58, 48, 44, 40, 10), hex(0xE53935));
         fill(cr, RoundRect(64, 54, 32, 16, 4), hex(0xBBDEFB));
+    });
+    m.add("love_locks", [](cairo_t* cr) {
+        sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
+        seoulTower(cr, 132, 120, 96);
+        // A fence hung with padlocks in every colour.
+        fill(cr, Rect(0, 58, 160, 4), hex(0x78909C));
+        fill(cr, Rect(0, 100, 160, 4), hex(0x78909C));
+        for (int x = 6; x < 160; x += 22) {
+            fill(cr, Rect(x, 54, 4, 62), hex(0x607D8B));
+        }
+        Rgba colours[] = {hex(0xE53935), hex(0xFFB300), hex(0x43A047), hex(0x1E88E5),
+                          hex(0xEC407A), hex(0x8E24AA), hex(0xFF7043)};
+        for (int i = 0; i < 13; ++i) {
+            const bool upper = i < 7;
+            const double x = upper ? 8 + i * 22 : 19 + (i - 7) * 22, y = upper ? 66 : 84;
+            stroke(cr, Outline{MoveTo(x + 2, y + 2), CurveTo(x + 2, y - 6, x + 12, y - 6, x + 12, y + 2)},
+                   INK, 2);
+            fill(cr, RoundRect(x, y, 14, 12, 2), colours[i % 7]);
+            fill(cr, Circle(x + 7, y + 6, 1.5), INK);
+        }
     });
     m.add("card", [](cairo_t* cr) {
         fill(cr, RoundRect(70, 10, 80, 104, 10), hex(0x90A4AE));
