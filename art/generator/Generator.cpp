@@ -413,7 +413,7 @@ void Generator::writePreviews() {
             p.place("atlas", "characterShadow", xs[i] - 70, footY - 17);
             p.place("atlas", names[i], xs[i] - 70, footY - 266);
             p.place("atlas", "community_nameBar", xs[i] - 85, footY + 10);
-            p.place("atlas", flags[i], xs[i] - 80, footY + 18, 29.0 / 42);
+            p.place("flags", flags[i], xs[i] - 80, footY + 18, 29.0 / 42);
         }
     });
     write("preview_mainMenu.png", 640, STAGE_H, [](Preview& p) {

@@ -1,126 +1,70 @@
 #include "engine/assets/AssetStore.h"
 
+#include "engine/assets/AssetLoading.h"
 #include "engine/core/Assert.h"
-#include "engine/display/PngFile.h"
 #include "engine/display/Renderer.h"
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <iterator>
-#include <mutex>
-#include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 namespace engine {
 
-namespace fs = std::filesystem;
+namespace {
 
-// One decoded file, made on a helper thread and handed to the UI thread.
-struct AssetStore::Pending {
-    enum class Kind { Picture, Atlas, Json, Failed, Skipped };
-    Kind kind = Kind::Failed;
-    std::string name; // lookup name
-    std::string error;
-    Pixels pixels;
-    float scale = 2.0f;
-    AtlasDescriptor atlas;
-    std::unique_ptr<nlohmann::json> json;
-};
+// Helpers decoding at once, the load's own thread included.
+unsigned decodeThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
+// Decoded pictures are made in the helper threads' heaps and freed here; glibc keeps such memory
+// in those heaps (for the next load) until told otherwise.
+void returnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+void releaseMemory(Decoded& item) {
+    Pixels().rgba.swap(item.pixels.rgba);
+    CompressedPixels().blocks.swap(item.compressed.blocks);
+}
+
+} // namespace
 
 struct AssetStore::LoadJob {
     std::vector<std::string> folders;
     ProgressCallback onProgress;
     CompleteCallback onComplete;
+    UploadPace pace = UploadPace::PagePerFrame;
 };
 
-namespace {
-
-std::optional<std::string> readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::string lookupName(const fs::path& file, const fs::path& folder) {
-    fs::path relative = file.lexically_relative(folder);
-    relative.replace_extension();
-    return relative.generic_string();
-}
-
-// The pixels-per-unit of loose pictures in a folder: 2 unless scale.json says otherwise.
-float folderScale(const fs::path& folder, std::vector<std::string>& errors, const std::string& shownName) {
-    fs::path file = folder / "scale.json";
-    if (!fs::exists(file))
-        return 2.0f;
-    auto text = readText(file);
-    nlohmann::json json = nlohmann::json::parse(text.value_or(""), nullptr, false);
-    if (json.is_object() && json.contains("scale") && json["scale"].is_number() &&
-        json["scale"].get<float>() > 0)
-        return json["scale"].get<float>();
-    errors.push_back(shownName + ": needs a positive 'scale'");
-    return 2.0f;
-}
-
-struct FileList {
-    std::vector<fs::path> json;
-    std::vector<fs::path> pictures;
+// A load under way. The helper threads share only the gate; the rest is the UI thread's.
+struct AssetStore::LoadRun {
+    LoadJob job;
+    std::shared_ptr<DecodeGate> gate = std::make_shared<DecodeGate>(DECODED_BYTES_AHEAD);
+    bool planned = false;
+    bool completed = false;
+    std::size_t total = 0;
+    std::size_t finished = 0;
     std::vector<std::string> errors;
 };
-
-FileList listFiles(const fs::path& root, const std::string& folder) {
-    FileList list;
-    fs::path dir = root / folder;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        list.errors.push_back(folder + ": folder not found in " + root.string());
-        return list;
-    }
-    for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
-         it != end && !ec; it.increment(ec)) {
-        if (!it->is_regular_file(ec))
-            continue;
-        std::string ext = it->path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext == ".json" && it->path().filename() != "scale.json")
-            list.json.push_back(it->path());
-        else if (ext == ".png")
-            list.pictures.push_back(it->path());
-    }
-    std::sort(list.json.begin(), list.json.end());
-    std::sort(list.pictures.begin(), list.pictures.end());
-    return list;
-}
-
-std::string shown(const fs::path& file, const fs::path& root) {
-    return file.lexically_relative(root).generic_string();
-}
-
-// Messages name files as they sit in the installation folder.
-Result<Pixels> decodeFile(const fs::path& file, const std::string& shownName) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Error{shownName + ": missing or unreadable"};
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decodePng(bytes, shownName);
-}
-
-} // namespace
 
 AssetStore::AssetStore(Renderer& renderer, UiTaskQueue& tasks, std::string root)
     : _renderer(renderer)
     , _tasks(tasks)
-    , _root(std::move(root)) {}
+    , _root(std::move(root))
+    , _dxt5(renderer.supports(BlockFormat::Dxt5)) {}
 
 AssetStore::~AssetStore() {
     _lifetime.reset(); // results still on their way find the store gone
-    *_cancelled = true;
+    if (_running)
+        _running->gate->close();
     if (_worker.joinable())
         _worker.join();
 }
@@ -129,15 +73,56 @@ void AssetStore::enqueueFolder(std::string folder) {
     _queue.push_back(std::move(folder));
 }
 
-void AssetStore::loadQueue(ProgressCallback onProgress, CompleteCallback onComplete) {
+void AssetStore::loadQueue(ProgressCallback onProgress, CompleteCallback onComplete, UploadPace pace) {
     auto job = std::make_unique<LoadJob>();
+    job->pace = pace;
     job->folders = std::move(_queue);
     _queue.clear();
     job->onProgress = std::move(onProgress);
     job->onComplete = std::move(onComplete);
+    for (const auto& folder : job->folders)
+        (void)_folders[folder]; // on its way
     _waiting.push_back(std::move(job));
     if (!_loading)
         startNext();
+}
+
+void AssetStore::requireFolder(std::string folder, CompleteCallback onLoaded) {
+    if (auto it = _folders.find(folder); it != _folders.end()) {
+        if (!it->second.loaded) {
+            it->second.waiting.push_back(std::move(onLoaded));
+            return;
+        }
+        _tasks.post([alive = _lifetime.weak(), errors = it->second.errors, onLoaded = std::move(onLoaded)] {
+            if (alive.isAlive() && onLoaded)
+                onLoaded(errors);
+        });
+        return;
+    }
+    _folders[folder].waiting.push_back(std::move(onLoaded));
+    auto job = std::make_unique<LoadJob>();
+    job->folders.push_back(std::move(folder));
+    _waiting.push_back(std::move(job));
+    if (!_loading)
+        startNext();
+}
+
+bool AssetStore::isFolderLoaded(std::string_view folder) const {
+    auto it = _folders.find(folder);
+    return it != _folders.end() && it->second.loaded;
+}
+
+void AssetStore::releaseFolder(std::string_view folder) {
+    auto it = _folders.find(folder);
+    if (it == _folders.end() || !it->second.loaded)
+        return; // nothing there yet: a load on its way still arrives
+    for (const auto& name : it->second.atlases)
+        _atlases.erase(name);
+    for (const auto& name : it->second.textures)
+        _textures.erase(name);
+    for (const auto& name : it->second.json)
+        _json.erase(name);
+    _folders.erase(it);
 }
 
 void AssetStore::startNext() {
@@ -145,180 +130,163 @@ void AssetStore::startNext() {
         return;
     if (_worker.joinable())
         _worker.join(); // the previous load has posted everything already
-    std::shared_ptr<LoadJob> job(std::move(_waiting.front()));
+    auto run = std::make_shared<LoadRun>();
+    run->job = std::move(*_waiting.front());
     _waiting.erase(_waiting.begin());
+    _running = run;
     _loading = true;
-    WeakLifetime alive = _lifetime.weak();
-    UiTaskQueue& tasks = _tasks;
-    fs::path root = _root;
-    auto cancelled = _cancelled;
-    // The worker owns only its copies; everything it makes reaches the store as posted tasks.
-    _worker = std::thread([this, job, alive, &tasks, root, cancelled] {
-        std::vector<std::unique_ptr<Pending>> items;
-        std::vector<std::string> listErrors;
-        // Descriptors first: they say which pictures are atlas pages rather than loose pictures.
-        std::set<fs::path> pages;
-        struct Work {
-            fs::path file;
-            std::string name;
-            bool isJson;
-            float scale;
-        };
-        std::vector<Work> work;
-        for (const auto& folder : job->folders) {
-            FileList files = listFiles(root, folder);
-            listErrors.insert(listErrors.end(), files.errors.begin(), files.errors.end());
-            fs::path base = root / folder;
-            for (const auto& file : files.json)
-                work.push_back({file, lookupName(file, base), true, 0});
-            std::map<fs::path, float> scales; // one scale.json per folder
-            for (const auto& file : files.pictures) {
-                fs::path dir = file.parent_path();
-                if (!scales.contains(dir))
-                    scales[dir] = folderScale(dir, listErrors, shown(dir / "scale.json", root));
-                work.push_back({file, lookupName(file, base), false, scales[dir]});
-            }
-        }
-        std::size_t total = work.size();
-        std::atomic<std::size_t> done{0};
-        auto post = [&](std::unique_ptr<Pending> item) {
-            std::size_t finished = ++done;
-            std::shared_ptr<Pending> shared(std::move(item));
-            tasks.post([this, alive, shared, job, finished, total] {
-                if (!alive.isAlive())
-                    return;
-                finishItem(*shared);
-                if (job->onProgress)
-                    job->onProgress(total ? static_cast<float>(finished) / total : 1.0f);
+    _worker = std::thread([this, run, alive = _lifetime.weak()] { runLoad(run, alive); });
+}
+
+// Helper thread: reads only what never changes after construction (_root, _dxt5, _tasks) and
+// the run; everything it makes reaches the store as posted tasks.
+void AssetStore::runLoad(std::shared_ptr<LoadRun> run, WeakLifetime alive) {
+    LoadPlan plan = planLoad(_root, run->job.folders);
+    _tasks.post([this, alive, run, total = plan.items.size(), errors = std::move(plan.errors)]() mutable {
+        if (alive.isAlive())
+            receivePlan(*run, total, std::move(errors));
+    });
+    std::atomic<std::size_t> next{0};
+    auto decodeSome = [&] {
+        for (std::size_t i = next++; i < plan.items.size() && !run->gate->isClosed(); i = next++) {
+            auto item = std::make_shared<Decoded>(decodeItem(plan.items[i], _root, _dxt5, *run->gate));
+            _tasks.post([this, alive, run, item] {
+                if (alive.isAlive())
+                    receive(run, item);
             });
-        };
-        for (auto& w : work) {
-            if (!w.isJson || *cancelled)
-                continue;
-            auto item = std::make_unique<Pending>();
-            item->name = w.name;
-            std::string name = shown(w.file, root);
-            auto text = readText(w.file);
-            if (!text) {
-                item->error = name + ": cannot read";
-            } else if (looksLikeAtlasDescriptor(*text)) {
-                auto atlas = parseAtlasDescriptor(*text, name);
-                if (!atlas) {
-                    item->error = atlas.error().message;
-                } else {
-                    fs::path page = w.file.parent_path() / atlas->page;
-                    pages.insert(page.lexically_normal());
-                    auto pixels = decodeFile(page, shown(page, root));
-                    if (!pixels) {
-                        item->error = name + ": page " + atlas->page + ": " + pixels.error().message;
-                    } else if (pixels->width != atlas->width || pixels->height != atlas->height) {
-                        item->error = name + ": page " + atlas->page + " is " +
-                                      std::to_string(pixels->width) + "x" + std::to_string(pixels->height) +
-                                      ", the descriptor says " + std::to_string(atlas->width) + "x" +
-                                      std::to_string(atlas->height);
-                    } else {
-                        item->kind = Pending::Kind::Atlas;
-                        item->pixels = std::move(*pixels);
-                        item->atlas = std::move(*atlas);
-                    }
-                }
-            } else {
-                auto json = nlohmann::json::parse(*text, nullptr, false);
-                if (json.is_discarded()) {
-                    item->error = name + ": malformed JSON";
-                } else {
-                    item->kind = Pending::Kind::Json;
-                    item->json = std::make_unique<nlohmann::json>(std::move(json));
-                }
-            }
-            if (!item->error.empty())
-                item->kind = Pending::Kind::Failed;
-            post(std::move(item));
         }
-        // Pictures decode in parallel; pages were decoded with their descriptors.
-        std::vector<Work*> pictures;
-        for (auto& w : work) {
-            if (w.isJson)
-                continue;
-            if (pages.contains(w.file.lexically_normal())) {
-                auto skipped = std::make_unique<Pending>();
-                skipped->kind = Pending::Kind::Skipped; // counted for progress only
-                post(std::move(skipped));
-                continue;
-            }
-            pictures.push_back(&w);
-        }
-        std::atomic<std::size_t> next{0};
-        auto decodeSome = [&] {
-            for (std::size_t i = next++; i < pictures.size() && !*cancelled; i = next++) {
-                auto item = std::make_unique<Pending>();
-                item->name = pictures[i]->name;
-                auto pixels = decodeFile(pictures[i]->file, shown(pictures[i]->file, root));
-                if (!pixels) {
-                    item->error = pixels.error().message;
-                } else {
-                    item->kind = Pending::Kind::Picture;
-                    item->pixels = std::move(*pixels);
-                    item->scale = pictures[i]->scale;
-                }
-                post(std::move(item));
-            }
-        };
-        unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1;
-        std::vector<std::thread> threads;
-        for (unsigned i = 0; i < helpers && i + 1 < pictures.size(); ++i)
-            threads.emplace_back(decodeSome);
-        decodeSome();
-        for (auto& t : threads)
-            t.join();
-        tasks.post([this, alive, job, listErrors] {
-            if (!alive.isAlive())
-                return;
-            _errors.insert(_errors.end(), listErrors.begin(), listErrors.end());
-            std::vector<std::string> errors = std::move(_loadErrors);
-            errors.insert(errors.begin(), listErrors.begin(), listErrors.end());
-            _loadErrors.clear();
-            _loading = false;
-            auto onComplete = job->onComplete;
-            startNext();
-            if (onComplete)
-                onComplete(errors);
-        });
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < decodeThreads() && i < plan.items.size(); ++i)
+        helpers.emplace_back(decodeSome);
+    decodeSome();
+    for (auto& helper : helpers)
+        helper.join();
+}
+
+void AssetStore::receivePlan(LoadRun& run, std::size_t total, std::vector<std::string> errors) {
+    run.planned = true;
+    run.total = total;
+    _errors.insert(_errors.end(), errors.begin(), errors.end());
+    run.errors.insert(run.errors.begin(), errors.begin(), errors.end());
+    finishRunIfDone(run); // an empty load is done at once
+}
+
+void AssetStore::receive(std::shared_ptr<LoadRun> run, std::shared_ptr<Decoded> item) {
+    _ready.push_back({std::move(run), std::move(item)});
+    scheduleUploads();
+}
+
+// Once per frame at most: posted tasks run at the next drain, which is the next frame.
+void AssetStore::scheduleUploads() {
+    if (_uploadScheduled)
+        return;
+    _uploadScheduled = true;
+    _tasks.post([this, alive = _lifetime.weak()] {
+        if (alive.isAlive())
+            uploadSome();
     });
 }
 
-void AssetStore::finishItem(Pending& item) {
+void AssetStore::uploadSome() {
+    _uploadScheduled = false;
+    WeakLifetime alive = _lifetime.weak();
+    std::size_t budget = _uploadBudget;
+    while (!_ready.empty()) {
+        std::size_t cost = _ready.front().item->uploadBytes();
+        if (_ready.front().run->job.pace == UploadPace::AsDecoded)
+            cost = 0;
+        if (cost > budget && budget < _uploadBudget)
+            break; // the frame has had its share; the first upload of a frame always goes
+        budget -= std::min(cost, budget);
+        Ready ready = std::move(_ready.front());
+        _ready.pop_front();
+        finishItem(*ready.run, *ready.item);
+        ready.run->gate->give(ready.item->gateBytes);
+        LoadRun& run = *ready.run;
+        ++run.finished;
+        if (run.job.onProgress)
+            run.job.onProgress(run.total ? static_cast<float>(run.finished) / static_cast<float>(run.total)
+                                         : 1.0f);
+        if (!alive.isAlive())
+            return;
+        finishRunIfDone(run);
+        if (!alive.isAlive())
+            return;
+    }
+    if (!_ready.empty())
+        scheduleUploads();
+}
+
+void AssetStore::finishItem(LoadRun& run, Decoded& item) {
+    auto remember = [&](std::vector<std::string> FolderState::*list) {
+        if (auto it = _folders.find(item.folder); it != _folders.end())
+            (it->second.*list).push_back(item.name);
+    };
+    auto upload = [&]() -> Result<TexturePtr> {
+        auto texture = item.isCompressed() ? _renderer.makeTexture(item.compressed, item.scale)
+                                           : _renderer.makeTexture(item.pixels, item.scale);
+        releaseMemory(item); // the GPU has its copy now
+        if (!texture)
+            return Error{item.name + ": " + texture.error().message};
+        return texture;
+    };
     switch (item.kind) {
-    case Pending::Kind::Skipped:
+    case Decoded::Kind::Failed:
+        recordFailure(run, item.error);
         return;
-    case Pending::Kind::Failed:
-        _errors.push_back(item.error);
-        _loadErrors.push_back(item.error);
-        return;
-    case Pending::Kind::Json:
+    case Decoded::Kind::Json:
         _json[item.name] = std::move(item.json);
+        remember(&FolderState::json);
         return;
-    case Pending::Kind::Picture: {
-        auto texture = _renderer.makeTexture(item.pixels, item.scale);
-        if (!texture) {
-            _errors.push_back(item.name + ": " + texture.error().message);
-            _loadErrors.push_back(_errors.back());
-            return;
-        }
+    case Decoded::Kind::Picture: {
+        auto texture = upload();
+        if (!texture)
+            return recordFailure(run, texture.error().message);
         _textures[item.name] = *texture;
+        remember(&FolderState::textures);
         return;
     }
-    case Pending::Kind::Atlas: {
-        auto texture = _renderer.makeTexture(item.pixels, item.atlas.scale);
-        if (!texture) {
-            _errors.push_back(item.name + ": " + texture.error().message);
-            _loadErrors.push_back(_errors.back());
-            return;
-        }
+    case Decoded::Kind::Atlas: {
+        auto texture = upload();
+        if (!texture)
+            return recordFailure(run, texture.error().message);
         _atlases[item.name] = std::make_unique<Atlas>(item.name, *texture, item.atlas);
+        remember(&FolderState::atlases);
         return;
     }
     }
+}
+
+void AssetStore::recordFailure(LoadRun& run, std::string message) {
+    _errors.push_back(message);
+    run.errors.push_back(std::move(message));
+}
+
+void AssetStore::finishRunIfDone(LoadRun& run) {
+    if (!run.planned || run.completed || run.finished < run.total)
+        return;
+    run.completed = true;
+    std::vector<CompleteCallback> waiting;
+    for (const auto& folder : run.job.folders) {
+        FolderState& state = _folders[folder];
+        state.loaded = true;
+        state.errors = run.errors;
+        std::move(state.waiting.begin(), state.waiting.end(), std::back_inserter(waiting));
+        state.waiting.clear();
+    }
+    _loading = false;
+    _running.reset();
+    returnFreedMemory();
+    auto onComplete = std::move(run.job.onComplete);
+    std::vector<std::string> errors = run.errors;
+    startNext();
+    WeakLifetime alive = _lifetime.weak();
+    if (onComplete)
+        onComplete(errors);
+    for (auto& callback : waiting)
+        if (alive.isAlive() && callback)
+            callback(errors);
 }
 
 TexturePtr AssetStore::texture(std::string_view name) const {

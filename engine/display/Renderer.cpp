@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -116,6 +118,15 @@ Renderer::Renderer(SDL_Renderer* renderer)
     , _masksOnGpu(supportsBlend(renderer, maskBlend()) && supportsBlend(renderer, premultipliedBlend())) {
     // Plain colour geometry blends like textures do.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    // Compressed pictures go to GL directly, so only GL renderers (whose context is current) take them.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer, &info) == 0 && info.name &&
+        (std::string_view(info.name) == "opengles2" || std::string_view(info.name) == "opengl")) {
+        _compressedTexImage =
+            reinterpret_cast<CompressedTexImage>(SDL_GL_GetProcAddress("glCompressedTexImage2D"));
+        _getError = reinterpret_cast<GetError>(SDL_GL_GetProcAddress("glGetError"));
+        _dxt5 = _compressedTexImage && _getError && SDL_GL_ExtensionSupported("GL_EXT_texture_compression_s3tc");
+    }
 }
 
 Renderer::~Renderer() = default;
@@ -131,6 +142,43 @@ Result<TexturePtr> Renderer::makeTexture(const Pixels& pixels, float scale) cons
     SDL_UpdateTexture(texture.get(), nullptr, pixels.rgba.data(), pixels.width * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return TexturePtr(std::make_shared<Texture>(std::move(texture), pixels.width, pixels.height, scale));
+}
+
+bool Renderer::supports(BlockFormat format) const {
+    switch (format) {
+    case BlockFormat::Dxt5:
+        return _dxt5;
+    }
+    return false;
+}
+
+Result<TexturePtr> Renderer::makeTexture(const CompressedPixels& pixels, float scale) const {
+    if (!supports(pixels.format))
+        return Error{"texture: the GPU does not take this block format"};
+    std::size_t size = CompressedPixels::blockBytes(pixels.width, pixels.height, pixels.format);
+    if (pixels.width <= 0 || pixels.height <= 0 || pixels.blocks.size() < size)
+        return Error{"texture: empty or short compressed picture"};
+    // SDL makes the GL texture with its sampling state; its storage is then replaced by the blocks.
+    SdlTexturePtr texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                            pixels.width, pixels.height),
+                          SdlTextureDeleter{_lifetime.weak()});
+    if (!texture)
+        return Error{std::string("texture: ") + SDL_GetError()};
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    if (SDL_GL_BindTexture(texture.get(), nullptr, nullptr) != 0)
+        return Error{std::string("texture: ") + SDL_GetError()};
+    constexpr unsigned TEXTURE_2D = 0x0DE1; // GL_TEXTURE_2D
+    for (int i = 0; i < 8 && _getError() != 0; ++i) {
+        // Errors left by SDL's own calls are not this upload's.
+    }
+    _compressedTexImage(TEXTURE_2D, 0, static_cast<unsigned>(pixels.format), pixels.width, pixels.height, 0,
+                        static_cast<int>(size), pixels.blocks.data());
+    unsigned error = _getError();
+    SDL_GL_UnbindTexture(texture.get());
+    if (error != 0)
+        return Error{"texture: the GPU refused the compressed picture (GL error " + std::to_string(error) + ")"};
     return TexturePtr(std::make_shared<Texture>(std::move(texture), pixels.width, pixels.height, scale));
 }
 

@@ -41,6 +41,11 @@ public:
 
     // `scale` is pixels per logical unit (2 for our art).
     [[nodiscard]] Result<TexturePtr> makeTexture(const Pixels& pixels, float scale) const;
+    // Whether the GPU samples the block format directly (GL drivers with the format's extension);
+    // otherwise pictures must come as Pixels.
+    [[nodiscard]] bool supports(BlockFormat format) const;
+    // A texture holding the blocks as they are (a quarter of the memory of RGBA for DXT5).
+    [[nodiscard]] Result<TexturePtr> makeTexture(const CompressedPixels& pixels, float scale) const;
     // A grey copy for locked buttons; made once per texture and kept while the texture lives.
     [[nodiscard]] TexturePtr desaturated(const TexturePtr& texture);
 
@@ -82,6 +87,13 @@ private:
     void trimTargetPool();
 
     SDL_Renderer* _renderer;
+    // The driver's entry for compressed uploads; null where no block format is supported.
+    using CompressedTexImage = void (*)(unsigned target, int level, unsigned format, int width, int height,
+                                        int border, int size, const void* data);
+    using GetError = unsigned (*)();
+    CompressedTexImage _compressedTexImage = nullptr;
+    GetError _getError = nullptr;
+    bool _dxt5 = false;
     struct GreyEntry {
         std::weak_ptr<const Texture> source;
         TexturePtr grey;

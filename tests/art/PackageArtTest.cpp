@@ -267,13 +267,16 @@ protected:
         FolderContents image = readFolder(packageDir() / "image", true);
         startUp->names.insert(image.names.begin(), image.names.end());
         games = new FolderContents(readFolder(packageDir() / "games", false));
+        flags = new FolderContents(readFolder(packageDir() / "flags", false));
     }
     static void TearDownTestSuite() {
         delete startUp;
         delete games;
+        delete flags;
     }
     static inline FolderContents* startUp = nullptr;
     static inline FolderContents* games = nullptr;
+    static inline FolderContents* flags = nullptr;
 };
 
 TEST_F(PackageArt, EveryStartUpPictureIsInAStartUpFolderExactlyOnce) {
@@ -291,14 +294,17 @@ TEST_F(PackageArt, GamePicturesAreInTheGameFolderAndNeverShadowAStartUpName) {
     }
 }
 
-TEST_F(PackageArt, EveryNationHasItsFlagByteForByte) {
+TEST_F(PackageArt, EveryNationHasItsFlagByteForByteInTheFlagFolder) {
     // The app's own list, so a nation added there without a flag fails here.
     ASSERT_EQ(app::NationCode::INFO().size(), 195u);
     for (const app::NationInfo& nation : app::NationCode::INFO()) {
-        EXPECT_EQ(startUp->names.count(app::NationCode::flagName(nation.code)), 1u) << nation.eng;
+        EXPECT_EQ(flags->names.count(app::NationCode::flagName(nation.code)), 1u) << nation.eng;
+        EXPECT_EQ(startUp->names.count(app::NationCode::flagName(nation.code)), 0u)
+            << "the start loads no flag (a build folder older than the flag folder still holds "
+               "package/atlas/atlas_flags_*: delete them)";
     }
     // The precomposed spelling must not sneak in through normalisation.
-    EXPECT_EQ(startUp->names.count("flag_C\xC3\xB4teD'Ivoire"), 0u);
+    EXPECT_EQ(flags->names.count("flag_C\xC3\xB4teD'Ivoire"), 0u);
 }
 
 // The main menu lays its two rows of large buttons 0.21 of the stage height apart, at 0.85 on a
@@ -331,6 +337,7 @@ TEST_F(PackageArt, TheFlagsFillOnePage) {
 TEST_F(PackageArt, PagesAreWithinSizeMatchTheirPngAndHoldTheirRegions) {
     std::vector<PageInfo> pages = startUp->pages;
     pages.insert(pages.end(), games->pages.begin(), games->pages.end());
+    pages.insert(pages.end(), flags->pages.begin(), flags->pages.end());
     FolderContents chapter = readFolder(packageDir() / "conversation", false);
     pages.insert(pages.end(), chapter.pages.begin(), chapter.pages.end());
     ASSERT_FALSE(pages.empty());

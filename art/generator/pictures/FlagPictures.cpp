@@ -63,7 +63,7 @@ void addFlagPictures(Registry& r, const std::string& flagDir, const std::string&
             continue;
         }
         Picture& p = addPicture(
-            r, RECIPE, "flag_" + eng, FLAG_W, FLAG_H, START_ATLAS_FOLDER, "atlas_flags",
+            r, RECIPE, "flag_" + eng, FLAG_W, FLAG_H, FLAG_ATLAS_FOLDER, "atlas_flags",
             [svg](cairo_t* cr) { drawFlag(cr, *svg); }, Trim::No);
         p.extraKey = Hash().add(*svg).value();
     }

@@ -15,6 +15,9 @@ Picture& addPicture(Registry& registry, const std::string& recipe, const std::st
                     Trim trim = Trim::Yes);
 
 inline const char* START_ATLAS_FOLDER = "atlas";
+// Flags are shown only by the screens of the nation list, the boards and profiles, which ask for
+// this folder when they open; the start does not load it.
+inline const char* FLAG_ATLAS_FOLDER = "flags";
 inline const char* UI_ATLAS = "atlas_ui";
 inline const char* SCENE_ATLAS = "atlas_scene";
 

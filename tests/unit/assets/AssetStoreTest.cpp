@@ -1,11 +1,16 @@
 #include "engine/assets/AssetStore.h"
 
+#include "engine/assets/CompressedPicture.h"
 #include "engine/core/Video.h"
+#include "engine/display/Image.h"
 #include "engine/display/PngFile.h"
 #include "engine/display/Renderer.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -65,6 +70,54 @@ struct AssetStoreTest : ::testing::Test {
                              {"frameH", 10}},
                         })}};
         write(folder + "/" + name + ".json", d.dump());
+    }
+
+    // A GPU-ready copy beside a PNG, of one solid colour (so that a drawing tells which was used),
+    // recording `sourceHash` as the PNG it was made from.
+    void writeCopy(const std::string& png, std::uint16_t rgb565, const std::string& sourceHash) {
+        Pixels size = *readPngFile((root / png).string());
+        CompressedPixels copy{size.width, size.height, BlockFormat::Dxt5, {}};
+        // A DXT5 block: opaque alpha, then colour 0 twice with every index 0.
+        const std::uint8_t block[16] = {255,
+                                        255,
+                                        0,
+                                        0,
+                                        0,
+                                        0,
+                                        0,
+                                        0,
+                                        static_cast<std::uint8_t>(rgb565 & 0xFF),
+                                        static_cast<std::uint8_t>(rgb565 >> 8),
+                                        static_cast<std::uint8_t>(rgb565 & 0xFF),
+                                        static_cast<std::uint8_t>(rgb565 >> 8),
+                                        0,
+                                        0,
+                                        0,
+                                        0};
+        for (std::size_t i = 0; i < CompressedPixels::blockBytes(size.width, size.height, copy.format);
+             i += 16)
+            copy.blocks.insert(copy.blocks.end(), block, block + 16);
+        ASSERT_TRUE(writeGzipFile(compressedCopyName((root / png).string()), writeKtx(copy, sourceHash)));
+    }
+    std::string hashOf(const std::string& relative) {
+        std::ifstream in(root / relative, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        return pictureHash(bytes);
+    }
+    // The colour a texture draws in (its top-left pixel).
+    std::array<int, 3> drawnColour(const TexturePtr& texture) {
+        Node holder;
+        holder.emplaceChild<Image>(texture);
+        auto pixels = renderer->capture(holder, {0, 0, 1, 1}, 2, 2);
+        EXPECT_TRUE(pixels) << pixels.error().message;
+        return {pixels->rgba[0], pixels->rgba[1], pixels->rgba[2]};
+    }
+    void pumpUntil(const std::function<bool()>& done) {
+        while (!done()) {
+            tasks.drain();
+            std::this_thread::yield();
+        }
     }
 
     // Drains the task queue until the load completes (the decoding runs on helper threads).
@@ -217,6 +270,98 @@ TEST_F(AssetStoreTest, QueuedLoadsRunInTurnAndAClearedQueueLoadsNothing) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
     EXPECT_NE(store->texture("two"), nullptr);
+}
+
+TEST_F(AssetStoreTest, AQueuedLoadMakesAPageAFrameUnlessItLoadsBehindAStillScreen) {
+    for (int i = 0; i < 4; ++i)
+        writeAtlas("atlas", "atlas_p" + std::to_string(i), 16);
+    write("json/a.json", "{}");
+    store->setUploadBudget(16 * 16 * 4); // one page
+    for (UploadPace pace : {UploadPace::PagePerFrame, UploadPace::AsDecoded}) {
+        SCOPED_TRACE(pace == UploadPace::PagePerFrame ? "page per frame" : "as decoded");
+        for (const auto& name : store->atlasNames())
+            store->releaseAtlas(name);
+        store->enqueueFolder("atlas");
+        store->enqueueFolder("json");
+        bool done = false;
+        store->loadQueue(
+            nullptr, [&](const auto&) { done = true; }, pace);
+        std::size_t most = 0, before = 0;
+        pumpUntil([&] {
+            std::size_t now = store->atlasNames().size();
+            most = std::max(most, now - before);
+            before = now;
+            return done;
+        });
+        EXPECT_EQ(store->atlasNames().size(), 4u);
+        EXPECT_NE(store->json("a"), nullptr);
+        if (pace == UploadPace::PagePerFrame)
+            EXPECT_EQ(most, 1u) << "pages made in one frame";
+    }
+}
+
+TEST_F(AssetStoreTest, AFolderAskedForLoadsOnceAndEveryCallerHearsWhenItIsThere) {
+    writeAtlas("flags", "atlas_flags_0", 16);
+    writePicture("atlas/ui.png", 4, 4);
+    store->enqueueFolder("atlas");
+    ASSERT_TRUE(load().empty());
+
+    int heard = 0;
+    store->requireFolder("flags", [&](const auto& errors) {
+        EXPECT_TRUE(errors.empty());
+        ++heard;
+    });
+    store->requireFolder("flags", [&](const auto&) { ++heard; }); // while on its way: no second load
+    EXPECT_EQ(heard, 0) << "never inside the call";
+    EXPECT_FALSE(store->isFolderLoaded("flags"));
+    pumpUntil([&] { return heard == 2; });
+    EXPECT_TRUE(store->isFolderLoaded("flags"));
+    EXPECT_TRUE(store->region("atlas_flags_0_icon"));
+
+    // Already there (asked for, or loaded with the start folders): heard at the next drain.
+    for (const char* folder : {"flags", "atlas"}) {
+        bool there = false;
+        store->requireFolder(folder, [&](const auto&) { there = true; });
+        EXPECT_FALSE(there);
+        tasks.drain();
+        EXPECT_TRUE(there) << folder;
+    }
+
+    // Releasing a folder takes only what it brought; asking again loads it again.
+    store->releaseFolder("flags");
+    EXPECT_FALSE(store->region("atlas_flags_0_icon"));
+    EXPECT_FALSE(store->isFolderLoaded("flags"));
+    EXPECT_NE(store->texture("ui"), nullptr);
+    std::vector<std::string> problems;
+    bool missingHeard = false;
+    store->requireFolder("nowhere", [&](const auto& errors) {
+        problems = errors;
+        missingHeard = true;
+    });
+    pumpUntil([&] { return missingHeard; });
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("nowhere: folder not found"), std::string::npos);
+}
+
+TEST_F(AssetStoreTest, AGpuReadyCopyIsUsedOnlyWhenItWasMadeFromThePngBesideIt) {
+    if (!renderer->supports(BlockFormat::Dxt5))
+        GTEST_SKIP() << "this GL driver does not sample DXT5";
+    constexpr std::uint16_t RED = 0xF800;
+    writePicture("image/fresh.png", 8, 8); // grey 200, as every test picture
+    writePicture("image/stale.png", 8, 8);
+    writeAtlas("atlas", "atlas_main", 16);
+    writeCopy("image/fresh.png", RED, hashOf("image/fresh.png"));
+    writeCopy("image/stale.png", RED, "0123456789abcdef"); // made from an earlier picture
+    writeCopy("atlas/atlas_main.png", RED, hashOf("atlas/atlas_main.png"));
+    std::ofstream(root / "image/broken.ktx.gz") << "not gzip"; // no PNG beside it: never read
+    store->enqueueFolder("image");
+    store->enqueueFolder("atlas");
+    ASSERT_TRUE(load().empty());
+    const std::array<int, 3> red{255, 0, 0}, grey{200, 200, 200};
+    EXPECT_EQ(drawnColour(store->texture("fresh")), red);
+    EXPECT_EQ(drawnColour(store->texture("stale")), grey) << "a stale copy gives way to its PNG";
+    EXPECT_EQ(drawnColour(store->texture("atlas_main")), red);
+    EXPECT_FLOAT_EQ(store->region("atlas_main_icon")->width(), 4.0f);
 }
 
 TEST_F(AssetStoreTest, DestroyingTheStoreMidLoadIsSafe) {
