@@ -4,6 +4,7 @@
 #include "engine/input/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/MemoryKeyValueStore.h"
+#include "engine/text/Fonts.h"
 #include "src/Root.h"
 #include "src/app/AppSettings.h"
 #include "src/app/LocalSaveData.h"
@@ -17,6 +18,8 @@ OV_Grammar_M::OV_Grammar_M(engine::Application& application, Options options)
     : Node("ovGrammarM") {
     sizeStage(application);
 
+    // Names learners type may hold characters the embedded font leaves out.
+    engine::Fonts::setFallbackFile((options.installFolder / engine::Fonts::FALLBACK_FILE).string());
     _assets = std::make_unique<engine::AssetStore>(application.renderer(), application.tasks(),
                                                    options.installFolder.string());
     for (const char* folder : {"atlas", "json", "image"})

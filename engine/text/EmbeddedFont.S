@@ -1,4 +1,4 @@
-/* The embedded font file: Noto Sans CJK Medium (a collection; the Korean face is used). */
+/* The embedded font file: the Korean face of Noto Sans CJK Medium, cut down at build time. */
 #if defined(__APPLE__)
     .const_data
     .globl _ov_embedded_font_start

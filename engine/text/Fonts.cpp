@@ -1,8 +1,11 @@
 #include "engine/text/Fonts.h"
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include <SDL_ttf.h>
 
@@ -13,7 +16,9 @@ namespace engine {
 
 namespace {
 
-constexpr int KOREAN_FACE = 1; // the collection holds JP, KR, SC, TC, HK
+constexpr const char* EMBEDDED_FAMILY = "NotoSansCJK";
+constexpr const char* FALLBACK_FAMILY = "NotoSansCJK (full face)";
+constexpr int COVERAGE_PROBE_SIZE = 16; // any size answers which glyphs a face has
 
 struct FontDeleter {
     void operator()(TTF_Font* font) const {
@@ -30,6 +35,9 @@ struct Family {
 struct FontState {
     std::map<std::string, Family, std::less<>> families;
     std::map<std::tuple<std::string, int, bool>, std::unique_ptr<TTF_Font, FontDeleter>> opened;
+    std::string fallbackPath;
+    std::vector<unsigned char> fallbackBytes; // read once; the opened sizes point into it
+    bool fallbackTried = false;
 };
 
 FontState& state() {
@@ -51,7 +59,73 @@ TTF_Font* open(const Family& family, int pixelSize, bool bold) {
     return font;
 }
 
+// The next code point of UTF-8 text; a broken byte reads as itself.
+char32_t nextCodePoint(std::string_view text, std::size_t& at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    int extra = lead < 0x80           ? 0
+                : (lead >> 5) == 0x6  ? 1
+                : (lead >> 4) == 0xE  ? 2
+                : (lead >> 3) == 0x1E ? 3
+                                      : 0;
+    if (at + extra >= text.size() + (extra ? 0 : 1)) {
+        ++at;
+        return lead;
+    }
+    char32_t c = extra ? lead & (0x3F >> extra) : lead;
+    for (int k = 1; k <= extra; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    at += extra + 1;
+    return c;
+}
+
+bool readFallback(FontState& s) {
+    if (s.fallbackTried)
+        return !s.fallbackBytes.empty();
+    s.fallbackTried = true;
+    std::ifstream in(s.fallbackPath, std::ios::binary);
+    if (s.fallbackPath.empty() || !in)
+        return false;
+    s.fallbackBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (s.fallbackBytes.empty())
+        return false;
+    s.families[FALLBACK_FAMILY] = Family{s.fallbackBytes, 0};
+    return true;
+}
+
 } // namespace
+
+void Fonts::setFallbackFile(std::string path) {
+    auto& s = state();
+    if (path == s.fallbackPath)
+        return;
+    s.fallbackPath = std::move(path);
+    s.fallbackTried = false;
+}
+
+bool Fonts::embeddedHas(char32_t character) {
+    TTF_Font* font = Fonts::font(EMBEDDED_FAMILY, COVERAGE_PROBE_SIZE, false);
+    return font && TTF_GlyphIsProvided32(font, character) != 0;
+}
+
+std::string Fonts::familyFor(std::string_view family, std::string_view utf8) {
+    auto& s = state();
+    bool embedded = family == EMBEDDED_FAMILY || !s.families.contains(family);
+    if (!embedded || s.fallbackPath.empty())
+        return std::string(family);
+    for (std::size_t at = 0; at < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[at]) < 0x80) {
+            ++at; // every ASCII character is in the subset
+            continue;
+        }
+        char32_t c = nextCodePoint(utf8, at);
+        // Combining marks are drawn composed with the letter before them.
+        if (c >= 0x300 && c <= 0x36F)
+            continue;
+        if (!embeddedHas(c))
+            return readFallback(s) ? std::string(FALLBACK_FAMILY) : std::string(family);
+    }
+    return std::string(family);
+}
 
 std::span<const unsigned char> Fonts::embeddedFontBytes() {
     return {ov_embedded_font_start, static_cast<std::size_t>(ov_embedded_font_end - ov_embedded_font_start)};
@@ -64,18 +138,18 @@ void Fonts::registerFamily(std::string family, std::span<const unsigned char> by
 }
 
 bool Fonts::hasFamily(std::string_view family) {
-    return family == "NotoSansCJK" || state().families.contains(family);
+    return family == EMBEDDED_FAMILY || state().families.contains(family);
 }
 
 TTF_Font* Fonts::font(std::string_view family, int pixelSize, bool bold) {
     auto& s = state();
     pixelSize = std::max(pixelSize, 1);
     auto known = s.families.find(family);
-    std::string key = known != s.families.end() ? std::string(family) : std::string("NotoSansCJK");
+    std::string key = known != s.families.end() ? std::string(family) : std::string(EMBEDDED_FAMILY);
     auto id = std::make_tuple(key, pixelSize, bold);
     if (auto it = s.opened.find(id); it != s.opened.end())
         return it->second.get();
-    Family chosen = known != s.families.end() ? known->second : Family{embeddedFontBytes(), KOREAN_FACE};
+    Family chosen = known != s.families.end() ? known->second : Family{embeddedFontBytes(), 0};
     TTF_Font* font = open(chosen, pixelSize, bold);
     if (!font)
         return nullptr;
@@ -84,8 +158,11 @@ TTF_Font* Fonts::font(std::string_view family, int pixelSize, bool bold) {
 }
 
 void Fonts::resetForTests() {
-    state().opened.clear();
-    state().families.clear();
+    auto& s = state();
+    s.opened.clear();
+    s.families.clear();
+    s.fallbackPath.clear();
+    s.fallbackTried = false;
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 // Fonts: the font families of the process, opened per pixel size on demand. The embedded Noto
-// Sans CJK Medium (Korean face) is always there as "NotoSansCJK". UI thread only.
+// Sans CJK KR Medium, cut down at build time to the characters the application shows, is always
+// there as "NotoSansCJK"; texts with other characters (names typed in Hanja or kana) are laid out
+// in the full face, read from the installation folder the first time one is met. UI thread only.
 #pragma once
 
 #include "engine/core/Result.h"
@@ -26,7 +28,18 @@ public:
     [[nodiscard]] static TTF_Font* font(std::string_view family, int pixelSize, bool bold);
     [[nodiscard]] static std::span<const unsigned char> embeddedFontBytes();
 
-    // Closes every opened size and forgets registered families (the embedded one stays).
+    // The full face, relative to the installation folder.
+    static constexpr const char* FALLBACK_FILE = "font/NotoSansCJKkr-Medium.otf";
+    // Where the full face is; read only when a text needs it. Empty: no fallback.
+    static void setFallbackFile(std::string path);
+    // The family to lay `utf8` out in: `family` itself, or the full face when `family` is the
+    // embedded one and lacks a character of the text (and the full face can be read).
+    [[nodiscard]] static std::string familyFor(std::string_view family, std::string_view utf8);
+    // Whether the embedded face has a glyph for the character.
+    [[nodiscard]] static bool embeddedHas(char32_t character);
+
+    // Closes every opened size and forgets registered families and the fallback (the embedded
+    // face stays).
     static void resetForTests();
 };
 

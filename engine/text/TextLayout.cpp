@@ -169,10 +169,17 @@ private:
 
 } // namespace
 
-TextLayout TextLayout::build(const std::vector<TextRun>& runs, const TextFormat& format,
+TextLayout TextLayout::build(const std::vector<TextRun>& runs, const TextFormat& requested,
                              std::optional<float> wrapWidth) {
     TextLayout layout;
-    layout._format = format;
+    layout._format = requested;
+    std::string all;
+    for (const auto& run : runs)
+        all += run.text;
+    // A character the embedded face lacks sends the whole text to the full face, which draws the
+    // rest exactly alike.
+    layout._format.font = Fonts::familyFor(requested.font, all);
+    const TextFormat& format = layout._format;
     if (wrapWidth && *wrapWidth <= 0.0f)
         wrapWidth.reset();
     LineBuilder builder(format, wrapWidth);
