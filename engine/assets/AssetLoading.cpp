@@ -137,7 +137,7 @@ std::optional<CompressedPixels> compressedCopy(const fs::path& png, const std::v
     auto bytes = readGzipFile(copy.string());
     if (!bytes)
         return std::nullopt;
-    auto picture = readKtx(*bytes, shown(copy, root));
+    auto picture = readKtx(std::move(*bytes), shown(copy, root));
     if (!picture || picture->sourceHash != pictureHash(pngBytes))
         return std::nullopt; // a stale or damaged copy: the PNG is the truth
     return std::move(picture->pixels);

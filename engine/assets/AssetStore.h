@@ -44,7 +44,7 @@ public:
     // as RGBA), so that a load never stalls the frames that animate meanwhile.
     static constexpr std::size_t UPLOAD_BYTES_PER_FRAME = 16u << 20;
     // Decoded pictures waiting for their upload are held to this much; helpers wait for room.
-    static constexpr std::size_t DECODED_BYTES_AHEAD = 32u << 20;
+    static constexpr std::size_t DECODED_BYTES_AHEAD = 24u << 20;
 
     // `root` is the installation folder; folders are queued relative to it.
     AssetStore(Renderer& renderer, UiTaskQueue& tasks, std::string root);

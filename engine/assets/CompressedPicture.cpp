@@ -1,7 +1,9 @@
 #include "engine/assets/CompressedPicture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <zlib.h>
 
@@ -69,7 +71,16 @@ std::string pictureHash(std::span<const std::uint8_t> pngBytes) {
     return out;
 }
 
-Result<CompressedPicture> readKtx(std::span<const std::uint8_t> bytes, const std::string& name) {
+namespace {
+
+// The picture a KTX file describes, without its blocks, and where they lie in the file.
+struct Parsed {
+    CompressedPicture picture;
+    std::size_t blocksAt = 0;
+    std::size_t blockBytes = 0;
+};
+
+Result<Parsed> parseKtx(std::span<const std::uint8_t> bytes, const std::string& name) {
     if (bytes.size() < HEADER_BYTES || !std::equal(IDENTIFIER.begin(), IDENTIFIER.end(), bytes.begin()))
         return Error{name + ": not a KTX 1.1 file"};
     if (readU32(bytes, 12) != ENDIANNESS)
@@ -83,20 +94,41 @@ Result<CompressedPicture> readKtx(std::span<const std::uint8_t> bytes, const std
         return Error{name + ": KTX file is not one flat picture of a sensible size"};
     if (h.keyValueBytes > bytes.size() - HEADER_BYTES - 4)
         return Error{name + ": KTX file is cut short"};
-    CompressedPicture picture;
-    picture.sourceHash = valueOf(bytes.subspan(HEADER_BYTES, h.keyValueBytes), HASH_KEY);
+    Parsed parsed;
+    parsed.picture.sourceHash = valueOf(bytes.subspan(HEADER_BYTES, h.keyValueBytes), HASH_KEY);
     std::size_t at = HEADER_BYTES + h.keyValueBytes;
     std::uint32_t imageBytes = readU32(bytes, at);
-    auto& pixels = picture.pixels;
+    auto& pixels = parsed.picture.pixels;
     pixels.width = static_cast<int>(h.pixelWidth);
     pixels.height = static_cast<int>(h.pixelHeight);
     pixels.format = static_cast<BlockFormat>(h.glInternalFormat);
-    std::size_t want = CompressedPixels::blockBytes(pixels.width, pixels.height, pixels.format);
-    if (imageBytes != want || bytes.size() - at - 4 < want)
+    parsed.blockBytes = CompressedPixels::blockBytes(pixels.width, pixels.height, pixels.format);
+    parsed.blocksAt = at + 4;
+    if (imageBytes != parsed.blockBytes || bytes.size() - parsed.blocksAt < parsed.blockBytes)
         return Error{name + ": KTX file is cut short"};
-    pixels.blocks.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                         bytes.begin() + static_cast<std::ptrdiff_t>(at + 4 + want));
-    return picture;
+    return parsed;
+}
+
+} // namespace
+
+Result<CompressedPicture> readKtx(std::span<const std::uint8_t> bytes, const std::string& name) {
+    auto parsed = parseKtx(bytes, name);
+    if (!parsed)
+        return parsed.error();
+    auto first = bytes.begin() + static_cast<std::ptrdiff_t>(parsed->blocksAt);
+    parsed->picture.pixels.blocks.assign(first, first + static_cast<std::ptrdiff_t>(parsed->blockBytes));
+    return std::move(parsed->picture);
+}
+
+Result<CompressedPicture> readKtx(std::vector<std::uint8_t>&& bytes, const std::string& name) {
+    auto parsed = parseKtx(bytes, name);
+    if (!parsed)
+        return parsed.error();
+    // The blocks stay where they were read: a page is never held twice.
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(parsed->blocksAt));
+    bytes.resize(parsed->blockBytes);
+    parsed->picture.pixels.blocks = std::move(bytes);
+    return std::move(parsed->picture);
 }
 
 std::vector<std::uint8_t> writeKtx(const CompressedPixels& pixels, std::string_view sourceHash) {
@@ -129,6 +161,21 @@ std::vector<std::uint8_t> writeKtx(const CompressedPixels& pixels, std::string_v
     return out;
 }
 
+namespace {
+
+// The size a gzip file inflates to, from its trailer (modulo 4 GiB: a hint, not a promise).
+std::size_t gzipSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() < 18)
+        return 0;
+    in.seekg(-4, std::ios::end);
+    std::uint8_t b[4] = {};
+    in.read(reinterpret_cast<char*>(b), 4);
+    return std::size_t{b[0]} | std::size_t{b[1]} << 8 | std::size_t{b[2]} << 16 | std::size_t{b[3]} << 24;
+}
+
+} // namespace
+
 std::string compressedCopyName(const std::string& pngPath) {
     std::string base = pngPath.size() > 4 ? pngPath.substr(0, pngPath.size() - 4) : pngPath;
     return base + ".ktx.gz";
@@ -140,6 +187,7 @@ std::optional<std::vector<std::uint8_t>> readGzipFile(const std::string& path) {
         return std::nullopt;
     gzbuffer(file.get(), 1 << 17);
     std::vector<std::uint8_t> out;
+    out.reserve(std::min<std::size_t>(gzipSize(path), 256u << 20));
     std::size_t size = 0;
     for (;;) {
         out.resize(size + (1 << 20));

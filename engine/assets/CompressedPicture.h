@@ -26,6 +26,8 @@ struct CompressedPicture {
 
 // `name` names the file in messages. Only the block formats of BlockFormat are accepted.
 [[nodiscard]] Result<CompressedPicture> readKtx(std::span<const std::uint8_t> bytes, const std::string& name);
+// The same, keeping the file's own buffer for the blocks.
+[[nodiscard]] Result<CompressedPicture> readKtx(std::vector<std::uint8_t>&& bytes, const std::string& name);
 [[nodiscard]] std::vector<std::uint8_t> writeKtx(const CompressedPixels& pixels, std::string_view sourceHash);
 
 // The copy's file name beside a PNG.

@@ -16,6 +16,9 @@
 #include <string>
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -127,6 +130,12 @@ void exitAt(engine::Application& application, const engine::Node& root, app::Sta
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // The asset store decodes on helper threads and frees on the UI thread; with an arena per
+    // thread glibc keeps each helper's freed pictures to itself, tens of MiB that the next
+    // decode on another thread cannot reuse. One arena lets every picture reuse the last one's room.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     auto parsed =
         app::parseShellOptions({argv + 1, static_cast<std::size_t>(argc - 1)}, std::getenv("OV_SERVER_URL"));
     if (!parsed) {
