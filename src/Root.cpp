@@ -132,8 +132,9 @@ void Root::start(engine::AssetStore& assets) {
     addLayers(assets);
     Services::publish(_owned);
     _viewControl->start();
-    assets.loadQueue(nullptr,
-                     lifetime().guard([this](const std::vector<std::string>&) { onAssetsLoaded(); }));
+    // Only the embedded logo shows meanwhile, so textures are made as fast as they decode.
+    assets.loadQueue(nullptr, lifetime().guard([this](const std::vector<std::string>&) { onAssetsLoaded(); }),
+                     engine::UploadPace::AsDecoded);
     const auto width = static_cast<float>(AppSettings::width);
     const auto height = static_cast<float>(AppSettings::height);
     _spinner = &emplaceChild<LoadingSpinner>(_app.animator());

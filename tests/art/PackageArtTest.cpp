@@ -328,7 +328,7 @@ TEST_F(PackageArt, TheMainMenuButtonsAreAtMost210UnitsHigh) {
 // Flags are drawn at most 42 x 28 (the profile's name bar); stored at the art's 2x, all 195 take
 // one page.
 TEST_F(PackageArt, TheFlagsFillOnePage) {
-    auto flagPages = std::count_if(startUp->pages.begin(), startUp->pages.end(), [](const PageInfo& page) {
+    auto flagPages = std::count_if(flags->pages.begin(), flags->pages.end(), [](const PageInfo& page) {
         return page.atlasName.rfind("atlas_flags_", 0) == 0;
     });
     EXPECT_EQ(flagPages, 1);
