@@ -125,7 +125,8 @@ Renderer::Renderer(SDL_Renderer* renderer)
         _compressedTexImage =
             reinterpret_cast<CompressedTexImage>(SDL_GL_GetProcAddress("glCompressedTexImage2D"));
         _getError = reinterpret_cast<GetError>(SDL_GL_GetProcAddress("glGetError"));
-        _dxt5 = _compressedTexImage && _getError && SDL_GL_ExtensionSupported("GL_EXT_texture_compression_s3tc");
+        _dxt5 =
+            _compressedTexImage && _getError && SDL_GL_ExtensionSupported("GL_EXT_texture_compression_s3tc");
     }
 }
 
@@ -178,7 +179,8 @@ Result<TexturePtr> Renderer::makeTexture(const CompressedPixels& pixels, float s
     unsigned error = _getError();
     SDL_GL_UnbindTexture(texture.get());
     if (error != 0)
-        return Error{"texture: the GPU refused the compressed picture (GL error " + std::to_string(error) + ")"};
+        return Error{"texture: the GPU refused the compressed picture (GL error " + std::to_string(error) +
+                     ")"};
     return TexturePtr(std::make_shared<Texture>(std::move(texture), pixels.width, pixels.height, scale));
 }
 
