@@ -82,8 +82,23 @@ void PopUpDialog::setLabelCancelButton(const std::string& label) {
         _cancel->setLabel(label);
 }
 
+void PopUpDialog::setBody(std::unique_ptr<engine::Node> body) {
+    if (_body)
+        (void)removeChild(*_body);
+    _body = body ? &addChild(std::move(body)) : nullptr;
+    layout();
+}
+
 void PopUpDialog::layout() {
-    float buttonsY = CONTENT_Y + MARGIN + _content->textHeight() + MARGIN;
+    float contentY = CONTENT_Y + MARGIN;
+    if (_body) {
+        const engine::Rect bounds = _body->localBounds();
+        _body->setPosition((WIDTH - bounds.width) / 2 - bounds.x, contentY - bounds.y);
+        contentY += bounds.height + (_content->text().empty() ? 0.0f : MARGIN);
+    }
+    _content->setY(contentY);
+    const float contentHeight = _content->text().empty() ? 0.0f : _content->textHeight();
+    float buttonsY = contentY + contentHeight + MARGIN;
     if (_cancel) {
         _confirm->setPosition(CONFIRM_X, buttonsY);
         _cancel->setPosition(CANCEL_X, buttonsY);

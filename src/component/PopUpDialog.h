@@ -5,6 +5,7 @@
 #include "engine/display/Node.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
 
     void setLabelConfirmButton(const std::string& label);
     void setLabelCancelButton(const std::string& label);
+    // A node shown centred between the title and the content text (a score bar).
+    void setBody(std::unique_ptr<engine::Node> body);
     void setConfirmCallback(std::function<void()> callback) { _confirmCallback = std::move(callback); }
     void setCancelCallback(std::function<void()> callback) { _cancelCallback = std::move(callback); }
 
@@ -57,6 +60,7 @@ private:
     engine::NineSlice* _background = nullptr;
     engine::Label* _title = nullptr;
     engine::Label* _content = nullptr;
+    engine::Node* _body = nullptr;
     engine::Button* _confirm = nullptr;
     engine::Button* _cancel = nullptr;
     std::function<void()> _confirmCallback;

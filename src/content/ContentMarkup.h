@@ -42,6 +42,9 @@ public:
     // The same without its braces.
     static std::string blockText(std::string_view text);
     static std::string fontOpenTag(std::uint32_t color);
+    // Content text made safe to hand to the rich-text renderer as plain words: "<", ">" and "&"
+    // become entities.
+    static std::string escapeHtml(std::string_view text);
 };
 
 } // namespace app

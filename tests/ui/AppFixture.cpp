@@ -101,7 +101,7 @@ void AppFixture::boot(bool wait, engine::DeviceProfile profile) {
             http.emplace(application.tasks());
             Services::Platform services;
             services.calendar = &calendar;
-            services.random = &random;
+            services.random = randomSource;
             services.http = &*http;
             services.audio = &*audio;
             services.device = &device;

@@ -40,6 +40,9 @@ struct AppFixture : ::testing::Test {
     engine::FakeDevice device;
     engine::ManualCalendar calendar{1'767'000'000'000};
     engine::ScriptedRandom random{{0.1, 0.5, 0.9, 0.3, 0.7}};
+    // What the app draws from; a test that needs orders which do not repeat seeds one instead.
+    engine::SeededRandom seeded{20240611};
+    engine::Random* randomSource = &random;
     engine::PngPictureCodec codec;
     OV_Grammar_M* entry = nullptr;
     // Last, so the tree goes before the services it uses.

@@ -61,3 +61,7 @@ TEST(ContentMarkup, Blocks) {
     EXPECT_EQ(ContentMarkup::blockText("} backwards {"), "");
     EXPECT_EQ(ContentMarkup::bracesToColor("{x}", 0xF19143), "<font color=\"#F19143\">x</font>");
 }
+
+TEST(ContentMarkup, EscapedTextShowsItsTagsAsWords) {
+    EXPECT_EQ(ContentMarkup::escapeHtml("A: <b>&</b> 네"), "A: &lt;b&gt;&amp;&lt;/b&gt; 네");
+}

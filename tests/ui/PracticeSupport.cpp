@@ -1,0 +1,165 @@
+#include "tests/ui/PracticeSupport.h"
+
+#include "engine/testing/UiDriver.h"
+#include "engine/ui/ScrollContainer.h"
+#include "src/component/BlockQuestionItem.h"
+#include "src/component/ChoiceQuestionItem.h"
+#include "src/component/NumberedOption.h"
+#include "src/component/WordBlockButton.h"
+#include "src/content/PracticeContent.h"
+#include "tests/ui/AppFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace app::testing {
+
+namespace {
+
+// Search the blocks for an order that builds `target` (whitespace removed) from `count` blocks.
+bool buildFrom(const std::vector<WordBlockButton*>& blocks, const std::string& target, std::size_t at,
+               int left, std::vector<bool>& used, std::vector<WordBlockButton*>& order) {
+    if (left == 0)
+        return at == target.size();
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::string piece = PracticeContent::withoutWhitespace(blocks[i]->text());
+        if (used[i] || target.compare(at, piece.size(), piece) != 0)
+            continue;
+        used[i] = true;
+        order.push_back(blocks[i]);
+        if (buildFrom(blocks, target, at + piece.size(), left - 1, used, order))
+            return true;
+        order.pop_back();
+        used[i] = false;
+    }
+    return false;
+}
+
+std::string lineOf(const std::vector<WordBlockButton*>& order) {
+    std::string line;
+    for (const auto* block : order)
+        line += block->text();
+    return line;
+}
+
+} // namespace
+
+void copyPackageJson(const std::filesystem::path& install, const std::vector<std::string>& names) {
+    const char* package = std::getenv("OV_PACKAGE_DIR");
+    ASSERT_NE(package, nullptr) << "OV_PACKAGE_DIR names the built installation folder";
+    for (const auto& name : names) {
+        std::error_code error;
+        std::filesystem::copy_file(std::filesystem::path(package) / "json" / (name + ".json"),
+                                   install / "json" / (name + ".json"),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        ASSERT_FALSE(error) << name << ": " << error.message();
+    }
+}
+
+void writePracticePictures(const std::filesystem::path& install) {
+    const auto image = install / "image";
+    struct Picture {
+        std::string name;
+        int width;
+        int height;
+        std::uint32_t rgb;
+    };
+    std::vector<Picture> pictures = {
+        {"questionNumber_n", 56, 56, 0xFFFFFF}, {"questionNumber_s", 56, 56, 0xF19143},
+        {"prt_block_n", 120, 64, 0xFFFFFF},     {"prt_block_s", 120, 64, 0xE3F6F8},
+        {"marking_right", 96, 96, 0x00BCD4},    {"marking_wrong", 96, 96, 0xF19143},
+        {"prt_dotLine", 40, 8, 0xD7CFC2},       {"prt_answerLine", 400, 12, 0x54A6BB},
+        {"prt_scoreBar", 420, 60, 0xF1ECE4},    {"prt_scoreFill", 420, 60, 0xFFB135},
+        {"btn_expCheck", 260, 84, 0x00BCD4},    {"prt_btn_check", 260, 84, 0x00BCD4},
+        {"grammar_1_3(2)", 300, 180, 0xE3F6F8}, {"prt_txt_a", 50, 50, 0x54A6BB},
+        {"prt_txt_b", 50, 50, 0xF19143},        {"prt_optionList", 600, 120, 0xFBF8F3},
+        {"topBarBg", 640, 150, 0x00BCD4},       {"navigator_n", 28, 28, 0xFFFFFF},
+        {"navigator_s", 28, 28, 0xF19143},
+    };
+    for (int k = 1; k <= 20; ++k)
+        pictures.push_back({"exp_number" + std::to_string(k), 56, 56, 0x54A6BB});
+    for (const auto& p : pictures)
+        writePicture(image, p.name, p.width, p.height, p.rgb);
+}
+
+engine::Status reveal(engine::testing::UiDriver& ui, engine::ScrollContainer& list, engine::Node& node) {
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        const engine::Rect target = node.bounds(&list.content());
+        const float top = list.scrollPosition().y;
+        const float view = list.viewSize().y;
+        const bool fits = target.height <= view;
+        if (target.y >= top && (fits ? target.bottom() <= top + view : target.y < top + view / 2))
+            return {};
+        const float offset = fits ? target.y + target.height / 2 - (top + view / 2) : target.y - top - 20;
+        const float step = std::clamp(offset, -view * 0.35f, view * 0.35f);
+        const engine::Vec2 middle = list.localToGlobal({list.viewSize().x / 2, view / 2});
+        // Slowly, so that the list hardly carries on after the finger lifts.
+        ui.drag(middle, {middle.x, middle.y - step}, engine::Seconds{0.8});
+        ui.advance(1.5);
+    }
+    return engine::Error{"could not scroll " + node.name() + " into view"};
+}
+
+engine::Status answer(engine::testing::UiDriver& ui, engine::ScrollContainer& list,
+                      ChoiceQuestionItem& question, Answer how) {
+    const auto& options = question.question().options;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (options[i].isCorrect != (how == Answer::Right))
+            continue;
+        if (auto shown = reveal(ui, list, question.option(i)); !shown)
+            return shown;
+        auto tapped = ui.tap(question.option(i));
+        ui.advance(0.1);
+        return tapped;
+    }
+    return engine::Error{question.name() + " has no " + (how == Answer::Right ? "right" : "wrong") +
+                         " option"};
+}
+
+std::vector<WordBlockButton*> blocksFor(const BlockQuestionItem& question, Answer how) {
+    const auto& blocks = question.blocks();
+    const int count = question.item().exNum;
+    for (const auto& accepted : question.item().accepted) {
+        std::vector<bool> used(blocks.size(), false);
+        std::vector<WordBlockButton*> order;
+        if (!buildFrom(blocks, accepted, 0, count, used, order))
+            continue;
+        if (how == Answer::Right)
+            return order;
+        // Turned around, or a block traded for one the answer leaves out.
+        std::reverse(order.begin(), order.end());
+        if (!question.item().isRight(lineOf(order)))
+            return order;
+        std::reverse(order.begin(), order.end());
+        for (auto* other : blocks) {
+            if (std::find(order.begin(), order.end(), other) != order.end())
+                continue;
+            auto traded = order;
+            traded.back() = other;
+            if (!question.item().isRight(lineOf(traded)))
+                return traded;
+        }
+    }
+    return {};
+}
+
+engine::Status answer(engine::testing::UiDriver& ui, engine::ScrollContainer& list,
+                      BlockQuestionItem& question, Answer how) {
+    const auto order = blocksFor(question, how);
+    if (order.empty() && question.item().exNum > 0)
+        return engine::Error{question.name() + ": no " + (how == Answer::Right ? "right" : "wrong") +
+                             " order of its blocks"};
+    for (auto* block : order) {
+        if (auto shown = reveal(ui, list, *block); !shown)
+            return shown;
+        if (auto tapped = ui.tap(*block); !tapped)
+            return tapped;
+        ui.advance(0.1);
+    }
+    return {};
+}
+
+} // namespace app::testing
