@@ -15,6 +15,7 @@
 #include "engine/ui/UiContext.h"
 #include "src/ViewControl.h"
 #include "src/app/AppSettings.h"
+#include "src/app/AttendanceManager.h"
 #include "src/app/CacheData.h"
 #include "src/app/ItemManager.h"
 #include "src/app/LocalSaveData.h"
@@ -29,9 +30,12 @@
 #include "src/component/ProfileBar.h"
 #include "src/component/ToastManager.h"
 #include "src/net/NetManager.h"
+#include "src/net/NetSettings.h"
 #include "src/theme/CustomTheme.h"
 #include "src/utils/DateUtils.h"
+#include "src/utils/ShuffleArray.h"
 #include "src/utils/SoundManager.h"
+#include "src/utils/UploadPostHelper.h"
 
 namespace app {
 
@@ -68,6 +72,21 @@ Root* Root::_instance = nullptr;
 
 ViewControl* Root::viewControl() {
     return _instance ? _instance->_viewControl : nullptr;
+}
+
+void Root::resetForTests() {
+    Services::resetForTests();
+    AppSettings::resetForTests();
+    CacheData::resetForTests();
+    LocalSaveData::resetForTests();
+    AttendanceManager::resetForTests();
+    ItemManager::resetForTests();
+    NetManager::resetForTests();
+    NetSettings::resetForTests();
+    DateUtils::resetForTests();
+    UploadPostHelper::resetForTests();
+    ShuffleArray::resetForTests();
+    EmbedAssets::resetForTests();
 }
 
 Root::Root(engine::Application& application, engine::AssetStore& assets)

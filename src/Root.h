@@ -49,6 +49,11 @@ public:
     // The navigation stack, for the shell and tests; screens raise events instead.
     [[nodiscard]] static ViewControl* viewControl();
 
+    // Clears every process-wide static of the application (services, settings, run state, the
+    // save record, the client, the managers' tables, the embedded pictures), so that a test or a
+    // tour part that boots the application again starts as a fresh process would.
+    static void resetForTests();
+
     [[nodiscard]] std::string describe() const override { return "Root"; }
 
 private:

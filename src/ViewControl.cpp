@@ -5,6 +5,8 @@
 #include "src/view/MainView.h"
 #include "src/view/PlaceholderView.h"
 
+#include <map>
+
 namespace app {
 
 namespace {
@@ -19,6 +21,22 @@ std::pair<std::string, Route> push(const char* event, const char* screen) {
 
 std::pair<std::string, Route> back() {
     return {C::COMPLETE, Route::pop()};
+}
+
+template <typename Screen>
+std::unique_ptr<engine::Screen> make(engine::UiContext& ui) {
+    return std::make_unique<Screen>(ui);
+}
+
+using ScreenMaker = std::unique_ptr<engine::Screen> (*)(engine::UiContext&);
+
+// The screens that exist, one line each; every other id of the table shows its placeholder.
+const std::map<std::string, ScreenMaker, std::less<>>& builtScreens() {
+    static const std::map<std::string, ScreenMaker, std::less<>> screens = {
+        {V::INTRO_VIEW, &make<IntroView>},
+        {V::MAIN_VIEW, &make<MainView>},
+    };
+    return screens;
 }
 
 } // namespace
@@ -96,10 +114,8 @@ std::unique_ptr<engine::Screen> ViewControl::makeScreen(const std::string& id) {
         if (auto screen = _factory(id))
             return screen;
     }
-    if (id == ViewID::INTRO_VIEW)
-        return std::make_unique<IntroView>(_ui);
-    if (id == ViewID::MAIN_VIEW)
-        return std::make_unique<MainView>(_ui);
+    if (auto built = builtScreens().find(id); built != builtScreens().end())
+        return built->second(_ui);
     return makePlaceholder(_ui, id);
 }
 

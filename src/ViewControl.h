@@ -21,7 +21,8 @@ public:
     };
     [[nodiscard]] static const std::vector<Row>& TABLE();
 
-    // Makes the screen of a registered id, or null to leave the id to the built-in screens.
+    // Makes the screen of a registered id, or null to leave the id to the built screens (the table
+    // in ViewControl.cpp, one line per screen) and the placeholders. Tests use it to stand in.
     using ScreenFactory = std::function<std::unique_ptr<engine::Screen>(const std::string& id)>;
 
     ViewControl(engine::UiContext& ui, float width, float height, ScreenFactory factory = nullptr);

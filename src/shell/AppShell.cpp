@@ -8,24 +8,12 @@
 #include "engine/platform/PngPictureCodec.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SdlAudioPlayer.h"
-#include "engine/testing/UiDriver.h"
-#include "engine/ui/PopUpManager.h"
 #include "src/OV_Grammar_M.h"
 #include "src/Root.h"
-#include "src/ViewControl.h"
-#include "src/app/AppSettings.h"
-#include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
-#include "src/component/BackGroundManager.h"
-#include "src/component/LoadingContainer.h"
-#include "src/component/PopUpDialog.h"
-#include "src/component/ToastManager.h"
 #include "src/net/DesktopSignInService.h"
 #include "src/net/NetSettings.h"
-#include "src/shell/DevOfflineProfile.h"
-#include "src/shell/MainMenuShot.h"
-#include "src/shell/TourApp.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -123,110 +111,6 @@ std::vector<std::string> assetProblems(const engine::Node& app) {
     if (auto* desktop = dynamic_cast<const DesktopApp*>(&app))
         return desktop->entry().assets().errors();
     return {};
-}
-
-engine::Result<std::vector<std::string>> writeAppShots(const std::string& dir,
-                                                       const engine::DeviceProfile& device,
-                                                       const std::filesystem::path& installFolder) {
-    std::vector<std::string> written;
-    auto tour = TourApp::boot(device, installFolder);
-    if (!tour)
-        return tour.error();
-    auto& ui = (*tour)->ui();
-    OV_Grammar_M* entry = &(*tour)->entry();
-    auto shot = [&](const std::string& name) -> engine::Status {
-        std::string path = dir + "/" + name + ".png";
-        if (auto status = ui.screenshot(path); !status)
-            return status;
-        written.push_back(path);
-        return {};
-    };
-    auto finish = [&](engine::Status status) -> engine::Result<std::vector<std::string>> {
-        for (const auto& problem : entry->assets().errors())
-            std::fprintf(stderr, "ov-grammar: %s\n", problem.c_str());
-        tour->reset();
-        if (!status)
-            return status.error();
-        return written;
-    };
-
-    // The embedded logo shows while the folders load.
-    ui.advance(0.1);
-    if (auto s = shot("introView-logo"); !s)
-        return finish(s);
-    if (auto loaded = ui.pumpUntil([&] { return entry->root().hasLoadedAssets(); }); !loaded)
-        return finish(loaded);
-    ui.advance(0.2);
-    if (auto s = shot("introView-title"); !s)
-        return finish(s);
-
-    // The menu once the avatar has entered, with the first sign-in's notice; the back key's question.
-    (void)dev::storeProfilePicture(ui.app().renderer(), *Services::avatar());
-    ui.advance(2.0);
-    if (auto s = shot("mainView"); !s)
-        return finish(s);
-    ui.back();
-    ui.advance(0.6);
-    if (auto s = shot("mainView-exit"); !s)
-        return finish(s);
-    Services::popUps()->removeAllPopUps();
-
-    // The signed-in learner goes on to the main menu, over the scenery.
-    ui.advance(1.5);
-    auto& bg = *Services::bgManager();
-    const auto height = static_cast<float>(AppSettings::height);
-    bg.showBottomCloud(height - 330);
-    bg.showMainBg(0, 280);
-    ui.advance(2.5);
-    if (auto s = shot("mainView-background"); !s)
-        return finish(s);
-    bg.showBottomBgForCommView();
-    ui.advance(1.5);
-    if (auto s = shot("mainView-background-rise"); !s)
-        return finish(s);
-    bg.hideBottomBgForCommView();
-    ui.advance(1.5);
-
-    const TextTable& texts = Services::SYS_TXT();
-    PopUpDialog::show(*Services::ui(), texts["INFO"], texts["WARN_EXIT"]);
-    ui.advance(0.6);
-    if (auto s = shot("mainView-dialog"); !s)
-        return finish(s);
-    Services::popUps()->removeAllPopUps();
-    PopUpDialog::show(*Services::ui(), texts["INFO"], texts["INFO_CONN"], PopUpDialog::ForConfirm::Yes);
-    ui.advance(0.6);
-    if (auto s = shot("mainView-dialog-confirm"); !s)
-        return finish(s);
-    Services::popUps()->removeAllPopUps();
-
-    Services::toastManager()->showItem(
-        {{"historyGold", "출석 보상 (50G)"}, {"historyGold", "10일 누적 출석 보상 (200G)"}});
-    ui.advance(0.8);
-    if (auto s = shot("mainView-toast"); !s)
-        return finish(s);
-    ui.advance(3.5);
-
-    auto& loading = *Services::loadingInd();
-    loading.setY(height * 0.8f);
-    loading.start();
-    ui.advance(0.3);
-    if (auto s = shot("mainView-loading"); !s)
-        return finish(s);
-    loading.stop();
-
-    Services::toggleLoadingSpinner(true);
-    ui.advance(0.3);
-    if (auto s = shot("mainView-spinner"); !s)
-        return finish(s);
-    Services::toggleLoadingSpinner(false);
-    auto done = finish({});
-    if (!done)
-        return done;
-    const std::string tablet = dir + "/mainView-tablet.png";
-    if (auto s = writeMainMenuShot(tablet, *engine::findDeviceProfile("tablet"), installFolder); !s)
-        return s.error();
-    done->push_back(tablet);
-    return done;
 }
 
 } // namespace app

@@ -1,5 +1,5 @@
 // AppShell: the desktop shell's side of the application: the real platform services installed
-// in Root, the application booted on them, and the headless screenshot tour.
+// in Services and the application booted on them. The screenshot tour is in tour/Tour.h.
 #pragma once
 
 #include "engine/core/DeviceProfile.h"
@@ -34,12 +34,5 @@ struct AppShellOptions {
 
 // Problems the application's asset store met in the installation folder (for the shell to report).
 [[nodiscard]] std::vector<std::string> assetProblems(const engine::Node& app);
-
-// Boots the application headless on stand-in services (a fresh save record, no network) and writes
-// one PNG per step of the tour into `dir`, each named after the screen it shows and its state
-// ("introView-title.png"). Returns the paths written.
-[[nodiscard]] engine::Result<std::vector<std::string>>
-writeAppShots(const std::string& dir, const engine::DeviceProfile& device,
-              const std::filesystem::path& installFolder);
 
 } // namespace app

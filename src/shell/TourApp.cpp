@@ -2,6 +2,7 @@
 
 #include "engine/input/Application.h"
 #include "engine/platform/Calendar.h"
+#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/FakeAudioPlayer.h"
 #include "engine/platform/FakeDevice.h"
 #include "engine/platform/FakeHttpClient.h"
@@ -10,17 +11,22 @@
 #include "engine/platform/Random.h"
 #include "engine/testing/UiDriver.h"
 #include "src/OV_Grammar_M.h"
+#include "src/Root.h"
 #include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
+#include "src/net/NetSettings.h"
 #include "src/shell/DevOfflineProfile.h"
+
+#include <optional>
 
 namespace app {
 
 struct TourApp::StandIns {
     explicit StandIns(engine::UiTaskQueue& tasks)
-        : http(tasks)
+        : fakeHttp(tasks)
         , audio(tasks) {}
-    engine::FakeHttpClient http;
+    engine::FakeHttpClient fakeHttp;
+    std::optional<engine::CurlHttpClient> curl;
     engine::FakeAudioPlayer audio;
     engine::FakeDevice device;
     engine::ManualCalendar calendar{1'767'225'600'000, "Asia/Seoul"};
@@ -32,16 +38,20 @@ TourApp::TourApp(Key) {}
 
 TourApp::~TourApp() {
     _driver.reset();
-    Services::resetForTests();
-    LocalSaveData::resetForTests();
+    Root::resetForTests();
 }
 
 engine::Result<std::unique_ptr<TourApp>> TourApp::boot(const engine::DeviceProfile& device,
-                                                       const std::filesystem::path& installFolder) {
-    // A learner signed in on this device: the tour passes the intro and reaches the main menu.
+                                                       const std::filesystem::path& installFolder,
+                                                       Learner learner, const std::string& serverUrl) {
     LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
-    if (auto stored = dev::storeOfflineProfile("학습자"); !stored)
-        return stored.error();
+    // A learner signed in on this device passes the intro and reaches the main menu.
+    if (learner == Learner::SignedIn) {
+        if (auto stored = dev::storeOfflineProfile("학습자"); !stored)
+            return stored.error();
+    }
+    if (!serverUrl.empty())
+        NetSettings::pointAtServer(serverUrl);
 
     auto tour = std::make_unique<TourApp>(Key{});
     TourApp& self = *tour;
@@ -52,7 +62,14 @@ engine::Result<std::unique_ptr<TourApp>> TourApp::boot(const engine::DeviceProfi
             Services::Platform installed;
             installed.calendar = &s.calendar;
             installed.random = &s.random;
-            installed.http = &s.http;
+            installed.http = &s.fakeHttp;
+            if (!serverUrl.empty()) {
+                s.curl.emplace(application.tasks());
+                installed.http = &*s.curl;
+                application.loop().pumpNetwork = [&curl = *s.curl] {
+                    curl.pump();
+                };
+            }
             installed.audio = &s.audio;
             installed.device = &s.device;
             installed.codec = &s.codec;

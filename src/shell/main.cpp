@@ -7,6 +7,7 @@
 #include "src/shell/DevOfflineProfile.h"
 #include "src/shell/ShellOptions.h"
 #include "src/shell/gallery/GalleryScene.h"
+#include "src/shell/tour/Tour.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -87,7 +88,8 @@ int writeGalleryShots(const app::ShellOptions& options) {
 int writeShots(const app::ShellOptions& options) {
     std::error_code ignored;
     std::filesystem::create_directories(*options.shotsDir, ignored);
-    auto shots = app::writeAppShots(*options.shotsDir, options.device, *options.dataDir);
+    // The tour runs without a network, so every run draws the same pictures.
+    auto shots = app::runTour(*options.shotsDir, options.device, *options.dataDir);
     if (!shots) {
         std::fprintf(stderr, "ov-grammar: %s\n", shots.error().message.c_str());
         return 1;

@@ -4,14 +4,14 @@
 #include "engine/text/Fonts.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
-#include "src/app/AppSettings.h"
-#include "src/app/CacheData.h"
 #include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
 #include "src/app/ViewID.h"
-#include "src/component/EmbedAssets.h"
 #include "src/net/NetManager.h"
+#include "src/net/NetSettings.h"
+#include "tests/server/ServerProcess.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -47,13 +47,11 @@ void writePicture(const std::filesystem::path& folder, const std::string& name, 
     out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
 }
 
+AppFixture::AppFixture() = default;
+AppFixture::~AppFixture() = default;
+
 void AppFixture::SetUp() {
-    AppSettings::resetForTests();
-    CacheData::resetForTests();
-    Services::resetForTests();
-    LocalSaveData::resetForTests();
-    NetManager::resetForTests();
-    EmbedAssets::resetForTests();
+    Root::resetForTests();
     for (const char* folder : {"atlas", "json"})
         std::filesystem::create_directories(install.path / folder);
     auto image = install.path / "image";
@@ -82,14 +80,40 @@ void AppFixture::SetUp() {
 
 void AppFixture::TearDown() {
     driver.reset();
-    Services::resetForTests();
-    LocalSaveData::resetForTests();
-    NetManager::resetForTests();
-    EmbedAssets::resetForTests();
+    Root::resetForTests();
 }
 
 void AppFixture::useMemorySaveRecord() {
     LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
+}
+
+void AppFixture::useSqliteSaveRecord() {
+    auto opened = LocalSaveData::init(saveFolder.path);
+    ASSERT_TRUE(opened) << opened.error().message;
+}
+
+void AppFixture::usePackage() {
+    const char* folder = std::getenv("OV_PACKAGE_DIR");
+    if (!folder || !std::filesystem::exists(std::filesystem::path(folder) / "atlas"))
+        GTEST_SKIP() << "no built installation folder";
+    _package = folder;
+}
+
+void AppFixture::useStandInServer() {
+    std::string why;
+    server = server::testing::ServerProcess::start({"--data", serverData.path.string()}, &why);
+    ASSERT_NE(server, nullptr) << why;
+    NetSettings::pointAtServer("http://127.0.0.1:" + std::to_string(server->port()));
+}
+
+void AppFixture::useRealServices() {
+    usePackage();
+    useSqliteSaveRecord();
+    useStandInServer();
+}
+
+const std::filesystem::path& AppFixture::installFolder() const {
+    return _package ? *_package : install.path;
 }
 
 void AppFixture::boot(bool wait, engine::DeviceProfile profile) {
@@ -103,12 +127,20 @@ void AppFixture::boot(bool wait, engine::DeviceProfile profile) {
             services.calendar = &calendar;
             services.random = randomSource;
             services.http = &*http;
+            if (server) {
+                curl.emplace(application.tasks());
+                services.http = &*curl;
+                application.loop().pumpNetwork = [this] {
+                    curl->pump();
+                };
+            }
             services.audio = &*audio;
             services.device = &device;
             services.codec = &codec;
-            services.installFolder = install.path;
+            services.installFolder = installFolder();
             Services::install(services);
-            auto made = std::make_unique<OV_Grammar_M>(application, OV_Grammar_M::Options{install.path, {}});
+            auto made =
+                std::make_unique<OV_Grammar_M>(application, OV_Grammar_M::Options{installFolder(), {}});
             entry = made.get();
             return made;
         },

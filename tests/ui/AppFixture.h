@@ -1,8 +1,11 @@
-// Boots the real application headless on fake services and a small installation folder of plain
-// pictures, so flows run through the driver's real touch path in milliseconds.
+// Boots the real application headless for the flows and screen tests. By default on fake services
+// and a small installation folder of plain pictures, so flows run through the driver's real touch
+// path in milliseconds; a screen test asks for the real pieces it needs before boot(): the built
+// installation folder, a SQLite save record in a temp folder, the stand-in server on loopback.
 #pragma once
 
 #include "engine/platform/Calendar.h"
+#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/FakeAudioPlayer.h"
 #include "engine/platform/FakeDevice.h"
 #include "engine/platform/FakeHttpClient.h"
@@ -17,6 +20,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+namespace server::testing {
+class ServerProcess;
+}
 
 namespace app::testing {
 
@@ -34,9 +41,16 @@ void writePicture(const std::filesystem::path& folder, const std::string& name, 
                   std::uint32_t rgb);
 
 struct AppFixture : ::testing::Test {
+    AppFixture();
+    ~AppFixture() override;
+
     TempFolder install;
+    TempFolder saveFolder;
+    TempFolder serverData;
+    std::unique_ptr<server::testing::ServerProcess> server;
     std::optional<engine::FakeAudioPlayer> audio;
     std::optional<engine::FakeHttpClient> http;
+    std::optional<engine::CurlHttpClient> curl; // with the stand-in server
     engine::FakeDevice device;
     engine::ManualCalendar calendar{1'767'000'000'000};
     engine::ScriptedRandom random{{0.1, 0.5, 0.9, 0.3, 0.7}};
@@ -53,6 +67,17 @@ struct AppFixture : ::testing::Test {
 
     // A save record in memory; tests write keys before boot to play a returning learner.
     void useMemorySaveRecord();
+    // The save record in SQLite, in saveFolder, as the desktop keeps it.
+    void useSqliteSaveRecord();
+    // The installation folder the build wrote (OV_PACKAGE_DIR) instead of the plain pictures;
+    // skips the test where there is none.
+    void usePackage();
+    // A stand-in server of its own on a loopback port, with its data in serverData; the client
+    // reaches it through curl, pumped every frame, and ui().pumpUntil waits for its replies.
+    void useStandInServer();
+    // All three: the application as it runs on a desktop, on a fresh learner's machine.
+    void useRealServices();
+    [[nodiscard]] const std::filesystem::path& installFolder() const;
     // Boots the application; with `waitForAssets` until the start-up folders have loaded.
     void boot(bool waitForAssets = true, engine::DeviceProfile profile = engine::defaultDeviceProfile());
     void waitForAssets();
@@ -61,6 +86,9 @@ struct AppFixture : ::testing::Test {
     void bootSignedInOnPlaceholders();
     [[nodiscard]] std::string activeScreen() const;
     [[nodiscard]] engine::testing::UiDriver& ui() { return *driver; }
+
+private:
+    std::optional<std::filesystem::path> _package;
 };
 
 } // namespace app::testing

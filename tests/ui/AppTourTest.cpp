@@ -2,6 +2,7 @@
 // installation folder, where every step writes its picture under a stable name.
 #include "src/shell/AppShell.h"
 #include "src/shell/ShellOptions.h"
+#include "src/shell/tour/Tour.h"
 #include "tests/ui/AppFixture.h"
 
 #include <cstdlib>
@@ -14,7 +15,7 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
     if (!package || !std::filesystem::exists(std::filesystem::path(package) / "atlas"))
         GTEST_SKIP() << "no built installation folder";
     TempFolder shots;
-    auto written = writeAppShots(shots.path.string(), engine::defaultDeviceProfile(), package);
+    auto written = runTour(shots.path, engine::defaultDeviceProfile(), package);
     ASSERT_TRUE(written) << written.error().message;
     std::vector<std::string> names;
     for (const auto& path : *written) {

@@ -13,6 +13,7 @@
 #include "src/app/ViewID.h"
 #include "src/component/LoadingContainer.h"
 #include "src/component/PopUpDialog.h"
+#include "src/net/NetManager.h"
 #include "src/utils/SoundManager.h"
 #include "src/view/IntroView.h"
 #include "tests/ui/AppFixture.h"
@@ -298,6 +299,44 @@ TEST_F(Sound, TheMusicLoopsOnItsOwnChannel) {
     EXPECT_TRUE(audio->currentClip());
     SoundManager::stopGameBgm();
     EXPECT_FALSE(audio->music());
+}
+
+} // namespace
+} // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+// The application as a desktop runs it: the built package, the SQLite record and a stand-in
+// server of its own, with the client's replies typed all the way through.
+TEST_F(StartUp, RunsOnThePackageTheSqliteRecordAndItsOwnStandInServer) {
+    useRealServices();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_TRUE(LocalSaveData::setSignInState(2));
+    ASSERT_TRUE(LocalSaveData::setUsername("하늘"));
+    boot();
+    ui().advance(1.5);
+    ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
+    EXPECT_FALSE(std::filesystem::is_empty(saveFolder.path)) << "the record lives in SQLite";
+
+    std::optional<engine::Result<Registration>> registered;
+    Services::net().registerUser("google-77", "하늘", "ko", 162, "0,0,0,0,0,0,0,0,-1,-1,-1,-1,-1", "google",
+                                 [&](engine::Result<Registration> done) { registered = std::move(done); });
+    ASSERT_TRUE(ui().pumpUntil([&] { return registered.has_value(); }));
+    ASSERT_TRUE(*registered) << registered->error().message;
+    NetManager::UNIQ_ID = (*registered)->uniqId;
+
+    // Going to the background sends the balances without waiting.
+    ASSERT_TRUE(LocalSaveData::setGold(1234));
+    Root::instance()->onDeactivate();
+    ASSERT_TRUE(ui().pumpUntil([&] { return curl->pendingCount() == 0; }));
+    std::optional<engine::Result<std::optional<UserRecord>>> user;
+    Services::net().getUser("google-77", [&](auto done) { user = std::move(done); });
+    ASSERT_TRUE(ui().pumpUntil([&] { return user.has_value(); }));
+    ASSERT_TRUE(*user && user->value()) << "the server knows the learner";
+    EXPECT_EQ((*user)->value().gold, 1234);
+    EXPECT_EQ((*user)->value().uniqId, *NetManager::UNIQ_ID);
 }
 
 } // namespace

@@ -1,0 +1,86 @@
+// Tour: the screenshot tour of `scripts/run --shots DIR`, one part per screen, each in its own
+// file and run in the order of TourParts.inc. Every part starts on a freshly booted application
+// (at the intro, or on the settled main menu) and reaches its screens the way a learner does, by
+// taps through the UI driver, writing <screenId>[-state][-device].png.
+//
+// Adding a screen's part: write src/shell/tour/<Screen>Tour.cpp defining
+//   engine::Status <screen>Tour(TourContext& tour)
+// and add its line to TourParts.inc.
+#pragma once
+
+#include "engine/core/DeviceProfile.h"
+#include "engine/core/Result.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::testing {
+class UiDriver;
+}
+
+namespace app {
+
+class OV_Grammar_M;
+
+enum class TourStart {
+    // A learner signed in on this device, just booted: the intro shows its logo while the
+    // start-up folders load.
+    Intro,
+    // Nobody signed in on this device, just booted: the intro goes on to sign-in.
+    FirstStart,
+    // A learner signed in on this device, on the main menu: the avatar has entered and the first
+    // sign-in notice is showing.
+    MainMenu,
+};
+
+class TourContext {
+public:
+    TourContext(engine::testing::UiDriver& ui, OV_Grammar_M& entry, std::filesystem::path dir,
+                std::string deviceSuffix);
+
+    [[nodiscard]] engine::testing::UiDriver& ui() { return _ui; }
+    [[nodiscard]] OV_Grammar_M& entry() { return _entry; }
+
+    // Writes <name>[-device].png (name: "<screenId>[-state]") and notes its path.
+    [[nodiscard]] engine::Status shot(const std::string& name);
+    // Taps the node of that name through the real touch path, then lets `settle` seconds pass.
+    [[nodiscard]] engine::Status tap(std::string_view name, double settle = 0.6);
+    // Presses the device's back key, then lets `settle` seconds pass.
+    void back(double settle = 0.6);
+    // Fails unless the navigator's top screen is `screenId`.
+    [[nodiscard]] engine::Status expectScreen(std::string_view screenId) const;
+
+    [[nodiscard]] const std::vector<std::string>& written() const { return _written; }
+
+private:
+    engine::testing::UiDriver& _ui;
+    OV_Grammar_M& _entry;
+    std::filesystem::path _dir;
+    std::string _deviceSuffix;
+    std::vector<std::string> _written;
+};
+
+using TourStep = engine::Status (*)(TourContext& tour);
+
+struct TourPart {
+    const char* name; // the part's function, for messages
+    TourStart start;
+    TourStep run;
+    // A device profile the part always runs on ("tablet"), whose name its shots then end with;
+    // empty: the tour's own device, and no suffix.
+    const char* device;
+};
+
+// The parts in the order they run.
+[[nodiscard]] const std::vector<TourPart>& tourParts();
+
+// Runs every part, each on a fresh application booted on stand-in services (no network unless
+// `serverUrl` names a server), and returns the paths written.
+[[nodiscard]] engine::Result<std::vector<std::string>> runTour(const std::filesystem::path& dir,
+                                                               const engine::DeviceProfile& device,
+                                                               const std::filesystem::path& installFolder,
+                                                               const std::string& serverUrl = {});
+
+} // namespace app
