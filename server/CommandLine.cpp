@@ -52,7 +52,7 @@ Result<Options> withValue(Options options, std::string_view arg, std::string_vie
         const auto limits = [&]() -> std::pair<long long, long long> {
             if (arg == "--io-threads" || arg == "--workers")
                 return {1, 64};
-            if (arg == "--header-timeout" || arg == "--idle-timeout")
+            if (arg == "--header-timeout" || arg == "--body-timeout" || arg == "--idle-timeout")
                 return {1, 3600};
             return {1, 1'000'000};
         }();
@@ -69,6 +69,8 @@ Result<Options> withValue(Options options, std::string_view arg, std::string_vie
             options.maxConnectionsPerAddress = static_cast<std::size_t>(*n);
         else if (arg == "--header-timeout")
             options.headerTimeout = seconds(*n);
+        else if (arg == "--body-timeout")
+            options.bodyTimeout = seconds(*n);
         else
             options.idleTimeout = seconds(*n);
     }
@@ -78,7 +80,7 @@ Result<Options> withValue(Options options, std::string_view arg, std::string_vie
 constexpr std::string_view VALUED_ARGUMENTS[] = {
     "--listen",         "--data",         "--postgres",        "--audit-log",
     "--trusted-proxy",  "--workers",      "--max-connections", "--max-connections-per-address",
-    "--header-timeout", "--idle-timeout", "--io-threads"};
+    "--header-timeout", "--body-timeout", "--idle-timeout",    "--io-threads"};
 
 } // namespace
 
@@ -105,6 +107,7 @@ std::string usage() {
            "  --max-connections N  open connections at most (default 10000)\n"
            "  --max-connections-per-address N   from one client address (default 256)\n"
            "  --header-timeout S   a request's head must arrive within S seconds (default 10)\n"
+           "  --body-timeout S     a request's body must arrive within S seconds (default 60)\n"
            "  --idle-timeout S     an idle kept-alive connection closes after S seconds (default 30)\n"
            "  add-portal-user ID   create or replace a portal account; the password is read from\n"
            "                       the first line of standard input\n"

@@ -28,6 +28,7 @@ struct Options {
     std::size_t maxConnections = 10000;
     std::size_t maxConnectionsPerAddress = 256;
     std::chrono::milliseconds headerTimeout{10'000};
+    std::chrono::milliseconds bodyTimeout{60'000};
     std::chrono::milliseconds idleTimeout{30'000};
     std::string portalId;
 };

@@ -140,6 +140,7 @@ ServerOptions serverOptions(const Options& options) {
     server.front.maxConnections = std::min(options.maxConnections, raiseDescriptorLimit());
     server.front.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
     server.front.headerTimeout = options.headerTimeout;
+    server.front.bodyTimeout = options.bodyTimeout;
     server.front.idleTimeout = options.idleTimeout;
     server.front.trustedProxies = options.trustedProxies;
     server.workers = options.workers;

@@ -52,5 +52,42 @@ TEST(Png, RefusesMalformedPictures) {
     }
 }
 
+// The image data must inflate to exactly what the header implies, row by row, and no small file
+// may stand for a huge picture.
+TEST(Png, ImageDataMustMatchTheHeader) {
+    using testing::pngWithImageData;
+    using testing::storedZlib;
+    const std::size_t rowBytes = 1 + 4 * 4; // a filter byte and four RGBA pixels
+    const std::string rows(4 * rowBytes, '\0');
+    std::string badFilter = rows;
+    badFilter[rowBytes] = 5;
+    struct Case {
+        std::string name;
+        std::string png;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"exact", pngWithImageData(4, 4, false, storedZlib(rows)), true},
+        {"one byte short", pngWithImageData(4, 4, false, storedZlib(rows.substr(1))), false},
+        {"one byte more", pngWithImageData(4, 4, false, storedZlib(rows + '\0')), false},
+        {"filter type 5", pngWithImageData(4, 4, false, storedZlib(badFilter)), false},
+        {"random bytes", pngWithImageData(4, 4, false, std::string("\x9c\x1f\x07\xe2\x88\x01\x55\xaa", 8)),
+         false},
+        {"bytes after the stream", pngWithImageData(4, 4, false, storedZlib(rows) + "xyz"), false},
+        {"truncated stream", pngWithImageData(4, 4, false, storedZlib(rows).substr(0, 20)), false},
+        // A 1 x 1 picture whose data inflates to 200 MiB: stopped after the first window.
+        {"inflation bomb", pngWithImageData(1, 1, false, testing::deflatedZeros(200u << 20)), false},
+        // Adam7 passes of an 8 x 8 RGBA picture: 5 + 5 + 9 + 18 + 34 + 68 + 132 bytes.
+        {"interlaced exact", pngWithImageData(8, 8, true, storedZlib(std::string(271, '\0'))), true},
+        {"interlaced sized as flat", pngWithImageData(8, 8, true, storedZlib(std::string(264, '\0'))), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PngCheck check = checkPng(c.png);
+        EXPECT_EQ(check.info.has_value(), c.accepted) << check.fault;
+    }
+    EXPECT_EQ(expectedImageBytes(PngInfo{8, 8, 8, 6, true}), 271u);
+}
+
 } // namespace
 } // namespace server

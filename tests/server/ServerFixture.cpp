@@ -50,10 +50,13 @@ void ServerFixture::SetUp() {
     startServer();
 }
 
-void ServerFixture::startServer() {
+void ServerFixture::startServer(const std::vector<std::string>& extraArgs) {
     _client.reset();
+    _server.reset();
     std::string why;
-    _server = ServerProcess::start(_storeArgs, &why);
+    std::vector<std::string> args = _storeArgs;
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    _server = ServerProcess::start(args, &why);
     ASSERT_NE(_server, nullptr) << why;
     _client = _server->client();
 }

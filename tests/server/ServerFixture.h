@@ -18,8 +18,8 @@ class ServerFixture : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override;
 
-    // Starts (again) a server on this test's store.
-    void startServer();
+    // Starts (again) a server on this test's store, with any further arguments.
+    void startServer(const std::vector<std::string>& extraArgs = {});
     [[nodiscard]] ServerProcess& process() { return *_server; }
     [[nodiscard]] const std::vector<std::string>& storeArgs() const { return _storeArgs; }
 

@@ -1,6 +1,8 @@
 #include "tests/server/TestPng.h"
 
+#include <algorithm>
 #include <array>
+#include <zlib.h>
 
 namespace server::testing {
 namespace {
@@ -17,7 +19,8 @@ void appendChunk(std::string& png, const std::string& type, const std::string& d
     appendBigEndian(png, crc32(typed));
 }
 
-// zlib stream of stored (uncompressed) deflate blocks.
+} // namespace
+
 std::string storedZlib(const std::string& raw) {
     std::string out{"\x78\x01", 2};
     std::size_t at = 0;
@@ -41,7 +44,44 @@ std::string storedZlib(const std::string& raw) {
     return out;
 }
 
-} // namespace
+std::string deflatedZeros(std::size_t count) {
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    const std::string zeros(64 * 1024, '\0');
+    std::string out;
+    char buffer[64 * 1024];
+    std::size_t left = count;
+    int flush = Z_NO_FLUSH;
+    do {
+        const std::size_t take = std::min(left, zeros.size());
+        left -= take;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        stream.avail_in = static_cast<uInt>(take);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, flush);
+            out.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+std::string pngWithImageData(std::uint32_t width, std::uint32_t height, bool interlaced,
+                             const std::string& imageData) {
+    std::string png{"\x89PNG\r\n\x1a\n", 8};
+    std::string header;
+    appendBigEndian(header, width);
+    appendBigEndian(header, height);
+    header += std::string{"\x08\x06\x00\x00", 4};
+    header.push_back(interlaced ? 1 : 0);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", imageData);
+    appendChunk(png, "IEND", "");
+    return png;
+}
 
 std::uint32_t crc32(std::string_view bytes) {
     std::uint32_t c = 0xFFFFFFFFu;
