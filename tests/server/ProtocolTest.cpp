@@ -114,6 +114,18 @@ TEST_P(ProtocolTest, SecondRegistrationKeepsTheIdAndHandsBackTheLogs) {
             ->body);
     EXPECT_NE(fresh["uniq_id"], id);
     EXPECT_FALSE(fresh.contains("reward")) << "a new account must not wipe the device's own records";
+
+    // The same sign-in id through another provider is someone else's id: refused, nothing changed.
+    Fields otherProvider = registrationFields("orvel-kim", "남의것");
+    for (auto& [name, value] : otherProvider) {
+        if (name == "login_mode")
+            value = "facebook";
+    }
+    auto takeover = upload("/M1/registerUser", otherProvider, "orvel-kim", makePng(142, 142, 3));
+    ASSERT_TRUE(takeover);
+    EXPECT_EQ(takeover->status, 409) << takeover->body;
+    EXPECT_EQ(postJson("/M1/getUser", {{"user_id", "orvel-kim"}})["uname"], "철수2");
+    EXPECT_EQ(_client->Get(("/Grammar/user_pic/" + id + ".png").c_str())->body, makePng(142, 142));
 }
 
 TEST_P(ProtocolTest, ProgressAndGameDataAlwaysCarryEveryKey) {
@@ -320,6 +332,12 @@ TEST_P(ProtocolTest, OtherLearnersAndNameCheckShowOnlyPublicFields) {
     for (const auto& learner : others) {
         EXPECT_EQ(keysOf(learner), (std::set<std::string>{"uniq_id", "uname", "unation", "avt_code"}));
         EXPECT_NE(learner["uniq_id"], me);
+    }
+    // Only a learner the server knows may list the others.
+    for (const std::string stranger : {std::string(32, 'c'), std::string("localuser")}) {
+        auto refused = post("/M1/loadOtherUser", {{"uniq_id", stranger}});
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 404) << stranger;
     }
     EXPECT_EQ(postJson("/M1/checkUname", {{"uname", "너너"}})["available"], false);
     EXPECT_EQ(postJson("/M1/checkUname", {{"uname", "새이름"}})["available"], true);

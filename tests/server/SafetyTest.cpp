@@ -2,6 +2,9 @@
 // confined to server ids, uploads only as bounded PNGs, and the server answering throughout.
 #include "tests/server/ServerFixture.h"
 
+#include <fstream>
+#include <regex>
+
 namespace server::testing {
 namespace {
 
@@ -202,6 +205,135 @@ TEST_P(SafetyTest, MalformedFieldsAreRefused) {
     expectHealthy();
 }
 
+// Texts that show nothing, or that turn and hide the text around them, in every text field.
+TEST_P(SafetyTest, InvisibleAndFormatCharactersAreRefusedInEveryTextField) {
+    // Whole values that show nothing, and characters that are refused wherever they stand.
+    struct Hostile {
+        std::string name;
+        std::string text;
+        bool anywhere;
+    };
+    const std::vector<Hostile> hostile = {
+        {"zero-width spaces", "\u200B\u200B\u200B", true},
+        {"ideographic spaces", "\u3000\u3000", false},
+        {"no-break spaces", "\u00A0\u00A0", false},
+        {"Hangul fillers", "\u3164\u115F\u1160", false},
+        {"braille blank", "\u2800", false},
+        {"variation selectors", "\uFE0F\uFE0F", false},
+        {"lone joiner", "\u200D", false},
+        {"right-to-left override", "abc\u202Edcba", true},
+        {"isolate", "a\u2066b\u2069", true},
+        {"byte order mark", "\uFEFF이름", true},
+        {"soft hyphen", "이\u00ADㄹ", true},
+        {"line separator", "a\u2028b", true},
+        {"noncharacter", "a\uFFFE", true},
+    };
+    struct Field {
+        std::string path;
+        std::string field;
+        httplib::Params others;
+    };
+    const std::vector<Field> fields = {
+        {"/M1/setUserName", "uname", {{"uniq_id", _id}}},
+        {"/M1/checkUname", "uname", {}},
+        {"/M1/getUser", "user_id", {}},
+        {"/addContent", "content", {{"uniq_id", _id}, {"category", "0"}}},
+        {"/addReply", "reply", {{"uniq_id", _id}, {"item_no", "109381"}}},
+    };
+    for (const auto& [name, text, anywhere] : hostile) {
+        for (const auto& field : fields) {
+            SCOPED_TRACE(name + " in " + field.path + " " + field.field);
+            httplib::Params form = field.others;
+            form.emplace(field.field, text);
+            auto result = post(field.path, form);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, 400) << result->body;
+        }
+        SCOPED_TRACE(name + " in registerUser");
+        Fields registration = registrationFields("fb-hidden", text);
+        auto registered = upload("/M1/registerUser", registration, "fb-hidden", makePng(4, 4));
+        ASSERT_TRUE(registered);
+        EXPECT_EQ(registered->status, 400);
+        if (!anywhere)
+            continue;
+        registration = registrationFields("fb-hidden", "숨김");
+        for (auto& [key, value] : registration) {
+            if (key == "device_id")
+                value = "device" + text;
+        }
+        auto device = upload("/M1/registerUser", registration, "fb-hidden", makePng(4, 4));
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->status, 400) << "inside a device id";
+    }
+    // Visible text with joiners inside words and emoji sequences is kept as it is.
+    for (const std::string visible : {"민\u200D수", "👩\u200D💻", "Ana María", "王小明"}) {
+        SCOPED_TRACE(visible);
+        EXPECT_EQ(postJson("/M1/setUserName", {{"uniq_id", _id}, {"uname", visible}})["result"], "ok");
+        EXPECT_EQ(postJson("/M1/getUser", {{"user_id", "fb-safety"}})["uname"], visible);
+    }
+    EXPECT_EQ(postJson("/getReplyList", {{"item_no", "109381"}}).size(), 3u);
+    postJson("/M1/setUserName", {{"uniq_id", _id}, {"uname", "안전"}});
+    expectHealthy();
+}
+
+// Who wrote what and from where, without anything that says who the learner is.
+TEST_P(SafetyTest, WritesAreAuditedWithoutPersonalData) {
+    if (!_data)
+        GTEST_SKIP() << "the audit log lives in the data folder with SQLite";
+    postJson("/M1/setUserGold", {{"uniq_id", _id}, {"gold", "31"}});
+    postJson("/addContent", {{"uniq_id", _id}, {"category", "0"}, {"content", "비밀스러운 글"}});
+    postJson("/getBoardList", {{"page_no", "1"}, {"per_page", "15"}});
+    _client.reset();
+    ASSERT_EQ(process().stop(), 0);
+    std::ifstream in(_data->path() / "audit.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << "registration, gold, post; reads are not audited";
+    const std::regex line(
+        R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z 127\.0\.0\.1 (\S+) (\d{3}) ([0-9a-f]{32}))");
+    const std::vector<std::string> paths = {"/M1/registerUser", "/M1/setUserGold", "/addContent"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(lines[i], parts, line));
+        EXPECT_EQ(parts[1], paths[i]);
+        EXPECT_EQ(parts[2], "200");
+        EXPECT_EQ(parts[3], _id);
+        for (const std::string personal : {"안전", "fb-safety", "debug-mode", "비밀"})
+            EXPECT_EQ(lines[i].find(personal), std::string::npos);
+    }
+}
+
+// What a killed server leaves behind is swept at the next start, and only the server's user can
+// read the data.
+TEST_P(SafetyTest, DataIsOwnerOnlyAndCrashLeftoversAreSwept) {
+    if (!_data)
+        GTEST_SKIP() << "the folder of the SQLite store";
+    namespace fs = std::filesystem;
+    const fs::path pictures = _data->path() / "user_pic";
+    const fs::path leftover = pictures / (_id + ".png.Ab3xYz");
+    const fs::path notOurs = pictures / "notes.txt";
+    std::ofstream(leftover) << "half a picture";
+    std::ofstream(notOurs) << "kept";
+    _client.reset();
+    process().kill();
+    startServer();
+    EXPECT_FALSE(fs::exists(leftover)) << "a temporary picture survived the restart";
+    EXPECT_TRUE(fs::exists(notOurs)) << "only the server's own temporary files are swept";
+    auto mode = [](const fs::path& path) {
+        return fs::status(path).permissions() & fs::perms::all;
+    };
+    EXPECT_EQ(mode(_data->path()), fs::perms::owner_all);
+    EXPECT_EQ(mode(pictures), fs::perms::owner_all);
+    for (const fs::path& file :
+         {_data->path() / "grammar.db", _data->path() / "audit.log", pictures / (_id + ".png")}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(mode(file), fs::perms::owner_read | fs::perms::owner_write);
+    }
+    expectHealthy();
+}
+
 TEST_P(SafetyTest, PicturePathsAcceptOnlyServerIds) {
     const std::vector<std::string> paths = {
         "/Grammar/user_pic/../grammar.db",
@@ -255,6 +387,10 @@ TEST_P(SafetyTest, UploadsMustBeBoundedPngs) {
         {"bytes after IEND", trailing, 400},
         {"too wide", makePng(1025, 1), 400},
         {"over the size limit", huge, 413},
+        {"random image data", pngWithImageData(142, 142, false, std::string(4096, '\x5a')), 400},
+        {"image data for a smaller picture",
+         pngWithImageData(142, 142, false, storedZlib(std::string(100, '\0'))), 400},
+        {"1 x 1 inflating to 200 MiB", pngWithImageData(1, 1, false, deflatedZeros(200u << 20)), 400},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
