@@ -51,7 +51,9 @@ bool isConnectionState(const char* state) {
     return code.starts_with("08") || code == "57P01" || code == "57P02" || code == "57P03";
 }
 
-// Whether the database can be reached; the monitor thread keeps it true to the facts.
+// Whether the database can be reached; the monitor thread keeps it true to the facts. Each
+// return after an outage starts a new generation: a connection older than it is reopened before
+// its next statement, so no request meets a connection that died in the outage.
 class Health {
 public:
     explicit Health(std::string conninfo)
@@ -67,9 +69,15 @@ public:
     }
 
     [[nodiscard]] bool isUp() const { return _up; }
+    [[nodiscard]] std::uint64_t generation() const { return _generation; }
+    // A connection found the database gone: check at once rather than at the next interval.
     void markDown() {
-        if (_up.exchange(false))
-            _changed.notify_all();
+        {
+            std::lock_guard lock(_mutex);
+            _up = false;
+            _checkNow = true;
+        }
+        _changed.notify_all();
     }
 
 private:
@@ -78,13 +86,16 @@ private:
         std::unique_lock lock(_mutex);
         while (!_stopping) {
             const auto wait = _up ? HEALTH_CHECK_INTERVAL : retry;
-            _changed.wait_for(lock, wait, [this] { return _stopping; });
+            _changed.wait_for(lock, wait, [this] { return _stopping || _checkNow; });
             if (_stopping)
                 return;
+            _checkNow = false;
             lock.unlock();
             const bool reachable = probe();
             lock.lock();
             if (reachable) {
+                if (!_up)
+                    ++_generation;
                 _up = true;
                 retry = FIRST_RETRY;
             } else {
@@ -110,8 +121,10 @@ private:
     std::string _conninfo;
     PgConnPtr _probe;
     std::atomic<bool> _up = true;
+    std::atomic<std::uint64_t> _generation = 0;
     std::mutex _mutex;
     std::condition_variable _changed;
+    bool _checkNow = false;
     bool _stopping = false;
     std::thread _thread;
 };
@@ -120,7 +133,8 @@ class PostgresConnection final : public SqlConnection {
 public:
     PostgresConnection(PgConnPtr connection, Health& health)
         : _connection(std::move(connection))
-        , _health(health) {}
+        , _health(health)
+        , _generation(health.generation()) {}
 
     Result<SqlRows> run(std::string_view sql, const std::vector<SqlValue>& params) override {
         if (auto ready = reconnectIfNeeded(); !ready)
@@ -164,13 +178,18 @@ public:
     }
 
 private:
-    // A broken connection is reopened only once the monitor has seen the database again, so
-    // an outage costs each request a check, not a connection attempt.
+    // A broken connection, or one from before an outage, is reopened only once the monitor has
+    // seen the database again, so an outage costs each request a check, not a connection attempt.
     Status reconnectIfNeeded() {
-        if (PQstatus(_connection.get()) == CONNECTION_OK)
+        if (PQstatus(_connection.get()) == CONNECTION_OK && _generation == _health.generation())
             return {};
         if (!_health.isUp())
             return unavailable("postgres: not reachable");
+        return reopen();
+    }
+
+    Status reopen() {
+        _generation = _health.generation();
         PQreset(_connection.get());
         _statements.clear();
         if (PQstatus(_connection.get()) != CONNECTION_OK) {
@@ -202,12 +221,15 @@ private:
                           (result && isConnectionState(PQresultErrorField(result, PG_DIAG_SQLSTATE)));
         if (!lost)
             return Error{message};
-        _health.markDown();
+        // Whether the statement ran is unknown, so it is not tried again: the client is told to.
+        // A connection that merely went stale reopens here; one that cannot says the database is gone.
+        (void)reopen();
         return unavailable(message);
     }
 
     PgConnPtr _connection;
     Health& _health;
+    std::uint64_t _generation = 0;
     std::unordered_map<std::string, std::string> _statements;
 };
 

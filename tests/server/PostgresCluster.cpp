@@ -64,17 +64,28 @@ std::unique_ptr<PostgresCluster> PostgresCluster::start(std::string* why) {
     const bool initialised =
         runAs(asPostgresUser, (BIN_DIR / "initdb").string() + " -D '" + data +
                                   "' -A trust -U postgres -E UTF8 --locale=C --no-sync") == 0;
-    const bool started =
-        initialised && runAs(asPostgresUser, (BIN_DIR / "pg_ctl").string() + " -D '" + data + "' -l '" +
-                                                 (folder / "log").string() + "' -w -t 30 -o \"-p " +
-                                                 std::to_string(port) + " -k '" + folder.string() +
-                                                 "' -c listen_addresses=127.0.0.1 -c fsync=off\" start") == 0;
-    if (!started) {
-        std::filesystem::remove_all(folder);
+    std::unique_ptr<PostgresCluster> cluster(new PostgresCluster(folder, port, asPostgresUser));
+    if (!initialised || !cluster->startServer()) {
         *why = initialised ? "pg_ctl could not start the cluster" : "initdb failed";
         return nullptr;
     }
-    return std::unique_ptr<PostgresCluster>(new PostgresCluster(folder, port, asPostgresUser));
+    return cluster;
+}
+
+bool PostgresCluster::startServer() {
+    return runAs(_asPostgresUser, (BIN_DIR / "pg_ctl").string() + " -D '" + (_folder / "data").string() +
+                                      "' -l '" + (_folder / "log").string() + "' -w -t 30 -o \"-p " +
+                                      std::to_string(_port) + " -k '" + _folder.string() +
+                                      "' -c listen_addresses=127.0.0.1 -c fsync=off\" start") == 0;
+}
+
+bool PostgresCluster::stop() {
+    return runAs(_asPostgresUser, (BIN_DIR / "pg_ctl").string() + " -D '" + (_folder / "data").string() +
+                                      "' -m immediate -w stop") == 0;
+}
+
+bool PostgresCluster::restart() {
+    return startServer();
 }
 
 PostgresCluster::PostgresCluster(std::filesystem::path folder, int port, bool asPostgresUser)
@@ -83,8 +94,7 @@ PostgresCluster::PostgresCluster(std::filesystem::path folder, int port, bool as
     , _asPostgresUser(asPostgresUser) {}
 
 PostgresCluster::~PostgresCluster() {
-    runAs(_asPostgresUser,
-          (BIN_DIR / "pg_ctl").string() + " -D '" + (_folder / "data").string() + "' -m immediate -w stop");
+    stop();
     std::error_code ec;
     std::filesystem::remove_all(_folder, ec);
 }

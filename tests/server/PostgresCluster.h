@@ -19,9 +19,14 @@ public:
     // Creates an empty database and returns its connection string; empty on failure.
     std::string createDatabase(std::string* why);
 
+    // An outage: the cluster goes down at once (as a crash would) and comes back on the same port.
+    bool stop();
+    bool restart();
+
 private:
     PostgresCluster(std::filesystem::path folder, int port, bool asPostgresUser);
     std::string conninfo(const std::string& database) const;
+    bool startServer();
 
     std::filesystem::path _folder;
     int _port = 0;
