@@ -523,9 +523,10 @@ void IoLoop::readFrom(Connection& c) {
     while (c.lingering || c.in.size() < readCap(c)) {
         const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
         if (n > 0) {
-            c.lastProgress = _shared.clock.now();
+            // What comes after our close is thrown away, and does not keep the connection.
             if (c.lingering)
                 continue;
+            c.lastProgress = _shared.clock.now();
             // A kept-alive connection's next request is timed from its first byte; the first
             // request from the connection's start.
             if (c.servedAny && !c.head && !c.busy && !c.hasRequestBytes())
@@ -703,6 +704,7 @@ void IoLoop::flush(Connection& c) {
             // on its way; shut our side and read until the client closes its own.
             ::shutdown(c.fd, SHUT_WR);
             c.lingering = true;
+            c.lastProgress = _shared.clock.now();
             c.in.clear();
         }
         if (c.lingering && c.readClosed) {

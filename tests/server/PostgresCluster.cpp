@@ -1,5 +1,7 @@
 #include "tests/server/PostgresCluster.h"
 
+#include "tests/server/RawConnection.h"
+
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <netinet/in.h>
@@ -11,22 +13,6 @@ namespace server::testing {
 namespace {
 
 const std::filesystem::path BIN_DIR = "/usr/lib/postgresql/15/bin";
-
-int freeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
 
 // Paths here are our own temporary folders, so quoting them in a shell line is safe.
 int runAs(bool asPostgresUser, const std::string& command) {

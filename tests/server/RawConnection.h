@@ -47,6 +47,9 @@ struct RawResponse {
 std::vector<RawResponse> responsesIn(const std::string& bytes);
 std::vector<int> statusesIn(const std::string& bytes);
 
+// A loopback port nothing listens on at the moment of asking.
+int freeLoopbackPort();
+
 // Lets this process open many connections at once (raises the descriptor limit).
 void allowManyConnections();
 
