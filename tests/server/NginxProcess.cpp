@@ -25,7 +25,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 } // namespace
 
-std::unique_ptr<NginxProcess> NginxProcess::start(const std::string& http, std::string* why) {
+std::unique_ptr<NginxProcess> NginxProcess::start(const std::string& http, std::string* why, int workers) {
     if (!std::filesystem::exists(NGINX)) {
         *why = NGINX.string() + " not installed";
         return nullptr;
@@ -41,8 +41,8 @@ std::unique_ptr<NginxProcess> NginxProcess::start(const std::string& http, std::
     // As root, nginx would hand its workers to "nobody", who cannot use this folder.
     const std::string user = geteuid() == 0 ? "user root root;\n" : "";
     std::ofstream(folder / "nginx.conf")
-        << user << "worker_processes 1;\npid " << prefix << "/nginx.pid;\nerror_log " << prefix
-        << "/error.log;\nevents { worker_connections 4096; }\nhttp {\n    access_log off;\n"
+        << user << "worker_processes " << workers << ";\npid " << prefix << "/nginx.pid;\nerror_log "
+        << prefix << "/error.log;\nevents { worker_connections 4096; }\nhttp {\n    access_log off;\n"
         << "    client_body_temp_path " << prefix << "/body;\n    proxy_temp_path " << prefix << "/proxy;\n"
         << "    fastcgi_temp_path " << prefix << "/fastcgi;\n    uwsgi_temp_path " << prefix << "/uwsgi;\n"
         << "    scgi_temp_path " << prefix << "/scgi;\n"

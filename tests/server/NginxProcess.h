@@ -12,7 +12,7 @@ class NginxProcess {
 public:
     // `http` is the body of the configuration's http block; "{PREFIX}" in it names the folder
     // and "{PORT}" the port to listen on. nullptr, with why, when nginx cannot run here.
-    static std::unique_ptr<NginxProcess> start(const std::string& http, std::string* why);
+    static std::unique_ptr<NginxProcess> start(const std::string& http, std::string* why, int workers = 1);
     ~NginxProcess();
     NginxProcess(const NginxProcess&) = delete;
     NginxProcess& operator=(const NginxProcess&) = delete;
