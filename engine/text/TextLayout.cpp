@@ -44,6 +44,39 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Where each character of a piece starts (bytes) and its pen position (pixels at `scale`), with
+// one entry past the last character.
+struct Advances {
+    std::vector<std::size_t> starts;
+    std::vector<float> x;
+};
+
+Advances advancesOf(const TextFormat& format, const LinePiece& piece, float scale) {
+    Advances out;
+    TTF_Font* font = Fonts::font(format.font, pixelSize(format, scale), piece.bold);
+    float pen = 0.0f;
+    for (std::size_t at = 0; at < piece.text.size();) {
+        std::size_t len =
+            std::min(utf8Length(static_cast<unsigned char>(piece.text[at])), piece.text.size() - at);
+        char32_t c = static_cast<unsigned char>(piece.text[at]);
+        if (len > 1) {
+            c &= 0x3F >> (len - 1);
+            for (std::size_t k = 1; k < len; ++k)
+                c = (c << 6) | (static_cast<unsigned char>(piece.text[at + k]) & 0x3F);
+        }
+        int advance = 0;
+        if (font)
+            TTF_GlyphMetrics32(font, c, nullptr, nullptr, nullptr, nullptr, &advance);
+        out.starts.push_back(at);
+        out.x.push_back(pen);
+        pen += static_cast<float>(advance);
+        at += len;
+    }
+    out.starts.push_back(piece.text.size());
+    out.x.push_back(pen);
+    return out;
+}
+
 enum class ItemKind { Word, Space, Break };
 struct Item {
     ItemKind kind;
@@ -129,32 +162,39 @@ private:
             line.pieces.push_back(p);
         }
     }
-    // Breaks a word that is wider than a whole line at the characters that fit.
+    // Breaks a word that is wider than a whole line at the characters that fit. The glyph
+    // advances, read once per piece, say about where each line ends; the exact width of that
+    // prefix then settles it, so a line costs a measure or two rather than one per character.
     void splitInside(const std::vector<LinePiece>& pieces) {
         for (const auto& piece : pieces) {
-            std::size_t i = 0;
-            while (i < piece.text.size()) {
+            Advances glyphs = advancesOf(_format, piece, MEASURE_SCALE);
+            std::size_t n = glyphs.starts.size() - 1; // characters
+            auto slice = [&](std::size_t from, std::size_t count) {
+                return LinePiece{
+                    piece.text.substr(glyphs.starts[from], glyphs.starts[from + count] - glyphs.starts[from]),
+                    piece.color, piece.bold, piece.underline};
+            };
+            for (std::size_t i = 0; i < n;) {
                 TextLine& line = _lines.back();
-                std::size_t taken = 0;
-                std::size_t j = i;
-                float lineWidth = line.width;
-                while (j < piece.text.size()) {
-                    std::size_t len = std::min(utf8Length(static_cast<unsigned char>(piece.text[j])),
-                                               piece.text.size() - j);
-                    LinePiece candidate{piece.text.substr(i, j + len - i), piece.color, piece.bold,
-                                        piece.underline};
-                    if (lineWidth + width(candidate) > *_wrap + 0.01f && (taken > 0 || !line.pieces.empty()))
-                        break;
-                    j += len;
-                    taken = j - i;
-                }
-                if (taken == 0) { // nothing fits beside what is on the line: start a new one
+                float room = *_wrap + 0.01f - line.width;
+                auto fits = [&](std::size_t count) {
+                    return width(slice(i, count)) <= room;
+                };
+                std::size_t count = 0;
+                while (i + count < n && (glyphs.x[i + count + 1] - glyphs.x[i]) / MEASURE_SCALE <= room)
+                    ++count;
+                while (i + count < n && fits(count + 1))
+                    ++count;
+                while (count > 0 && !fits(count))
+                    --count;
+                if (count == 0 && !line.pieces.empty()) { // nothing fits beside what is on the line
                     _lines.emplace_back();
                     continue;
                 }
-                append({LinePiece{piece.text.substr(i, taken), piece.color, piece.bold, piece.underline}});
-                i += taken;
-                if (i < piece.text.size())
+                count = std::max<std::size_t>(count, 1); // a line takes at least one character
+                append({slice(i, count)});
+                i += count;
+                if (i < n)
                     _lines.emplace_back();
             }
         }
@@ -228,6 +268,47 @@ TextSize measureText(std::string_view text, const TextFormat& format, std::optio
                      Markup markup) {
     auto layout = TextLayout::build(parseRichText(text, format, markup), format, wrapWidth);
     return {layout.width(), layout.height(), layout.lineCount()};
+}
+
+std::vector<CaretSpot> caretSpots(const TextLayout& layout, std::u32string_view plain) {
+    std::vector<CaretSpot> spots(plain.size() + 1);
+    CaretSpot pen;
+    std::size_t s = 0;
+    // Characters the layout left out (spaces at a break, the breaks themselves) stand where the
+    // text before them ends; a forced break starts the next line.
+    auto skipTo = [&](char32_t c) {
+        while (s < plain.size() && plain[s] != c && !(plain[s] == U'\t' && c == U' ')) {
+            spots[s] = pen;
+            if (plain[s] == U'\n')
+                pen = {pen.line + 1, 0.0f};
+            ++s;
+        }
+    };
+    for (std::size_t n = 0; n < layout.lines().size(); ++n) {
+        bool first = true;
+        for (const auto& piece : layout.lines()[n].pieces) {
+            Advances glyphs = advancesOf(layout.format(), piece, MEASURE_SCALE);
+            for (std::size_t g = 0; g + 1 < glyphs.starts.size(); ++g) {
+                std::size_t at = glyphs.starts[g];
+                char32_t c = static_cast<unsigned char>(piece.text[at]);
+                if (std::size_t len = glyphs.starts[g + 1] - at; len > 1) {
+                    c &= 0x3F >> (len - 1);
+                    for (std::size_t k = 1; k < len; ++k)
+                        c = (c << 6) | (static_cast<unsigned char>(piece.text[at + k]) & 0x3F);
+                }
+                skipTo(c);
+                if (first)
+                    pen = {static_cast<int>(n), 0.0f};
+                first = false;
+                if (s < plain.size())
+                    spots[s++] = pen;
+                pen.x += (glyphs.x[g + 1] - glyphs.x[g]) / MEASURE_SCALE;
+            }
+        }
+    }
+    skipTo(U'\0');
+    spots[plain.size()] = pen;
+    return spots;
 }
 
 float fittingFontSize(std::string_view text, const TextFormat& format, float width, Markup markup) {

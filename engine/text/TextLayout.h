@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -55,6 +56,15 @@ struct TextSize {
 };
 [[nodiscard]] TextSize measureText(std::string_view text, const TextFormat& format,
                                    std::optional<float> wrapWidth, Markup markup = Markup::Html);
+
+// Where the caret stands before each character of `plain`, the text `layout` was built from with
+// Markup::Plain: one spot per character boundary (plain.size() + 1), from the layout's own glyph
+// advances, so a field's carets cost one layout however long its text.
+struct CaretSpot {
+    int line = 0;
+    float x = 0.0f; // logical units from the line's start
+};
+[[nodiscard]] std::vector<CaretSpot> caretSpots(const TextLayout& layout, std::u32string_view plain);
 
 // Largest size not above format.size at which the text fits `width` on its lines (shrink to fit).
 [[nodiscard]] float fittingFontSize(std::string_view text, const TextFormat& format, float width,

@@ -316,41 +316,40 @@ void TextInput::handleKey(const KeyEvent& key) {
     }
 }
 
-std::pair<int, float> TextInput::caretSpot(std::size_t count) const {
-    std::u32string shown = _masked ? std::u32string(_chars.size(), MASK_CHARACTER) : _chars;
+const std::vector<CaretSpot>& TextInput::spotsOf(const std::u32string& text) const {
     const TextFormat& format = _label->format();
     float innerWidth = std::max(0.0f, _width - 2 * PADDING);
-    TextLayout layout =
-        TextLayout::build(parseRichText(encodeUtf8(shown.substr(0, count)), format, Markup::Plain), format,
-                          isMultiline() ? std::optional<float>(innerWidth) : std::nullopt);
-    if (layout.lines().empty())
-        return {0, 0.0f};
-    return {layout.lineCount() - 1, layout.lines().back().width};
+    std::optional<float> wrap = isMultiline() ? std::optional<float>(innerWidth) : std::nullopt;
+    if (_spots.text != text || _spots.format != format || _spots.wrap != wrap || _spots.spots.empty()) {
+        TextLayout layout =
+            TextLayout::build(parseRichText(encodeUtf8(text), format, Markup::Plain), format, wrap);
+        _spots = {text, format, wrap, caretSpots(layout, text)};
+    }
+    return _spots.spots;
+}
+
+std::u32string TextInput::shownText() const {
+    return _masked ? std::u32string(_chars.size(), MASK_CHARACTER) : _chars;
 }
 
 void TextInput::moveCaretVertically(int lines) {
-    auto [line, x] = caretSpot(_caret);
-    float goal = _caretGoalX.value_or(x);
-    int target = line + lines;
+    const auto& spots = spotsOf(shownText());
+    CaretSpot here = spots[std::min(_caret, spots.size() - 1)];
+    float goal = _caretGoalX.value_or(here.x);
+    int target = here.line + lines;
     if (target < 0) {
         _caret = 0;
+    } else if (target > spots.back().line) {
+        _caret = _chars.size(); // past the last line: the end
     } else {
-        // The boundary on the target line nearest the goal; past the last line, the end.
-        std::optional<std::size_t> best;
-        float bestDistance = 0.0f;
-        for (std::size_t i = 0; i <= _chars.size(); ++i) {
-            auto [atLine, atX] = caretSpot(i);
-            if (atLine > target)
-                break;
-            if (atLine < target)
-                continue;
-            float distance = std::abs(atX - goal);
-            if (!best || distance < bestDistance) {
-                best = i;
-                bestDistance = distance;
-            }
-        }
-        _caret = best.value_or(_chars.size());
+        // The boundary on the target line nearest the goal, as editors keep a column.
+        auto first = std::lower_bound(spots.begin(), spots.end(), target,
+                                      [](const CaretSpot& spot, int line) { return spot.line < line; });
+        auto best = first;
+        for (auto it = first; it != spots.end() && it->line == target; ++it)
+            if (std::abs(it->x - goal) < std::abs(best->x - goal))
+                best = it;
+        _caret = static_cast<std::size_t>(best - spots.begin());
     }
     _caretGoalX = goal;
     refresh();
@@ -367,7 +366,7 @@ void TextInput::changed() {
 void TextInput::refresh() {
     if (_background)
         _background->setAlpha(_enabled || hasFocus() ? 1.0f : _disabledBackgroundAlpha);
-    std::u32string shown = _masked ? std::u32string(_chars.size(), MASK_CHARACTER) : _chars;
+    std::u32string shown = shownText();
     std::u32string composing = decodeUtf8(_composition);
     std::u32string before = shown.substr(0, std::min(_caret, shown.size()));
     std::u32string after = shown.substr(std::min(_caret, shown.size()));
@@ -386,16 +385,13 @@ void TextInput::refresh() {
     _promptLabel->setPosition(PADDING, multi ? PADDING : 0.0f);
     _promptLabel->setVisible(display.empty());
 
-    // Caret after the composition; the prefix up to it is laid out as the label lays out the whole.
-    auto layoutOf = [&](const std::u32string& text) {
-        return TextLayout::build(parseRichText(encodeUtf8(text), format, Markup::Plain), format,
-                                 multi ? std::optional<float>(innerWidth) : std::nullopt);
-    };
-    TextLayout prefix = layoutOf(before + composing);
-    TextLayout lead = layoutOf(before);
-    float lineHeight = std::max(prefix.lineHeight(), static_cast<float>(format.size));
-    float caretX = prefix.lines().empty() ? 0.0f : prefix.lines().back().width;
-    float caretLine = static_cast<float>(std::max(0, prefix.lineCount() - 1));
+    // Caret after the composition, where the label's own layout of the whole text puts it.
+    const auto& spots = spotsOf(before + composing + after);
+    CaretSpot caret = spots[before.size() + composing.size()];
+    float lineHeight =
+        std::max(TextLayout::build({}, format, std::nullopt).lineHeight(), static_cast<float>(format.size));
+    float caretX = caret.x;
+    float caretLine = static_cast<float>(caret.line);
     float textTop = multi ? PADDING : 0.0f;
     float lineTop = multi ? textTop + caretLine * (lineHeight + format.leading) : (_height - lineHeight) / 2;
     if (!multi && format.verticalAlign == VAlign::Top)
@@ -414,9 +410,8 @@ void TextInput::refresh() {
     bool composingShown = !composing.empty();
     _compositionLine->setVisible(composingShown);
     if (composingShown) {
-        float startX = lead.lines().empty() ? 0.0f : lead.lines().back().width;
-        if (lead.lineCount() != prefix.lineCount())
-            startX = 0.0f;
+        CaretSpot lead = spots[before.size()];
+        float startX = lead.line == caret.line ? lead.x : 0.0f;
         _compositionLine->setSize(std::max(1.0f, caretX - startX), 2.0f);
         _compositionLine->setColor(format.color);
         _compositionLine->setPosition(PADDING + shift + startX, lineTop + lineHeight);

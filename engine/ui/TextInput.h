@@ -4,6 +4,7 @@
 
 #include "engine/display/Node.h"
 #include "engine/text/TextFormat.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/UiContext.h"
 
 #include <functional>
@@ -75,8 +76,10 @@ private:
     [[nodiscard]] bool isAllowed(char32_t c) const;
     void changed();
     void refresh();
-    // The caret's line and x after `count` characters, laid out as the label lays out the text.
-    [[nodiscard]] std::pair<int, float> caretSpot(std::size_t count) const;
+    // The caret spots of `text` laid out as the label lays it out; kept until the text or its
+    // look changes, so moving the caret costs no layout.
+    [[nodiscard]] const std::vector<CaretSpot>& spotsOf(const std::u32string& text) const;
+    [[nodiscard]] std::u32string shownText() const;
     // Up (-1) or down (+1) a line in a multi-line field, keeping the caret's x as editors do.
     void moveCaretVertically(int lines);
     void refreshBackground();
@@ -94,6 +97,13 @@ private:
     std::u32string _chars;
     std::size_t _caret = 0;
     std::optional<float> _caretGoalX; // kept while the caret moves up and down
+    struct Spots {
+        std::u32string text;
+        TextFormat format;
+        std::optional<float> wrap;
+        std::vector<CaretSpot> spots;
+    };
+    mutable Spots _spots;
     std::string _composition;
     std::size_t _maxChars = 0;
     std::vector<CodePointRange> _allowed;

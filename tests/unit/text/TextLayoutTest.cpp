@@ -86,6 +86,46 @@ TEST(TextLayout, BreaksInsideAWordOnlyWhenItAloneIsTooWide) {
     EXPECT_EQ(layout("漢字", 5).lineCount(), 2);
 }
 
+TEST(TextLayout, TextWithoutSpacesFillsEachLineAsFarAsItGoes) {
+    std::string paragraph;
+    for (int i = 0; i < 12; ++i)
+        paragraph += "我们在首尔站见面，然后一起去了南山塔。";
+    auto l = layout(paragraph, 300);
+    ASSERT_GT(l.lineCount(), 5);
+    for (std::size_t n = 0; n + 1 < l.lines().size(); ++n) {
+        // The line and the first character of the next would not fit together.
+        std::string next = lineText(l.lines()[n + 1]).substr(0, 3);
+        EXPECT_GT(layout(lineText(l.lines()[n]) + next, 10000).width(), 300.01f) << n;
+    }
+    expectSoundWrap(paragraph, 300);
+}
+
+TEST(TextLayout, CaretSpotsFollowTheLinesTheLayoutMade) {
+    const std::u32string text = U"오늘은 날씨가 맑아서\n친구와 함께 한강 공원에 가기로 했어요.";
+    std::string utf8 = "오늘은 날씨가 맑아서\n친구와 함께 한강 공원에 가기로 했어요.";
+    TextFormat f = format();
+    auto l = TextLayout::build(parseRichText(utf8, f, Markup::Plain), f, 200.0f);
+    auto spots = caretSpots(l, text);
+    ASSERT_EQ(spots.size(), text.size() + 1);
+    EXPECT_EQ(spots.front().line, 0);
+    EXPECT_FLOAT_EQ(spots.front().x, 0.0f);
+    EXPECT_EQ(spots.back().line, l.lineCount() - 1);
+    EXPECT_NEAR(spots.back().x, l.lines().back().width, 1.0f);
+    std::size_t lineBreak = text.find(U'\n');
+    EXPECT_EQ(spots[lineBreak + 1].line, spots[lineBreak].line + 1) << "a forced break starts a line";
+    EXPECT_FLOAT_EQ(spots[lineBreak + 1].x, 0.0f);
+    for (std::size_t i = 1; i < spots.size(); ++i) {
+        // Lines only go down; along a line the caret only moves right.
+        ASSERT_GE(spots[i].line, spots[i - 1].line) << i;
+        if (spots[i].line == spots[i - 1].line)
+            EXPECT_GE(spots[i].x, spots[i - 1].x) << i;
+    }
+    // Each line's end lies where the layout measured it.
+    for (std::size_t i = 0; i + 1 < spots.size(); ++i)
+        if (spots[i + 1].line != spots[i].line && text[i] != U' ' && text[i] != U'\n')
+            EXPECT_NEAR(spots[i + 1].x, 0.0f, 0.01f);
+}
+
 TEST(TextLayout, CountsAndMeasuresLines) {
     TextFormat f = format(24);
     f.leading = 10;
