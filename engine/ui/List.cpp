@@ -8,6 +8,7 @@
 #include "engine/ui/StyleRegistry.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -79,7 +80,7 @@ float List::rowWidth() const {
 }
 
 void List::setItems(std::vector<ListItem> items, KeepScroll keep) {
-    releaseAll();
+    std::vector<std::string> previous = std::move(_measuredLabels);
     _items = std::move(items);
     if (keep == KeepScroll::No) {
         _selected = -1;
@@ -87,13 +88,21 @@ void List::setItems(std::vector<ListItem> items, KeepScroll keep) {
     } else if (_selected >= static_cast<int>(_items.size())) {
         _selected = -1;
     }
-    measure();
+    measure(previous.size(), &previous);
+    showRowsAgain();
+}
+
+void List::appendItems(std::vector<ListItem> items) {
+    std::size_t from = _items.size();
+    std::move(items.begin(), items.end(), std::back_inserter(_items));
+    measure(from);
     layoutRows();
 }
 
 void List::refreshItems() {
     releaseAll();
-    measure();
+    _measuredWidth = -1.0f; // every row again
+    measure(0);
     layoutRows();
 }
 
@@ -103,7 +112,6 @@ void List::setRendererFactory(RendererFactory factory) {
         (void)content().removeChild(*renderer);
     _pool.clear();
     _factory = std::move(factory);
-    measure();
     layoutRows();
 }
 
@@ -126,25 +134,54 @@ void List::setPadding(Insets padding) {
     refreshItems();
 }
 
-void List::measure() {
+float List::measureRow(std::size_t index, float width) const {
+    if (_rowHeight)
+        return std::max(_rowHeight(_items[index], index, width), 0.0f);
+    // The default rows: as many lines as the text needs at the row's width.
+    TextSize text = measureText(_items[index].label, *_measureFormat, std::max(0.0f, width - 2 * _indent));
+    return std::max(_minRowHeight, text.height + 2 * ROW_TEXT_MARGIN);
+}
+
+void List::measure(std::size_t from, std::vector<std::string>* previous) {
     std::size_t n = _items.size();
     float width = rowWidth();
-    _heights.assign(n, 0.0f);
-    _tops.assign(n + 1, _padding.top);
+    if (width != _measuredWidth)
+        from = 0; // a new width changes every row
+    _measuredWidth = width;
+    _heights.resize(n, 0.0f);
+    _measuredLabels.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        float h;
-        if (_rowHeight) {
-            h = _rowHeight(_items[i], i, width);
-        } else {
-            // The default rows: as many lines as the text needs at the row's width.
-            TextSize text =
-                measureText(_items[i].label, *_measureFormat, std::max(0.0f, width - 2 * _indent));
-            h = std::max(_minRowHeight, text.height + 2 * ROW_TEXT_MARGIN);
+        if (i < from) {
+            if (!previous)
+                continue; // rows before an append stand as measured
+            if (i < previous->size() && (*previous)[i] == _items[i].label) {
+                _measuredLabels[i] = std::move((*previous)[i]);
+                continue;
+            }
         }
-        _heights[i] = std::max(h, 0.0f);
-        _tops[i + 1] = _tops[i] + _heights[i] + (i + 1 < n ? _gap : 0.0f);
+        _heights[i] = measureRow(i, width);
+        _measuredLabels[i] = _items[i].label;
     }
+    _tops.assign(n + 1, _padding.top);
+    for (std::size_t i = 0; i < n; ++i)
+        _tops[i + 1] = _tops[i] + _heights[i] + (i + 1 < n ? _gap : 0.0f);
     setContentSize(Vec2{viewSize().x, _tops[n] + _padding.bottom});
+}
+
+// The rows in view show their (possibly new) items again without being made anew.
+void List::showRowsAgain() {
+    for (auto entry = _active.begin(); entry != _active.end();) {
+        if (entry->first >= _items.size()) {
+            entry->second->setVisible(false);
+            _pool.push_back(entry->second);
+            entry = _active.erase(entry);
+            continue;
+        }
+        entry->second->setItem(_items[entry->first], entry->first, rowWidth());
+        entry->second->setSelected(static_cast<int>(entry->first) == _selected);
+        ++entry;
+    }
+    layoutRows();
 }
 
 float List::rowTop(std::size_t index) const {

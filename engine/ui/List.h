@@ -67,8 +67,12 @@ public:
 
     List(UiContext& ui, float width, float height, std::string styleName = {});
 
-    // KeepScroll::Yes keeps the position (clamped) and the selection where it still exists.
+    // KeepScroll::Yes keeps the position (clamped) and the selection where it still exists. Only
+    // rows that are new or whose label changed are measured again (a row's height follows its
+    // label; refreshItems() measures every row when it follows something else).
     void setItems(std::vector<ListItem> items, KeepScroll keep = KeepScroll::No);
+    // More rows at the end (the next page of a board), keeping the position and the selection.
+    void appendItems(std::vector<ListItem> items);
     [[nodiscard]] const std::vector<ListItem>& items() const { return _items; }
     // Rows changed in place (heights or texts): measure and show them again.
     void refreshItems();
@@ -106,8 +110,12 @@ protected:
     virtual void rowTapped(std::size_t index, Node& hit);
 
 private:
-    void measure();
+    // Measures the rows from `from` on, and those whose label differs from `previous` (the
+    // labels the heights were measured for); then places every row.
+    void measure(std::size_t from, std::vector<std::string>* previous = nullptr);
+    [[nodiscard]] float measureRow(std::size_t index, float width) const;
     void layoutRows();
+    void showRowsAgain();
     void releaseAll();
     [[nodiscard]] ListItemRenderer& acquire();
     void handleTap(const TouchEvent& touch);
@@ -116,6 +124,8 @@ private:
     std::vector<ListItem> _items;
     std::vector<float> _tops; // row tops in content space; one past the end: the content height
     std::vector<float> _heights;
+    std::vector<std::string> _measuredLabels; // what each height was measured for
+    float _measuredWidth = -1.0f;
     RendererFactory _factory;
     RowHeight _rowHeight;
     std::shared_ptr<TextFormat> _measureFormat;

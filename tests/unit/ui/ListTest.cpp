@@ -100,5 +100,43 @@ TEST_F(ListTest, NewDataKeepsTheScrollPositionOnlyWhenAsked) {
     EXPECT_EQ(list.selectedIndex(), -1);
 }
 
+TEST_F(ListTest, OnlyNewOrChangedRowsAreMeasuredAgain) {
+    auto& list = makeList();
+    std::vector<int> measured;
+    list.setRowHeight([&](const ListItem& item, std::size_t index, float) {
+        measured.push_back(static_cast<int>(index));
+        return item.label.size() > 8 ? 120.0f : 60.0f;
+    });
+    auto items = rows(3000);
+    list.setItems(items);
+    EXPECT_EQ(measured.size(), 3000u);
+    ListItemRenderer* top = list.rendererFor(0);
+    std::size_t made = list.renderersCreated();
+
+    // A board's next page: the fifteen new rows only, the rows in view untouched.
+    measured.clear();
+    list.appendItems(rows(15));
+    EXPECT_EQ(measured.size(), 15u);
+    EXPECT_EQ(list.items().size(), 3015u);
+    EXPECT_FLOAT_EQ(list.rowTop(3014) - list.rowTop(3013), 60.0f);
+    EXPECT_EQ(list.rendererFor(0), top);
+
+    // The same list handed in again with one row changed and one more at the end.
+    items = list.items();
+    items[5].label = "a much longer label";
+    items.push_back({"row new", 0});
+    measured.clear();
+    list.setItems(items, KeepScroll::Yes);
+    EXPECT_EQ(measured, (std::vector<int>{5, 3015}));
+    EXPECT_FLOAT_EQ(list.rowHeight(5), 120.0f);
+    EXPECT_FLOAT_EQ(list.rowTop(6) - list.rowTop(5), 120.0f);
+    EXPECT_EQ(list.rendererFor(0), top) << "rows in view are shown again, not made anew";
+    EXPECT_EQ(list.renderersCreated(), made);
+
+    measured.clear();
+    list.refreshItems();
+    EXPECT_EQ(measured.size(), items.size()) << "heights that follow something else than the label";
+}
+
 } // namespace
 } // namespace engine::testing
