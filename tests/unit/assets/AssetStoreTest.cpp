@@ -295,8 +295,9 @@ TEST_F(AssetStoreTest, AQueuedLoadMakesAPageAFrameUnlessItLoadsBehindAStillScree
         });
         EXPECT_EQ(store->atlasNames().size(), 4u);
         EXPECT_NE(store->json("a"), nullptr);
-        if (pace == UploadPace::PagePerFrame)
+        if (pace == UploadPace::PagePerFrame) {
             EXPECT_EQ(most, 1u) << "pages made in one frame";
+        }
     }
 }
 

@@ -117,13 +117,15 @@ TEST(TextLayout, CaretSpotsFollowTheLinesTheLayoutMade) {
     for (std::size_t i = 1; i < spots.size(); ++i) {
         // Lines only go down; along a line the caret only moves right.
         ASSERT_GE(spots[i].line, spots[i - 1].line) << i;
-        if (spots[i].line == spots[i - 1].line)
+        if (spots[i].line == spots[i - 1].line) {
             EXPECT_GE(spots[i].x, spots[i - 1].x) << i;
+        }
     }
     // Each line's end lies where the layout measured it.
     for (std::size_t i = 0; i + 1 < spots.size(); ++i)
-        if (spots[i + 1].line != spots[i].line && text[i] != U' ' && text[i] != U'\n')
+        if (spots[i + 1].line != spots[i].line && text[i] != U' ' && text[i] != U'\n') {
             EXPECT_NEAR(spots[i + 1].x, 0.0f, 0.01f);
+        }
 }
 
 TEST(TextLayout, CountsAndMeasuresLines) {
