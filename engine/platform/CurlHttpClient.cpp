@@ -3,6 +3,9 @@
 #include "engine/core/Assert.h"
 #include "engine/core/UiTaskQueue.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <curl/curl.h>
 
 namespace engine {
@@ -23,9 +26,12 @@ bool isHeaderSafe(std::string_view text) {
     return text.find_first_of("\r\n") == std::string_view::npos;
 }
 
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 } // namespace
@@ -44,7 +50,38 @@ struct CurlHttpClient::Transfer {
     EasyPtr easy;
     SlistPtr headers;
     std::string response;
+    const char* refusal = nullptr; // why the transfer was stopped from our side
     char errorText[CURL_ERROR_SIZE] = {};
+
+    // Returning less than it was given stops the transfer.
+    static std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* self) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        const std::size_t bytes = size * count;
+        if (transfer.response.size() + bytes > transfer.request.maxReplyBytes) {
+            transfer.refusal = "reply larger than allowed";
+            return 0;
+        }
+        transfer.response.append(data, bytes);
+        return bytes;
+    }
+    // Nothing is asked to come encoded, so an encoded reply is not what was asked for.
+    static std::size_t readHeader(char* data, std::size_t size, std::size_t count, void* self) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        const std::string_view line(data, size * count);
+        constexpr std::string_view ENCODING = "content-encoding:";
+        if (startsWithIgnoringCase(line, ENCODING)) {
+            std::string_view value = line.substr(ENCODING.size());
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+                value.remove_prefix(1);
+            while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+                value.remove_suffix(1);
+            if (!value.empty() && !startsWithIgnoringCase(value, "identity")) {
+                transfer.refusal = "reply in an encoding not asked for";
+                return 0;
+            }
+        }
+        return size * count;
+    }
 };
 
 CurlHttpClient::CurlHttpClient(UiTaskQueue& queue)
@@ -106,11 +143,15 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, HttpCompletion onDone) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_options.connectTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_options.idleTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(_options.totalTimeout.count()));
+    // A declared length over the limit is refused before the body comes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxReplyBytes));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Transfer::appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, Transfer::readHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     if (transfer->headers)
@@ -168,7 +209,9 @@ void CurlHttpClient::pump() {
         curl_easy_getinfo(transfer->easy.get(), CURLINFO_RESPONSE_CODE, &status);
         HttpResult result = [&]() -> HttpResult {
             if (code != CURLE_OK) {
-                std::string cause = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(code);
+                std::string cause = transfer->refusal        ? transfer->refusal
+                                    : transfer->errorText[0] ? transfer->errorText
+                                                             : curl_easy_strerror(code);
                 return Error{transfer->request.url + ": " + cause};
             }
             if (status >= 400)

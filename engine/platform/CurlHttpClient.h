@@ -1,7 +1,8 @@
 // CurlHttpClient: the real HttpClient on libcurl's multi interface. No threads: pump(), called
 // every frame, moves all transfers on; finished ones post their completions to the UI queue.
-// Connect time-out 10 s, idle time-out 30 s (less than one byte a second), TLS peers verified,
-// only http and https (redirects too).
+// Connect time-out 10 s, idle time-out 30 s (less than one byte a second), 60 s for the whole
+// exchange, TLS peers verified, only http and https (redirects too). Replies come unencoded
+// (none is asked for, an encoded one is refused) and no longer than the request allows.
 #pragma once
 
 #include "engine/core/Lifetime.h"
@@ -21,6 +22,7 @@ public:
     struct Options {
         std::chrono::milliseconds connectTimeout{10'000};
         std::chrono::seconds idleTimeout{30};
+        std::chrono::milliseconds totalTimeout{60'000};
     };
 
     explicit CurlHttpClient(UiTaskQueue& queue);

@@ -48,8 +48,8 @@ HttpRequestId HttpClient::postBytes(std::string url, std::string body, std::vect
     return send({HttpMethod::Post, std::move(url), std::move(headers), std::move(body)}, std::move(onDone));
 }
 
-HttpRequestId HttpClient::get(std::string url, HttpCompletion onDone) {
-    return send({HttpMethod::Get, std::move(url), {}, {}}, std::move(onDone));
+HttpRequestId HttpClient::get(std::string url, HttpCompletion onDone, std::size_t maxReplyBytes) {
+    return send({HttpMethod::Get, std::move(url), {}, {}, maxReplyBytes}, std::move(onDone));
 }
 
 } // namespace engine

@@ -25,11 +25,16 @@ struct HttpHeader {
 // Ordered name/value pairs of a form body; the order is kept on the wire.
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
+// The largest reply a request takes unless it says otherwise: the server's JSON replies.
+inline constexpr std::size_t MAX_REPLY_BYTES = 4 * 1024 * 1024;
+
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;
     std::vector<HttpHeader> headers;
     std::string body; // bytes, sent as they are
+    // A longer reply fails as soon as it is seen to be longer, however it is framed.
+    std::size_t maxReplyBytes = MAX_REPLY_BYTES;
 };
 
 struct HttpReply {
@@ -39,7 +44,8 @@ struct HttpReply {
     [[nodiscard]] std::vector<std::uint8_t> bytes() const { return {body.begin(), body.end()}; }
 };
 
-// A failed exchange: no connection, a time-out, TLS refused, or an HTTP status of 400 or more.
+// A failed exchange: no connection, a time-out, TLS refused, an HTTP status of 400 or more, a
+// reply longer than the request allows or in an encoding it did not ask for.
 // The Error's message names the address and the cause ("http://host/path: HTTP 500").
 using HttpResult = Result<HttpReply>;
 using HttpCompletion = std::function<void(HttpResult)>;
@@ -69,7 +75,7 @@ public:
     // POST of a byte body with the caller's headers (for example a multipart Content-Type).
     HttpRequestId postBytes(std::string url, std::string body, std::vector<HttpHeader> headers,
                             HttpCompletion onDone);
-    HttpRequestId get(std::string url, HttpCompletion onDone);
+    HttpRequestId get(std::string url, HttpCompletion onDone, std::size_t maxReplyBytes = MAX_REPLY_BYTES);
 };
 
 // The form body: each name and value UTF-8 percent-encoded (letters, digits and "*-._" stay,

@@ -2,6 +2,7 @@
 
 #include "engine/core/UiTaskQueue.h"
 #include "engine/platform/PictureCodec.h"
+#include "protocol/Limits.h"
 
 #include <cstring>
 #include <fstream>
@@ -35,17 +36,21 @@ bool claimsFetchableSize(std::string_view bytes) {
 HttpRequestId PictureLoader::load(const std::string& address, std::function<void(Pixels)> onLoaded) {
     if (isWebAddress(address)) {
         // The codec outlives every request of the loader's owner; the callback runs on the UI thread.
-        return _http.get(address, [&codec = _codec, onLoaded = std::move(onLoaded)](HttpResult reply) {
-            if (!reply)
-                return;
-            const std::string& body = reply->body;
-            if (!claimsFetchableSize(body))
-                return;
-            auto pixels = codec.decodePng(std::span<const std::uint8_t>(
-                reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
-            if (pixels && onLoaded)
-                onLoaded(std::move(pixels.value()));
-        });
+        // A profile picture is at most what the server stores; anything longer is not one.
+        return _http.get(
+            address,
+            [&codec = _codec, onLoaded = std::move(onLoaded)](HttpResult reply) {
+                if (!reply)
+                    return;
+                const std::string& body = reply->body;
+                if (!claimsFetchableSize(body))
+                    return;
+                auto pixels = codec.decodePng(std::span<const std::uint8_t>(
+                    reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+                if (pixels && onLoaded)
+                    onLoaded(std::move(pixels.value()));
+            },
+            protocol::MAX_PICTURE_BYTES);
     }
     std::ifstream in(address, std::ios::binary);
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};

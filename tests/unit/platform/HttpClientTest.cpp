@@ -5,6 +5,7 @@
 #include "engine/platform/PictureLoader.h"
 #include "engine/platform/PngPictureCodec.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <functional>
 #include <mutex>
@@ -79,6 +80,32 @@ public:
         });
         _server.Get("/garbage.png", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("not a picture", "image/png");
+        });
+        // Hostile replies: too long with a declared length, too long and chunked without end, an
+        // encoding nobody asked for, and one that never finishes though a byte always comes.
+        _server.Get("/bytes", [=](const httplib::Request& request, httplib::Response& response) {
+            remember(request);
+            response.set_content(std::string(std::stoul(request.get_param_value("n")), 'x'),
+                                 "application/json");
+        });
+        _server.Get("/endless", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("application/json",
+                                                  [](std::size_t, httplib::DataSink& sink) {
+                                                      const std::string chunk(64 * 1024, 'x');
+                                                      return sink.write(chunk.data(), chunk.size());
+                                                  });
+        });
+        _server.Get("/gzip", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Content-Encoding", "gzip");
+            response.set_content(
+                bytesOf("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00"),
+                "application/json");
+        });
+        _server.Get("/trickle", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(100ms);
+                return sink.write("x", 1);
+            });
         });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
@@ -261,6 +288,47 @@ TEST_F(HttpClientTest, ASilentServerTimesOutAsAFailure) {
     }
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->ok()) << "idle for longer than the idle time-out";
+}
+
+TEST_F(HttpClientTest, RepliesBeyondTheirBoundsAreFailures) {
+    CurlHttpClient bounded(queue, {std::chrono::milliseconds(1000), std::chrono::seconds(30), 1500ms});
+    struct Case {
+        std::string name;
+        std::string path;
+        std::size_t limit;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"at the limit", "/bytes?n=1024", 1024, true},
+        {"a byte over, with its length declared", "/bytes?n=1025", 1024, false},
+        {"a JSON reply over 4 MiB", "/bytes?n=" + std::to_string(engine::MAX_REPLY_BYTES + 1),
+         engine::MAX_REPLY_BYTES, false},
+        {"chunked without end", "/endless", engine::MAX_REPLY_BYTES, false},
+        {"gzip nobody asked for", "/gzip", engine::MAX_REPLY_BYTES, false},
+        {"a byte every tenth of a second, past the whole deadline", "/trickle", engine::MAX_REPLY_BYTES,
+         false},
+    };
+    std::vector<std::optional<HttpResult>> results(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        bounded.get(
+            server.url(cases[i].path), [&, i](HttpResult r) { results[i] = std::move(r); }, cases[i].limit);
+    engine::RealClock clock;
+    auto allDone = [&] {
+        return std::all_of(results.begin(), results.end(), [](const auto& r) { return r.has_value(); });
+    };
+    while (!allDone() && clock.now() < engine::Seconds(10.0)) {
+        bounded.waitForActivity(10ms);
+        bounded.pump();
+        queue.drain();
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(results[i]);
+        EXPECT_EQ(results[i]->ok(), cases[i].ok) << (results[i]->ok() ? "" : results[i]->error().message);
+        if (results[i]->ok())
+            EXPECT_EQ(results[i]->value().body.size(), cases[i].limit);
+    }
+    EXPECT_EQ(server.seen().headers.count("Accept-Encoding"), 0u) << "no encoding is asked for";
 }
 
 TEST_F(HttpClientTest, HeaderWithALineBreakIsNotSent) {
