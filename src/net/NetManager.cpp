@@ -257,6 +257,12 @@ void NetManager::getReplyList(std::int64_t item_no, Done<std::vector<Reply>> onD
                   {{field::ITEM_NO, std::to_string(item_no)}}, &Replies::replies, std::move(onDone));
 }
 
+void NetManager::addReply(std::int64_t item_no, const std::string& reply, Done<ReplyCount> onDone) {
+    requestRecord(url(path::ADD_REPLY), path::ADD_REPLY,
+                  withUniqId({{field::ITEM_NO, std::to_string(item_no)}, {field::REPLY, reply}}),
+                  &Replies::replyCount, std::move(onDone));
+}
+
 void NetManager::cancelLoad() {
     if (_currentFormRequest == 0)
         return;

@@ -95,6 +95,8 @@ public:
                       Done<std::vector<Post>> onDone);
     void addContent(const std::string& category, const std::string& content, Ack onDone);
     void getReplyList(std::int64_t item_no, Done<std::vector<Reply>> onDone);
+    // The reply (1 to protocol::MAX_REPLY_CHARS characters) to post item_no; the post's new count.
+    void addReply(std::int64_t item_no, const std::string& reply, Done<ReplyCount> onDone);
 
     // Stops the latest form request; it then calls nothing. Uploads cannot be stopped.
     void cancelLoad();

@@ -351,6 +351,18 @@ engine::Result<std::vector<Reply>> Replies::replies(std::string_view body) {
     });
 }
 
+engine::Result<ReplyCount> Replies::replyCount(std::string_view body) {
+    constexpr std::string_view op = "addReply";
+    auto object = parseObject(body, op);
+    if (!object)
+        return object.error();
+    RecordReader read(*object, op);
+    const ReplyCount count{read.integer(key::REPLY_CNT, /*textToo=*/true)};
+    if (read.error())
+        return *read.error();
+    return count;
+}
+
 engine::Result<NameCheck> Replies::nameCheck(std::string_view body) {
     constexpr std::string_view op = "checkUname";
     auto object = parseObject(body, op);

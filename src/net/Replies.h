@@ -92,6 +92,11 @@ struct OtherUser {
     std::string avtCode;
 };
 
+// addReply: the post's reply count with the new reply.
+struct ReplyCount {
+    int count = 0;
+};
+
 // checkUname.
 struct NameCheck {
     bool available = false;
@@ -116,6 +121,7 @@ public:
     [[nodiscard]] static engine::Result<std::vector<OtherUser>> otherUsers(std::string_view body);
     [[nodiscard]] static engine::Result<std::vector<Post>> posts(std::string_view body);
     [[nodiscard]] static engine::Result<std::vector<Reply>> replies(std::string_view body);
+    [[nodiscard]] static engine::Result<ReplyCount> replyCount(std::string_view body);
     [[nodiscard]] static engine::Result<NameCheck> nameCheck(std::string_view body);
     [[nodiscard]] static engine::Result<PortalLogin> portalLogin(std::string_view body);
 };

@@ -56,6 +56,8 @@ TEST_F(NetManagerTest, FormRequestsPostTheirFieldsToTheirPaths) {
         {[&] { net->addContent("101", "a&b=c+d", nullptr); }, "/addContent",
          "uniq_id=u+1&content=a%26b%3Dc%2Bd&category=101"},
         {[&] { net->getReplyList(109381, nullptr); }, "/getReplyList", "item_no=109381"},
+        {[&] { net->addReply(109381, "네, 감사합니다!", nullptr); }, "/addReply",
+         "uniq_id=u+1&item_no=109381&reply=%EB%84%A4%2C+%EA%B0%90%EC%82%AC%ED%95%A9%EB%8B%88%EB%8B%A4%21"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -259,6 +259,18 @@ TEST_F(NetServerTest, PostsKeepTheirKoreanTextAndListNewestFirst) {
     EXPECT_FALSE((*replies)[0].reply.empty());
     EXPECT_FALSE((*replies)[0].replyUniqId.empty());
     EXPECT_NE(DateUtils::dateToSecond((*replies)[0].repliedAt), 0);
+
+    // A reply to the newest post comes back with the post's new count, and in its reply list.
+    std::optional<ReplyCount> count;
+    net->addReply((*chapterBoard)[0].itemNo, "답: 이렇게 써요.", into(count));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->count, 1);
+    net->getReplyList((*chapterBoard)[0].itemNo, into(replies));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(replies && replies->size() == 1u);
+    EXPECT_EQ((*replies)[0].reply, "답: 이렇게 써요.");
+    EXPECT_EQ((*replies)[0].replyUniqId, id);
 }
 
 TEST_F(NetServerTest, PortalLoginCarriesAnyPasswordIntact) {

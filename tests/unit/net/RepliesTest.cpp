@@ -150,6 +150,18 @@ TEST(Replies, RegistrationAndPortalAnswers) {
         auto login = Replies::portalLogin(c.body);
         EXPECT_EQ(login ? (login->accepted ? "accepted" : "refused") : login.error().message, c.want);
     }
+
+    const std::vector<Case> counts = {
+        {R"({"result":"ok","REPLY_CNT":4})", "4"},
+        {R"({"REPLY_CNT":"12"})", "12"},
+        {R"({"result":"ok"})", "addReply: 'REPLY_CNT' is missing or not a whole number"},
+        {R"({"error":"item_no: no such post"})", "addReply: 'REPLY_CNT' is missing or not a whole number"},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.body);
+        auto count = Replies::replyCount(c.body);
+        EXPECT_EQ(count ? std::to_string(count->count) : count.error().message, c.want);
+    }
 }
 
 } // namespace
