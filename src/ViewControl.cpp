@@ -4,6 +4,7 @@
 #include "src/view/IntroView.h"
 #include "src/view/MainView.h"
 #include "src/view/PlaceholderView.h"
+#include "src/view/PracticeView.h"
 
 #include <map>
 
@@ -35,6 +36,7 @@ const std::map<std::string, ScreenMaker, std::less<>>& builtScreens() {
     static const std::map<std::string, ScreenMaker, std::less<>> screens = {
         {V::INTRO_VIEW, &make<IntroView>},
         {V::MAIN_VIEW, &make<MainView>},
+        {V::PRACTICE_VIEW, &make<PracticeView>},
     };
     return screens;
 }

@@ -212,7 +212,22 @@ void ScrollContainer::endScrolling() {
         onScrollEnd();
 }
 
+void ScrollContainer::setScrollsByTouch(bool scrolls) {
+    if (scrolls == _scrollsByTouch)
+        return;
+    _scrollsByTouch = scrolls;
+    if (!scrolls && _tracking) {
+        _tracking = false;
+        if (_dragging) {
+            _dragging = false;
+            release();
+        }
+    }
+}
+
 void ScrollContainer::handleTouch(const TouchEvent& touch) {
+    if (!_scrollsByTouch)
+        return;
     switch (touch.phase) {
     case TouchPhase::Began:
         _touchStoppedMotion = _motion.isActive();
@@ -375,7 +390,7 @@ void ScrollContainer::finishMotion() {
 }
 
 void ScrollContainer::handleWheel(Event& event, const WheelEvent& wheel) {
-    if (_dragging)
+    if (_dragging || !_scrollsByTouch)
         return;
     Vec2 target = _scroll;
     if (snapsToPages()) {

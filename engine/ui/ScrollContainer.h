@@ -53,6 +53,10 @@ public:
     [[nodiscard]] int verticalPageCount() const;
     void scrollToPage(int horizontal, int vertical, Seconds duration = Seconds{0.5});
 
+    // Off: fingers and the wheel leave it alone (it still scrolls by code); a drag in progress ends.
+    [[nodiscard]] bool scrollsByTouch() const { return _scrollsByTouch; }
+    void setScrollsByTouch(bool scrolls);
+
     [[nodiscard]] bool hasElasticEdges() const { return _elastic; }
     void setElasticEdges(bool elastic) { _elastic = elastic; }
 
@@ -106,6 +110,7 @@ private:
     ScrollAxis _axis;
     std::optional<Vec2> _pageSize;
     bool _elastic = true;
+    bool _scrollsByTouch = true;
 
     bool _tracking = false;
     bool _dragging = false;

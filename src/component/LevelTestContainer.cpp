@@ -19,6 +19,7 @@
 #include "src/component/ChoiceQuestionItem.h"
 #include "src/component/PopUpDialog.h"
 #include "src/component/PracticeKit.h"
+#include "src/component/QuestionColumn.h"
 #include "src/component/ScoreBar.h"
 #include "src/content/PracticeContent.h"
 
@@ -34,7 +35,6 @@ constexpr float LIST_BOTTOM_MARGIN = 20.0f;
 constexpr float CHECK_BOTTOM_MARGIN = 24.0f;
 // Room under the last question, so that it can scroll clear of the check button.
 constexpr float LIST_END_ROOM = 130.0f;
-constexpr float QUESTION_GAP = 8.0f;
 constexpr float LINK_GAP = 28.0f;
 constexpr const char* PANEL_PICTURE = "bg_popup_0";
 constexpr const char* CHECK_PICTURE = "btn_expCheck";
@@ -84,7 +84,6 @@ void LevelTestContainer::build() {
     removeAllChildren();
     _judgements.clear();
     _blockQuestions.clear();
-    _questions.clear();
     _scoreNum0 = _scoreNum1 = 0;
     _finished = false;
     _height = std::max(0.0f, static_cast<float>(AppSettings::height) - SCREEN_MARGIN);
@@ -106,32 +105,33 @@ void LevelTestContainer::build() {
         showQuestionsInView();
     };
 
-    const float x = (WIDTH - practice::ITEM_WIDTH) / 2;
+    _column = &_list->content().emplaceChild<QuestionColumn>((WIDTH - practice::ITEM_WIDTH) / 2, 0.0f,
+                                                             LIST_END_ROOM);
+    _column->onLengthChanged = [this] {
+        // Hidden questions leave the measured bounds, so the list is told its length.
+        _list->setContentSize(engine::Vec2{WIDTH, _column->length()});
+        showQuestionsInView();
+    };
     int number = 1;
     for (auto& question : PracticeContent::choiceQuestions(PracticeContent::allItems(part(_test, "t0")),
                                                            PracticeContent::LEVEL_TEST_RUN)) {
-        auto& item = _list->content().emplaceChild<ChoiceQuestionItem>(_ui, number++, std::move(question),
-                                                                       QUESTION_TITLE, practice::ITEM_WIDTH);
-        item.setX(x);
+        auto& item = _column->add<ChoiceQuestionItem>(_ui, number++, std::move(question), QUESTION_TITLE,
+                                                      practice::ITEM_WIDTH);
         item.onChange = [this] {
             answered();
         };
         _judgements.push_back(&item);
-        _questions.push_back(&item);
     }
     for (const auto* entry : PracticeContent::allItems(part(_test, "t1"))) {
-        auto& item = _list->content().emplaceChild<BlockQuestionItem>(
-            _ui, number++, PracticeContent::blockItem(*entry), practice::ITEM_WIDTH);
-        item.setX(x);
+        auto& item = _column->add<BlockQuestionItem>(_ui, number++, PracticeContent::blockItem(*entry),
+                                                     practice::ITEM_WIDTH);
         item.onChange = [this] {
-            // A block line that moves or wraps makes its question taller.
-            restack();
             answered();
         };
         _blockQuestions.push_back(&item);
-        _questions.push_back(&item);
     }
-    restack();
+    _list->setContentSize(engine::Vec2{WIDTH, _column->length()});
+    showQuestionsInView();
 
     auto& check = emplaceChild<engine::Button>(_ui, Services::SYS_TXT()["BTN_CONFIRM"], "");
     check.setName("checkButton");
@@ -144,26 +144,13 @@ void LevelTestContainer::build() {
     };
     _check = &check;
 
-    if (_questions.empty())
+    if (_column->size() == 0)
         answered();
-}
-
-void LevelTestContainer::restack() {
-    float y = 0.0f;
-    for (auto* question : _questions) {
-        question->setY(y);
-        y += question->itemHeight() + QUESTION_GAP;
-    }
-    // Hidden questions leave the measured bounds, so the list is told its length.
-    _list->setContentSize(engine::Vec2{WIDTH, y + LIST_END_ROOM});
-    showQuestionsInView();
 }
 
 void LevelTestContainer::showQuestionsInView() {
     const float top = _list->scrollPosition().y;
-    const float bottom = top + _list->viewSize().y;
-    for (auto* question : _questions)
-        question->setVisible(question->y() + question->itemHeight() > top && question->y() < bottom);
+    _column->showWithin(top, top + _list->viewSize().y);
 }
 
 void LevelTestContainer::answered() {

@@ -23,7 +23,7 @@ namespace app {
 
 class BlockQuestionItem;
 class ChoiceQuestionItem;
-class QuestionItem;
+class QuestionColumn;
 
 class LevelTestContainer final : public engine::Node {
 public:
@@ -58,7 +58,6 @@ public:
     [[nodiscard]] int score() const { return (_scoreNum0 + _scoreNum1) * POINTS_PER_QUESTION; }
     // Every question answered: the answers are frozen and the check button is showing.
     [[nodiscard]] bool isFinished() const { return _finished; }
-    [[nodiscard]] std::size_t questionCount() const { return _questions.size(); }
     [[nodiscard]] engine::Button& checkButton() const { return *_check; }
     [[nodiscard]] engine::ScrollContainer& list() const { return *_list; }
 
@@ -67,7 +66,6 @@ public:
 
 private:
     void build();
-    void restack();
     void answered();
     // Only questions with a part inside the panel are drawn.
     void showQuestionsInView();
@@ -85,7 +83,7 @@ private:
     engine::Node* _resultDialog = nullptr;
     std::vector<ChoiceQuestionItem*> _judgements;
     std::vector<BlockQuestionItem*> _blockQuestions;
-    std::vector<QuestionItem*> _questions; // in list order
+    QuestionColumn* _column = nullptr;
     std::function<void()> _complete;
     std::function<void()> _retry;
     int _scoreNum0 = 0;

@@ -134,6 +134,37 @@ TEST_F(ScrollTest, NestedContainersEachTakeTheDragsOfTheirOwnAxis) {
     EXPECT_EQ(list.selectedIndex(), -1); // neither drag was a tap on a row
 }
 
+TEST_F(ScrollTest, WithoutTouchScrollingFingersAndWheelLeaveItAloneButCodeStillScrolls) {
+    auto& pages = makeScroller(ScrollAxis::Horizontal, {640 * 3, 400});
+    pages.setPageSize(Vec2{});
+    pages.setScrollsByTouch(false);
+    auto& button = pages.content().emplaceChild<Button>(*ui, "tap", "");
+    button.setSize(200, 100);
+    button.setPosition(220, 150);
+    int taps = 0;
+    button.onTriggered = [&] {
+        ++taps;
+    };
+
+    driver->drag({500, 300}, {100, 300}, Seconds{0.3});
+    driver->wheel({320, 300}, 100);
+    driver->advance(1.0);
+    EXPECT_FLOAT_EQ(pages.scrollPosition().x, 0.0f);
+    ASSERT_TRUE(driver->tap(button));
+    EXPECT_EQ(taps, 1) << "taps still reach what lies on it";
+
+    pages.scrollToPage(2, 0, Seconds{0.3});
+    driver->advance(0.5);
+    EXPECT_EQ(pages.horizontalPageIndex(), 2);
+    pages.setScrollsByTouch(true);
+    driver->drag({500, 300}, {100, 300}, Seconds{0.3});
+    driver->advance(1.0);
+    EXPECT_EQ(pages.horizontalPageIndex(), 2) << "the last page";
+    driver->drag({100, 300}, {500, 300}, Seconds{0.3});
+    driver->advance(1.0);
+    EXPECT_EQ(pages.horizontalPageIndex(), 1);
+}
+
 TEST_F(ScrollTest, ScrollToAnimatesWithEventsAndWheelScrollsWithinTheEdges) {
     auto& scroller = makeScroller(ScrollAxis::Vertical, {640, 1000});
     int scrolls = 0;

@@ -1,0 +1,326 @@
+#include "src/view/PracticeView.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/display/Image.h"
+#include "engine/display/NodeTween.h"
+#include "engine/input/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PageIndicator.h"
+#include "engine/ui/PopUpManager.h"
+#include "engine/ui/ScrollContainer.h"
+#include "engine/ui/StyleRegistry.h"
+#include "engine/ui/UiContext.h"
+#include "src/app/AppSettings.h"
+#include "src/app/CacheData.h"
+#include "src/app/LanguagePack.h"
+#include "src/app/LocalSaveData.h"
+#include "src/app/RewardManager.h"
+#include "src/app/Services.h"
+#include "src/app/ToastSink.h"
+#include "src/app/ViewID.h"
+#include "src/component/PopUpDialog.h"
+#include "src/component/PracticeKit.h"
+#include "src/component/ProfileBar.h"
+#include "src/component/ScoreBar.h"
+#include "src/content/PracticeContent.h"
+#include "src/net/NetManager.h"
+#include "src/view/study/PracticePage.h"
+#include "src/view/study/PracticeType0.h"
+#include "src/view/study/PracticeType1.h"
+#include "src/view/study/PracticeType2.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+static_assert(std::string_view(PracticeView::COMPLETE_ITEM) == PracticePage::COMPLETE_ITEM);
+
+namespace {
+
+constexpr std::uint32_t PAGE_BACKGROUND = 0xFFFFFF;
+constexpr float BACK_X = 14.0f;
+constexpr float INDICATOR_Y = 26.0f;
+constexpr float TITLE_Y = 62.0f;
+constexpr float TITLE_HEIGHT = 64.0f;
+constexpr const char* GOLD_ICON = "historyGold";
+
+struct Reward {
+    int typeNo;
+    int gold;
+};
+
+std::string goldSuffix(int gold) {
+    return " (" + std::to_string(gold) + "G)";
+}
+
+} // namespace
+
+PracticeView::PracticeView(engine::UiContext& ui)
+    : Screen(ViewID::PRACTICE_VIEW)
+    , _ui(ui)
+    , _width(static_cast<float>(AppSettings::width))
+    , _height(static_cast<float>(AppSettings::height))
+    , _lesson(CacheData::currentLesson + 1)
+    , _chapter(CacheData::currentChapter + 1) {
+    // It slides over the study screen, so nothing of that may show through.
+    emplaceChild<engine::Quad>(_width, _height, engine::Color::fromRgb(PAGE_BACKGROUND), "background");
+
+    _scroller = &emplaceChild<engine::ScrollContainer>(ui, _width, _height - TOP_BAR_HEIGHT,
+                                                       engine::ScrollAxis::Horizontal);
+    _scroller->setName("pages");
+    _scroller->setY(TOP_BAR_HEIGHT);
+    _scroller->setPageSize(engine::Vec2{});
+    _scroller->setElasticEdges(false);
+    // The pages change only through the check button while the learner works.
+    _scroller->setScrollsByTouch(false);
+    _scroller->onScrollStart = [this] {
+        scrollStarted();
+    };
+    _scroller->onScrollEnd = [this] {
+        scrollEnded();
+    };
+
+    addTopBar();
+    setPracticeItems();
+    addCheckButton();
+    for (auto* page : _pages)
+        if (auto* fillIn = dynamic_cast<PracticeType2*>(page))
+            fillIn->attachOptionLayer(*this, _width, _height);
+
+    // The screens on the way here hide it already; its corner is the back button's.
+    if (auto* bar = Services::profileBar())
+        bar->hide();
+
+    setBackHandler([this] { leave(); });
+}
+
+int PracticeView::scoreOf(const std::vector<int>& questions, const std::vector<int>& right) {
+    const long total = std::accumulate(questions.begin(), questions.end(), 0L);
+    const long correct = std::accumulate(right.begin(), right.end(), 0L);
+    return total > 0 ? static_cast<int>(correct * 100 / total) : 0;
+}
+
+const std::string& PracticeView::titleText() const {
+    return _title->text();
+}
+
+void PracticeView::addTopBar() {
+    if (auto picture = _ui.styles.picture("topBarBg")) {
+        auto& bar = emplaceChild<engine::Image>(*picture, "topBarBg");
+        bar.setSize(_width, picture->height());
+        bar.setTouchable(false);
+    }
+    auto& back = emplaceChild<engine::Button>(_ui, "style-name-back-button");
+    back.setName("backButton");
+    back.setPosition(BACK_X, (TOP_BAR_HEIGHT - back.size().y) / 2);
+    back.onTriggered = [this] {
+        leave();
+    };
+
+    _indicator = &emplaceChild<engine::PageIndicator>(_ui, "navigator_n", "navigator_s");
+    _indicator->setName("pageIndicator");
+    _indicator->setTouchable(false);
+    _indicator->setY(INDICATOR_Y);
+
+    _title = &emplaceChild<engine::Label>(_ui, std::string(), "style-title-label");
+    _title->setName("title");
+    _title->setWidth(_width);
+    _title->setHeight(TITLE_HEIGHT);
+    _title->setY(TITLE_Y);
+}
+
+void PracticeView::setPracticeItems() {
+    auto* assets = Services::assets();
+    const float pageHeight = _height - TOP_BAR_HEIGHT;
+    const char* files[] = {"practice0", "practice1", "practice2"};
+    for (int kind = 0; kind < 3; ++kind) {
+        const nlohmann::json* file = assets ? assets->json(files[kind]) : nullptr;
+        if (!file || !PracticeContent::checkChapterData(*file, _lesson, _chapter))
+            continue;
+        std::unique_ptr<PracticePage> page;
+        switch (kind) {
+        case 0:
+            page = std::make_unique<PracticeType0>(_ui, _width, pageHeight);
+            break;
+        case 1:
+            page = std::make_unique<PracticeType1>(_ui, _width, pageHeight);
+            break;
+        default:
+            page = std::make_unique<PracticeType2>(_ui, _width, pageHeight);
+            break;
+        }
+        page->setData(*file, _lesson, _chapter);
+        page->setX(_width * static_cast<float>(_pages.size()));
+        const std::size_t position = _pages.size();
+        page->addEventListener(PracticePage::COMPLETE_ITEM,
+                               [this, position](engine::Event& event) { pageReported(position, event); });
+        _pages.push_back(&static_cast<PracticePage&>(_scroller->content().addChild(std::move(page))));
+        _totalQuizNums.push_back(0);
+        _totalScoreNums.push_back(0);
+    }
+    // Hidden pages leave the measured bounds, so the scroller is told its length.
+    _scroller->setContentSize(engine::Vec2{_width * static_cast<float>(_pages.size()), pageHeight});
+
+    _indicator->setPageCount(static_cast<int>(_pages.size()));
+    _indicator->setSelectedIndex(0);
+    _indicator->setX((_width - _indicator->width()) / 2);
+    _title->setText(_pages.empty() ? std::string() : _pages.front()->title(), engine::Markup::Plain);
+    showOnlyPage(0);
+}
+
+void PracticeView::addCheckButton() {
+    _check = &emplaceChild<engine::Button>(_ui, Services::SYS_TXT()["BTN_CONFIRM"], "");
+    _check->setName("checkButton");
+    _check->setSkins("prt_btn_check");
+    _check->setPosition((_width - _check->size().x) / 2, _height);
+    _check->setTouchable(false);
+    _check->onTriggered = [this] {
+        checkTapped();
+    };
+}
+
+void PracticeView::pageReported(std::size_t page, const engine::Event& event) {
+    if (_review || _resultShown || static_cast<int>(page) != _current)
+        return;
+    if (const auto* score = event.payloadAs<PageScore>()) {
+        _totalQuizNums[page] = score->questions;
+        _totalScoreNums[page] = score->right;
+        slideCheckButton(true);
+    } else {
+        slideCheckButton(false);
+    }
+}
+
+void PracticeView::slideCheckButton(bool up) {
+    _checkUp = up;
+    _check->setTouchable(up);
+    const float y = up ? _height - _check->size().y - CHECK_BOTTOM_GAP : _height;
+    _checkSlide.kill();
+    _checkSlide = engine::tweenNode(_ui.app.animator(), *_check, engine::Seconds{CHECK_SLIDE_SECONDS},
+                                    {.ease = up ? engine::Ease::CubicOut : engine::Ease::CubicIn})
+                      .to(engine::NodeProperty::Y, y)
+                      .tween()
+                      .handle();
+}
+
+void PracticeView::checkTapped() {
+    if (!_checkUp)
+        return;
+    slideCheckButton(false);
+    if (_current + 1 >= static_cast<int>(_pages.size())) {
+        showResultDialog();
+        return;
+    }
+    scrollToPage(_current + 1);
+}
+
+void PracticeView::scrollToPage(int page) {
+    _target = page;
+    _scroller->scrollToPage(page, 0, engine::Seconds{PAGE_SCROLL_SECONDS});
+}
+
+void PracticeView::scrollStarted() {
+    // The pages the move passes show while it runs: the neighbours under a finger, every page on
+    // the way to a target.
+    const int from = _target >= 0 ? std::min(_current, _target) : _current - 1;
+    const int to = _target >= 0 ? std::max(_current, _target) : _current + 1;
+    for (std::size_t i = 0; i < _pages.size(); ++i)
+        _pages[i]->setVisible(static_cast<int>(i) >= from && static_cast<int>(i) <= to);
+}
+
+void PracticeView::scrollEnded() {
+    _target = -1;
+    _current = _scroller->horizontalPageIndex();
+    _indicator->setSelectedIndex(_current);
+    if (_current < static_cast<int>(_pages.size()))
+        _title->setText(_pages[static_cast<std::size_t>(_current)]->title(), engine::Markup::Plain);
+    showOnlyPage(_current);
+}
+
+void PracticeView::showOnlyPage(int page) {
+    for (std::size_t i = 0; i < _pages.size(); ++i)
+        _pages[i]->setVisible(static_cast<int>(i) == page);
+}
+
+void PracticeView::showResultDialog() {
+    if (_resultShown)
+        return;
+    _resultShown = true;
+    const int score = scoreOf(_totalQuizNums, _totalScoreNums);
+    auto dialog = std::make_unique<PopUpDialog>(_ui, RESULT_TITLE, std::string());
+    dialog->setName("practiceResult");
+    dialog->setBody(std::make_unique<ScoreBar>(_ui, score));
+    dialog->setLabelConfirmButton(REVIEW_TEXT);
+    dialog->setLabelCancelButton(LEAVE_TEXT);
+    dialog->setConfirmCallback(lifetime().guard([this] { setReviewMode(); }));
+    dialog->setCancelCallback(lifetime().guard([this] { leave(); }));
+    if (_ui.popUps)
+        _ui.popUps->addPopUp(std::move(dialog));
+    grantRewards(score);
+    updateProgress(score);
+}
+
+void PracticeView::grantRewards(int score) {
+    auto* rewards = Services::rewardManager();
+    if (!rewards)
+        return;
+    const std::string info = std::to_string(_lesson) + "_" + std::to_string(_chapter);
+    std::vector<Reward> due{{PRACTICE_REWARD, RewardManager::getInfoByTypeNo(PRACTICE_REWARD).sub}};
+    if (score == 100 && !rewards->checkRewardedBefore(FULL_MARKS_REWARD, info))
+        due.push_back({FULL_MARKS_REWARD, RewardManager::getInfoByTypeNo(FULL_MARKS_REWARD).sub});
+    if (!rewards->checkRewardedBefore(CHAPTER_REWARD, info))
+        due.push_back({CHAPTER_REWARD, RewardManager::getInfoByTypeNo(CHAPTER_REWARD).sub});
+
+    std::vector<ToastEntry> toasts;
+    int gold = 0;
+    for (const Reward& reward : due) {
+        const std::string title = rewards->addRewardData(reward.typeNo, info);
+        toasts.push_back({GOLD_ICON, title + goldSuffix(reward.gold)});
+        gold += reward.gold;
+    }
+    (void)LocalSaveData::setGold(LocalSaveData::gold() + gold);
+    if (auto* sink = Services::toastSink())
+        sink->showItem(toasts);
+}
+
+void PracticeView::updateProgress(int score) {
+    const int lesson = _lesson - 1;
+    const int chapter = _chapter - 1;
+    // -1 (never practised) is lower than any score; texts count by their value.
+    if (LocalSaveData::progressEntry(lesson, chapter) >= score)
+        return;
+    if (!LocalSaveData::setProgressEntry(lesson, chapter, score))
+        return;
+    const auto progress = LocalSaveData::progressStudy();
+    if (!progress || lesson >= static_cast<int>(progress->size()) || !Services::hasNet())
+        return;
+    std::string scores;
+    for (std::size_t i = 0; i < (*progress)[static_cast<std::size_t>(lesson)].size(); ++i) {
+        if (i > 0)
+            scores += ",";
+        scores += std::to_string(LocalSaveData::progressEntry(lesson, static_cast<int>(i)));
+    }
+    // Not awaited: the local progress stands whatever the server answers.
+    Services::net().setUserProgress(_lesson, scores);
+}
+
+void PracticeView::setReviewMode() {
+    _review = true;
+    _checkSlide.kill();
+    _check->setVisible(false);
+    _scroller->setScrollsByTouch(true);
+    for (auto* page : _pages)
+        page->setReviewMode();
+    scrollToPage(0);
+}
+
+void PracticeView::leave() {
+    dispatchEvent(ViewEvent::COMPLETE);
+}
+
+} // namespace app
