@@ -150,6 +150,25 @@ engine::Result<std::vector<TranslationLine>> StudyContent::readTranslation(const
                                       });
 }
 
+engine::Result<std::vector<TranslationLine>>
+StudyContent::readTranslation(const json& file, int lesson, std::string_view name,
+                              const std::vector<ConversationLine>& mainLines) {
+    auto lines = readTranslation(file, lesson, name);
+    if (!lines)
+        return lines;
+    const std::string where = std::string(name) + " " + lessonKey(lesson);
+    if (lines->size() != mainLines.size())
+        return engine::Error{where + ": " + std::to_string(lines->size()) + " records, the main file has " +
+                             std::to_string(mainLines.size())};
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        if ((*lines)[i].ch != mainLines[i].ch)
+            return engine::Error{where + " record " + std::to_string(i) + ": chapter " +
+                                 std::to_string((*lines)[i].ch) + ", the main file's is " +
+                                 std::to_string(mainLines[i].ch)};
+    }
+    return lines;
+}
+
 engine::Result<std::vector<InfoRecord>> StudyContent::readInfo(const json& file, std::string_view name) {
     return readArray<InfoRecord>(
         file, std::string(name), [](const json& r, const std::string& w, InfoRecord& i) {

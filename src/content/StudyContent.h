@@ -65,6 +65,12 @@ public:
     // The lesson's array of a translation file ("conversation_en", ...).
     static engine::Result<std::vector<TranslationLine>> readTranslation(const nlohmann::json& file,
                                                                         int lesson, std::string_view name);
+    // The same, held to the lesson's main lines: a translation is matched to its line by position,
+    // so one of another length, or whose record at a position is of another chapter, would show
+    // the wrong lines; it is refused with an Error naming the file, the lesson and the mismatch.
+    static engine::Result<std::vector<TranslationLine>>
+    readTranslation(const nlohmann::json& file, int lesson, std::string_view name,
+                    const std::vector<ConversationLine>& mainLines);
     static engine::Result<std::vector<InfoRecord>> readInfo(const nlohmann::json& file,
                                                             std::string_view name);
 

@@ -47,13 +47,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (int lesson = 0; lesson < LESSON_COUNT; ++lesson) {
-        if (const auto lines = app::StudyContent::readConversation(file, lesson, "conversation_main")) {
+        const auto lines = app::StudyContent::readConversation(file, lesson, "conversation_main");
+        if (lines) {
             checkChapters(*lines);
             for (const auto& line : *lines)
                 markUp(line.dlg);
         }
-        if (const auto lines = app::StudyContent::readTranslation(file, lesson, "conversation_en"))
-            checkChapters(*lines);
+        if (const auto translated = app::StudyContent::readTranslation(file, lesson, "conversation_en"))
+            checkChapters(*translated);
+        // Held to the main lines (here the same array read both ways), an accepted translation
+        // pairs every line with one of its own chapter.
+        if (!lines)
+            continue;
+        if (const auto paired = app::StudyContent::readTranslation(file, lesson, "conversation_en", *lines)) {
+            if (paired->size() != lines->size())
+                std::abort();
+            for (std::size_t i = 0; i < paired->size(); ++i)
+                if ((*paired)[i].ch != (*lines)[i].ch)
+                    std::abort();
+        }
     }
     if (const auto info = app::StudyContent::readInfo(file, "info_conv"))
         for (const auto& record : *info)

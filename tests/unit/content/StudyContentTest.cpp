@@ -57,3 +57,34 @@ TEST(StudyContent, TranslationsMatchByPositionAndKoreanReadsEnglish) {
     EXPECT_EQ(StudyContent::translationFileName("zh"), "conversation_zh");
     EXPECT_EQ(StudyContent::grammarFileName(4), "grammar_5");
 }
+
+TEST(StudyContent, ATranslationThatWouldPairTheWrongLinesIsRefused) {
+    json main = {{"ls1",
+                  {{{"ch", 1}, {"spk", "주인"}, {"dlg", "a"}, {"alt", ""}, {"ani", "hello2"}, {"img", ""}},
+                   {{"ch", 2}, {"spk", "유저"}, {"dlg", "c"}, {"alt", ""}, {"ani", "normal"}, {"img", ""}},
+                   {{"ch", 2}, {"spk", "민수"}, {"dlg", "d"}, {"alt", ""}, {"ani", "normal"}, {"img", ""}}}}};
+    auto lines = StudyContent::readConversation(main, 0, "conversation_main");
+    ASSERT_TRUE(lines.ok()) << lines.error().message;
+    auto translation = [](std::vector<int> chapters) {
+        json records = json::array();
+        for (int ch : chapters)
+            records.push_back({{"ch", ch}, {"dlg", "line"}, {"alt", ""}});
+        return json{{"ls1", records}};
+    };
+    struct Case {
+        std::vector<int> chapters;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {{1, 2, 2}, "ok"},
+        {{1, 2}, "conversation_en ls1: 2 records, the main file has 3"},
+        {{1, 2, 2, 2}, "conversation_en ls1: 4 records, the main file has 3"},
+        // A line moved to the wrong chapter: position 1 would translate another chapter's line.
+        {{1, 1, 2}, "conversation_en ls1 record 1: chapter 1, the main file's is 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.want);
+        auto read = StudyContent::readTranslation(translation(c.chapters), 0, "conversation_en", *lines);
+        EXPECT_EQ(read ? "ok" : read.error().message, c.want);
+    }
+}
