@@ -29,7 +29,7 @@ public:
 
     // Replaces the factory; a factory that returns null for an id leaves that screen to the table.
     void setScreenFactory(ScreenFactory factory) { _factory = std::move(factory); }
-    // The stand-in of a screen that is not built yet: a button per push of its row, and back.
+    // The stand-in of an id without a screen class: a button per push of its row, and back.
     [[nodiscard]] static std::unique_ptr<engine::Screen> makePlaceholder(engine::UiContext& ui,
                                                                          const std::string& id);
 

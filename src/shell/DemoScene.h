@@ -1,5 +1,5 @@
-// DemoScene: what the shell shows until the application lands - rich Korean text, wrapping,
-// rotated and tinted pictures, a nine-slice panel, a grey button, a capture and a running tween.
+// DemoScene: the display framework's demo (--demo): rich Korean text, wrapping, rotated and
+// tinted pictures, a nine-slice panel, a grey button, a capture and a running tween.
 #pragma once
 
 #include "engine/assets/AssetStore.h"

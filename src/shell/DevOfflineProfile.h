@@ -1,6 +1,6 @@
-// DevOfflineProfile: a development path of the desktop shell, not of the application. Until the
-// sign-in panel exists, it gives a learner without a stored sign-in an offline profile (name,
-// avatar, profile picture) so the main menu and the screens behind it can be reached.
+// DevOfflineProfile: a development path of the desktop shell, not of the application. It gives a
+// learner without a stored sign-in an offline profile (name, avatar, profile picture) so the main
+// menu and the screens behind it can be reached without signing in; the tour uses it too.
 #pragma once
 
 #include "engine/core/Result.h"
@@ -32,7 +32,7 @@ inline const std::vector<int>& offlineAvatarCode() {
 [[nodiscard]] engine::Result<bool> storeOfflineProfile(const std::string& name);
 
 // Once the start-up folders have loaded: draws the built avatar's head and shoulders into the
-// 142 x 142 profile picture, stores its PNG and makes it the run's picture, as sign-up will.
+// 142 x 142 profile picture, stores its PNG and makes it the run's picture, as sign-up does.
 // Does nothing while the record holds a picture already.
 [[nodiscard]] engine::Status storeProfilePicture(engine::Renderer& renderer, AvatarContainer& avatar);
 

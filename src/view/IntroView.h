@@ -21,8 +21,8 @@ public:
 
     explicit IntroView(engine::UiContext& ui);
 
-    // Swaps the logo for the title and goes on. Without a stored sign-in the learner stays on
-    // the title until the sign-in panel exists.
+    // Swaps the logo for the title and goes on: to the main menu for a stored sign-in; without
+    // one the learner stays on the title, since this intro has no sign-in panel to open.
     void showTitle();
     [[nodiscard]] bool isShowingTitle() const { return _title != nullptr; }
     [[nodiscard]] PanelStep panelStep() const { return _panelStep; }

@@ -1,6 +1,6 @@
-// PlaceholderView: stands for a screen that is not built yet. It names itself, offers one button
-// per event of its navigation row and goes back like the real screen will, so every road of the
-// navigation table can be walked.
+// PlaceholderView: stands for a screen id of the navigation table that has no screen class. It
+// names itself, offers one button per event of its navigation row and goes back, so every road of
+// the navigation table can be walked.
 #pragma once
 
 #include "engine/ui/Screen.h"

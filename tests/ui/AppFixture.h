@@ -82,7 +82,7 @@ struct AppFixture : ::testing::Test {
     void boot(bool waitForAssets = true, engine::DeviceProfile profile = engine::defaultDeviceProfile());
     void waitForAssets();
     // A learner signed in on this device, on the main menu, every other screen a placeholder:
-    // the navigation table's own stand-ins, whatever screens later work registers.
+    // the navigation table's own stand-ins, whichever screens are registered.
     void bootSignedInOnPlaceholders();
     [[nodiscard]] std::string activeScreen() const;
     [[nodiscard]] engine::testing::UiDriver& ui() { return *driver; }

@@ -35,7 +35,7 @@ engine::Status reachStart(TourApp& app, TourStart start) {
     if (auto loaded = ui.pumpUntil([&] { return app.entry().root().hasLoadedAssets(); }); !loaded)
         return loaded;
     ui.advance(TITLE_SECONDS);
-    // The development profile's picture, as sign-up will make it.
+    // The development profile's picture, as sign-up makes it.
     if (auto picture = dev::storeProfilePicture(ui.app().renderer(), *Services::avatar()); !picture)
         return picture;
     ui.advance(MENU_SECONDS);
