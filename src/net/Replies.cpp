@@ -170,6 +170,12 @@ int nationOf(const json& object, std::string_view name) {
     return value ? intOf(*value, true).value_or(0) : 0;
 }
 
+// The post number (ITEM_NO) of a post or reply row, as a number or its text.
+std::optional<std::int64_t> postNumberOf(const json& element) {
+    const json* itemNo = find(element, key::ITEM_NO);
+    return itemNo ? integerOf(*itemNo, /*textToo=*/true) : std::nullopt;
+}
+
 // Reads each element of a list reply with `read`; elements it returns none for are left out.
 template <typename Element, typename Read>
 engine::Result<std::vector<Element>> readList(std::string_view body, std::string_view operation, Read read) {
@@ -311,12 +317,11 @@ engine::Result<std::vector<OtherUser>> Replies::otherUsers(std::string_view body
 
 engine::Result<std::vector<Post>> Replies::posts(std::string_view body) {
     return readList<Post>(body, "getBoardList", [](const json& element) -> std::optional<Post> {
-        RecordReader read(element, "getBoardList");
-        Post post;
-        const json* itemNo = find(element, key::ITEM_NO);
-        const auto number = itemNo ? integerOf(*itemNo, true) : std::nullopt;
+        const auto number = postNumberOf(element);
         if (!number)
             return std::nullopt;
+        RecordReader read(element, "getBoardList");
+        Post post;
         post.itemNo = *number;
         post.rnum = read.text(key::RNUM);
         post.content = read.text(key::CONTENT);
@@ -333,12 +338,11 @@ engine::Result<std::vector<Post>> Replies::posts(std::string_view body) {
 
 engine::Result<std::vector<Reply>> Replies::replies(std::string_view body) {
     return readList<Reply>(body, "getReplyList", [](const json& element) -> std::optional<Reply> {
-        RecordReader read(element, "getReplyList");
-        Reply reply;
-        const json* itemNo = find(element, key::ITEM_NO);
-        const auto number = itemNo ? integerOf(*itemNo, true) : std::nullopt;
+        const auto number = postNumberOf(element);
         if (!number)
             return std::nullopt;
+        RecordReader read(element, "getReplyList");
+        Reply reply;
         reply.itemNo = *number;
         reply.reply = read.text(key::REPLY);
         reply.uname = read.text(key::UNAME);
