@@ -1,10 +1,13 @@
 #include "src/ViewControl.h"
 
 #include "src/app/ViewID.h"
+#include "src/view/ChapterListView.h"
 #include "src/view/IntroView.h"
+#include "src/view/LessonListView.h"
 #include "src/view/MainView.h"
 #include "src/view/PlaceholderView.h"
 #include "src/view/PracticeView.h"
+#include "src/view/StudyView.h"
 
 #include <map>
 
@@ -37,6 +40,9 @@ const std::map<std::string, ScreenMaker, std::less<>>& builtScreens() {
         {V::INTRO_VIEW, &make<IntroView>},
         {V::MAIN_VIEW, &make<MainView>},
         {V::PRACTICE_VIEW, &make<PracticeView>},
+        {V::LESSON_LIST_VIEW, &make<LessonListView>},
+        {V::CHAPTER_LIST_VIEW, &make<ChapterListView>},
+        {V::STUDY_VIEW, &make<StudyView>},
     };
     return screens;
 }

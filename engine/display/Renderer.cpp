@@ -51,15 +51,24 @@ int roundUpToStep(int pixels) {
     return (pixels + TARGET_SIZE_STEP - 1) / TARGET_SIZE_STEP * TARGET_SIZE_STEP;
 }
 
-// Restores the previous render target when a capture ends, however it ends.
+// Restores the previous render target when a capture ends, however it ends, with its view port and
+// clip: a grey copy made in the middle of a frame (a screenshot draws into a target too) must not
+// leave the rest of the frame unclipped.
 class TargetScope {
 public:
     TargetScope(SDL_Renderer* renderer, SDL_Texture* target)
         : _renderer(renderer)
-        , _previous(SDL_GetRenderTarget(renderer)) {
+        , _previous(SDL_GetRenderTarget(renderer))
+        , _clipped(SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+        SDL_RenderGetViewport(renderer, &_viewport);
+        SDL_RenderGetClipRect(renderer, &_clip);
         SDL_SetRenderTarget(renderer, target);
     }
-    ~TargetScope() { SDL_SetRenderTarget(_renderer, _previous); }
+    ~TargetScope() {
+        SDL_SetRenderTarget(_renderer, _previous);
+        SDL_RenderSetViewport(_renderer, &_viewport);
+        SDL_RenderSetClipRect(_renderer, _clipped ? &_clip : nullptr);
+    }
     void clear() {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
         SDL_RenderClear(_renderer);
@@ -70,6 +79,9 @@ public:
 private:
     SDL_Renderer* _renderer;
     SDL_Texture* _previous;
+    bool _clipped;
+    SDL_Rect _viewport{};
+    SDL_Rect _clip{};
 };
 
 void unpremultiply(Pixels& pixels) {

@@ -106,6 +106,16 @@ void AppFixture::useStandInServer() {
     NetSettings::pointAtServer("http://127.0.0.1:" + std::to_string(server->port()));
 }
 
+void AppFixture::stopServer() {
+    if (server)
+        (void)server->stop();
+}
+
+void AppFixture::restartServer() {
+    server.reset();
+    useStandInServer();
+}
+
 void AppFixture::useRealServices() {
     usePackage();
     useSqliteSaveRecord();

@@ -77,6 +77,10 @@ struct AppFixture : ::testing::Test {
     void useStandInServer();
     // All three: the application as it runs on a desktop, on a fresh learner's machine.
     void useRealServices();
+    // The server goes down: its address refuses from then on.
+    void stopServer();
+    // A new server on the same data, and the app pointed at it.
+    void restartServer();
     [[nodiscard]] const std::filesystem::path& installFolder() const;
     // Boots the application; with `waitForAssets` until the start-up folders have loaded.
     void boot(bool waitForAssets = true, engine::DeviceProfile profile = engine::defaultDeviceProfile());
