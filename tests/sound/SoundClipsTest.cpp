@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -227,7 +228,7 @@ TEST(SoundClips, MalformedContentIsAnErrorNamingTheFile) {
 }
 
 TEST(SoundClips, ReadsEveryLessonFolderAndSkipsFilesNotWrittenYet) {
-    fs::path root = fs::path(::testing::TempDir()) / "sound-clips-content";
+    fs::path root = fs::path(::testing::TempDir()) / ("sound-clips-content-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "lesson2");
     fs::create_directories(root / "lesson10");

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ void writeText(const fs::path& path, std::string_view text) {
 
 struct SoundPackageTest : ::testing::Test {
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / "sound-package-test";
+        root = fs::path(::testing::TempDir()) / ("sound-package-test-" + std::to_string(::getpid()));
         fs::remove_all(root);
         writeGrammar("#첫째 예문이에요.#A: 둘째 예문이에요?\\nB: 네, 둘째예요.");
         writeText(content() / "lesson1/conversation_main.json", R"([

@@ -1,6 +1,7 @@
 #include "engine/assets/CompressedPicture.h"
 
 #include <filesystem>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ TEST(CompressedPicture, ReadsBackWhatItWroteWithTheHashOfItsPng) {
     EXPECT_EQ(read->pixels.height, 5);
     EXPECT_EQ(read->pixels.blocks, written.blocks);
 
-    auto file = std::filesystem::temp_directory_path() / "ov-compressed-picture.ktx.gz";
+    auto file = std::filesystem::temp_directory_path() /
+                ("ov-compressed-picture-" + std::to_string(::getpid()) + ".ktx.gz");
     auto bytes = writeKtx(written, "x");
     ASSERT_TRUE(writeGzipFile(file.string(), bytes));
     EXPECT_EQ(readGzipFile(file.string()), bytes);

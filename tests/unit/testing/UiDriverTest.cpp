@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,9 @@ TEST_F(UiDriverTest, PumpingRunsPostedWorkWithoutMovingTheClock) {
 }
 
 TEST_F(UiDriverTest, ScreenshotIsTheDeviceSizedStage) {
-    auto path = (std::filesystem::temp_directory_path() / "ov-uidriver-shot.png").string();
+    auto path =
+        (std::filesystem::temp_directory_path() / ("ov-uidriver-shot-" + std::to_string(::getpid()) + ".png"))
+            .string();
     ASSERT_TRUE(driver->screenshot(path));
     auto png = readPngFile(path);
     std::filesystem::remove(path);
