@@ -3,9 +3,11 @@
 #pragma once
 
 #include "engine/core/Clock.h"
+#include "engine/core/Pixels.h"
 
 #include <cstdint>
 #include <functional>
+#include <random>
 
 #include <SDL.h>
 
@@ -27,6 +29,16 @@ inline double millisecondsPerFrame(const engine::RealClock& clock, int warmUpFra
     for (int i = 0; i < frames; ++i)
         frame();
     return (clock.now() - start).count() * 1000.0 / frames;
+}
+
+// The picture the reference blit copies: noise, so no GPU can shortcut it.
+[[nodiscard]] inline engine::Pixels noisePicture(int width, int height) {
+    engine::Pixels pixels{width, height,
+                          std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    std::mt19937 random(2);
+    for (auto& byte : pixels.rgba)
+        byte = static_cast<std::uint8_t>(random());
+    return pixels;
 }
 
 // The reference figure: one full-screen textured copy a frame, what any screen costs at least.

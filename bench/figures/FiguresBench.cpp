@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -41,14 +40,6 @@ constexpr int FRAMES = 60;
 int fail(const std::string& message) {
     std::fprintf(stderr, "figures bench: %s\n", message.c_str());
     return 1;
-}
-
-Pixels noise(int w, int h) {
-    Pixels p{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
-    std::mt19937 random(2);
-    for (auto& byte : p.rgba)
-        byte = static_cast<std::uint8_t>(random());
-    return p;
 }
 
 double residentMiB() {
@@ -128,7 +119,7 @@ int main(int argc, char** argv) {
     (void)seated.animationState().setAnimation("grade1", skeleton::Loop::Yes);
     seated.putOnClock();
 
-    auto blitTexture = renderer.makeTexture(noise(WIDTH, HEIGHT), 1.0f);
+    auto blitTexture = renderer.makeTexture(bench::noisePicture(WIDTH, HEIGHT), 1.0f);
     if (!blitTexture)
         return fail(blitTexture.error().message);
     const Rect target{0, 0, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};

@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <random>
 
 #include <SDL.h>
 
@@ -41,14 +40,6 @@ struct StandIns {
     SeededRandom random{20261223};
     PngPictureCodec codec;
 };
-
-Pixels noise(int w, int h) {
-    Pixels p{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
-    std::mt19937 random(2);
-    for (auto& byte : p.rgba)
-        byte = static_cast<std::uint8_t>(random());
-    return p;
-}
 
 constexpr int WARM_UP_FRAMES = 10;
 
@@ -102,7 +93,7 @@ int main() {
     Application& application = ui.app();
     SDL_Renderer* sdl = application.video().renderer();
     Renderer& renderer = application.renderer();
-    auto blitTexture = renderer.makeTexture(noise(profile.width, profile.height), 1.0f);
+    auto blitTexture = renderer.makeTexture(bench::noisePicture(profile.width, profile.height), 1.0f);
     if (!blitTexture)
         return fail(blitTexture.error().message);
 

@@ -26,6 +26,10 @@
 #include "src/view/study/StudyPages.h"
 #include "tests/ui/AppFixture.h"
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 namespace app::testing {
 namespace {
 
@@ -445,6 +449,59 @@ TEST_F(StudyFlow, EveryChapterDrawsItsGrammarPagesAndReleasesItsFolder) {
         ASSERT_EQ(activeScreen(), ViewID::LESSON_LIST_VIEW);
     }
     EXPECT_EQ(opened, 39);
+}
+
+// A chapter whose folder is missing from the installation: the pages are built all the same, with
+// the pictures there are and every text in place.
+struct StudyWithoutPictures : AppFixture {};
+
+TEST_F(StudyWithoutPictures, AChapterFolderThatFailsToLoadStillGivesThePages) {
+    nlohmann::json grammar = nlohmann::json::array();
+    for (const char* title : {"처럼", "-이/가 되다"}) {
+        grammar.push_back({{"ch", 1},
+                           {"title", title},
+                           {"desc", "<b>설명</f>이에요."},
+                           {"ex", "#하나#X둘"},
+                           {"ex_end", "$노트"},
+                           {"ref", ""},
+                           {"acc", "no_such_picture"},
+                           {"sub_desc", ""},
+                           {"sub_ex", ""},
+                           {"sub_ex_end", ""},
+                           {"sub_ref", ""},
+                           {"sub_acc", ""}});
+    }
+    std::ofstream(install.path / "json" / "grammar_1.json") << grammar.dump();
+    bootSignedInOnPlaceholders();
+    Root::viewControl()->setScreenFactory([](const std::string& id) -> std::unique_ptr<engine::Screen> {
+        if (id == ViewID::STUDY_VIEW)
+            return std::make_unique<StudyView>(*Services::ui());
+        if (id == ViewID::INTRO_VIEW)
+            return nullptr;
+        return ViewControl::makePlaceholder(*Services::ui(), id);
+    });
+    for (const char* event :
+         {ViewEvent::SHOW_LESSON_LIST_VIEW, ViewEvent::SHOW_CHAPTER_LIST_VIEW, ViewEvent::SHOW_STUDY_VIEW}) {
+        ASSERT_TRUE(ui().tap(event)) << event;
+        ui().advance(0.5);
+    }
+    ASSERT_EQ(activeScreen(), ViewID::STUDY_VIEW);
+    auto loaded = ui().pumpUntil([] { return !Services::assets()->isLoading(); });
+    ASSERT_TRUE(loaded) << loaded.error().message;
+    ui().advance(1.0);
+    auto* view = dynamic_cast<StudyView*>(Root::viewControl()->navigator().activeScreen());
+    ASSERT_TRUE(view && view->hasPages());
+    ASSERT_EQ(view->grammarPageCount(), 2);
+    for (int k = 0; k < 2; ++k) {
+        GrammarPage& page = *view->grammarPage(k);
+        auto* description = dynamic_cast<engine::Label*>(page.findByName("grammarDescription"));
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(description->plainText(), "설명이에요.");
+        EXPECT_EQ(page.exampleBars().size(), 2u);
+    }
+    ui().back();
+    ui().advance(0.8);
+    EXPECT_EQ(activeScreen(), ViewID::CHAPTER_LIST_VIEW);
 }
 
 } // namespace
