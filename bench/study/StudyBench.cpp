@@ -1,8 +1,8 @@
 // The study screen's two waits, on the real application and package, headless on the GL path at
 // 1080x2400: loading one chapter folder (atlas pages decoded and uploaded), against the 1.2 s the
 // learner waits behind the learning goal anyway; and building a chapter's grammar pages once the
-// folder is in (text laid out, comparison cards drawn, the first frame's text rasterised), against
-// one full-screen blit measured in the same run.
+// folder is in (text laid out, the first frame's text rasterised), and the comparison card a swipe
+// draws, each against one full-screen blit measured in the same run.
 #include "bench/Figures.h"
 #include "bench/FrameTiming.h"
 #include "engine/assets/AssetStore.h"
@@ -57,9 +57,10 @@ std::vector<app::GrammarEntry> entriesOf(int lesson, int chapter) {
     return grammar ? app::StudyContent::chapter(*grammar, chapter) : std::vector<app::GrammarEntry>{};
 }
 
-// The pages as the study screen builds them, every comparison card drawn, and the first frame that
-// shows one of them (its text is rasterised then).
-double buildPages(testing::UiDriver& ui, const RealClock& clock, int lesson, int chapter) {
+// The pages as the study screen builds them, and the first frame that shows one of them (its text
+// is rasterised then). With `compare`, only what a swipe adds later: each comparison card drawn and
+// the frame after it.
+double buildPages(testing::UiDriver& ui, const RealClock& clock, int lesson, int chapter, bool compare) {
     Application& application = ui.app();
     const auto entries = entriesOf(lesson, chapter);
     if (entries.empty())
@@ -68,17 +69,29 @@ double buildPages(testing::UiDriver& ui, const RealClock& clock, int lesson, int
     app::CacheData::currentChapter = chapter;
     const auto width = static_cast<float>(app::AppSettings::width);
     const auto height = static_cast<float>(app::AppSettings::height);
-    const Seconds start = clock.now();
+    auto frame = [&] {
+        (void)application.renderer().renderStage(application.stage(), application.layout());
+        bench::finish(application.video().renderer());
+    };
+    Seconds start = clock.now();
     auto& row = application.stage().emplaceChild<Node>("benchPages");
+    std::vector<app::GrammarPage*> pages;
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        auto& page = row.emplaceChild<app::GrammarPage>(*app::Services::ui(), entries[k], static_cast<int>(k),
-                                                        width, height);
-        page.drawMore();
-        page.setVisible(k == 0);
+        pages.push_back(&row.emplaceChild<app::GrammarPage>(*app::Services::ui(), entries[k],
+                                                            static_cast<int>(k), width, height));
+        pages.back()->setVisible(k == 0);
     }
-    (void)application.renderer().renderStage(application.stage(), application.layout());
-    bench::finish(application.video().renderer());
-    const double ms = (clock.now() - start).count() * 1000.0;
+    frame();
+    if (compare) {
+        // The swipes: one page's card at a time, as the learner reaches it.
+        start = clock.now();
+        for (auto* page : pages) {
+            page->drawMore();
+            frame();
+        }
+    }
+    const double ms =
+        (clock.now() - start).count() * 1000.0 / (compare ? static_cast<double>(pages.size()) : 1.0);
     (void)application.stage().removeChild(row);
     return ms;
 }
@@ -118,20 +131,22 @@ int main() {
         [] { return static_cast<double>(app::AppSettings::LOADING_MILSEC); });
     bench::printFigure("chapter folder load", load, "ms", "the learning goal's least time", "at most 0.3 x");
 
-    next = 0;
-    auto build = bench::alternate(
-        RUNS * static_cast<int>(CHAPTERS.size()),
-        [&] {
-            const auto [lesson, chapter] = CHAPTERS[next++ % CHAPTERS.size()];
-            if (loadChapter(ui, clock, lesson, chapter) < 0)
-                return -1.0;
-            const double ms = buildPages(ui, clock, lesson, chapter);
-            assets.releaseAtlas(app::StudyView::ATLAS_NAME);
-            return ms;
-        },
-        [&] { return bench::millisecondsPerBlit(clock, 5, 30, sdl, (*blitTexture)->sdl()); });
-    bench::printFigure("chapter pages build", build, "ms", "one full-screen blit",
-                       "stated (one frame's work)");
+    for (bool compare : {false, true}) {
+        next = 0;
+        auto build = bench::alternate(
+            RUNS * static_cast<int>(CHAPTERS.size()),
+            [&] {
+                const auto [lesson, chapter] = CHAPTERS[next++ % CHAPTERS.size()];
+                if (loadChapter(ui, clock, lesson, chapter) < 0)
+                    return -1.0;
+                const double ms = buildPages(ui, clock, lesson, chapter, compare);
+                assets.releaseAtlas(app::StudyView::ATLAS_NAME);
+                return ms;
+            },
+            [&] { return bench::millisecondsPerBlit(clock, 5, 30, sdl, (*blitTexture)->sdl()); });
+        bench::printFigure(compare ? "comparison card drawn during a swipe" : "chapter pages build", build,
+                           "ms", "one full-screen blit", "stated: the frame it takes");
+    }
 
     tour->reset();
     return 0;

@@ -21,6 +21,7 @@
 #include "src/content/ContentMarkup.h"
 #include "src/net/NetManager.h"
 #include "src/utils/SoundManager.h"
+#include "src/view/LessonListView.h"
 #include "src/view/StudyView.h"
 #include "src/view/study/GrammarPage.h"
 #include "src/view/study/StudyPages.h"
@@ -449,6 +450,28 @@ TEST_F(StudyFlow, EveryChapterDrawsItsGrammarPagesAndReleasesItsFolder) {
         ASSERT_EQ(activeScreen(), ViewID::LESSON_LIST_VIEW);
     }
     EXPECT_EQ(opened, 39);
+}
+
+TEST(LessonMap, IsCentredInATallerBandAndScaledDownIntoALowerOne) {
+    struct Case {
+        const char* device;
+        float stageHeight;
+        LessonListView::MapPlacement want;
+    };
+    // The band runs from 125 below the top to 40 above the bottom.
+    const Case cases[] = {
+        {"phone", 1138, {0, 125 + (1138 - 165 - 954) / 2.0f, 1}},
+        {"tall", 1280, {0, 125 + (1280 - 165 - 954) / 2.0f, 1}},
+        {"exact", 954 + 165, {0, 125, 1}},
+        {"tablet", 854, {(640 - 640 * (689 / 954.0f)) / 2, 125, 689 / 954.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        const auto placed = LessonListView::placeMap(640, c.stageHeight, 640);
+        EXPECT_FLOAT_EQ(placed.x, c.want.x);
+        EXPECT_FLOAT_EQ(placed.y, c.want.y);
+        EXPECT_FLOAT_EQ(placed.scale, c.want.scale);
+    }
 }
 
 // A chapter whose folder is missing from the installation: the pages are built all the same, with
