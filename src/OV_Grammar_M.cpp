@@ -3,7 +3,6 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/input/Application.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/text/Fonts.h"
 #include "src/Root.h"
 #include "src/app/AppSettings.h"
@@ -25,13 +24,10 @@ OV_Grammar_M::OV_Grammar_M(engine::Application& application, Options options)
     for (const char* folder : {"atlas", "json", "image"})
         _assets->enqueueFolder(folder);
 
-    if (options.dataFolder && !LocalSaveData::isOpen()) {
-        if (auto opened = LocalSaveData::init(*options.dataFolder); !opened) {
-            // Nothing can be stored, but the learner still gets the application.
-            _saveProblem = opened.error().message;
-            LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
-        }
-    }
+    // Nothing can be stored when the record cannot be opened, but the learner still gets the
+    // application; LocalSaveData's notice tells why.
+    if (options.dataFolder && !LocalSaveData::isOpen() && !LocalSaveData::init(*options.dataFolder))
+        LocalSaveData::openInMemory();
 
     _root = &emplaceChild<Root>(application, *_assets);
     _root->start(*_assets);

@@ -35,8 +35,6 @@ public:
 
     [[nodiscard]] Root& root() const { return *_root; }
     [[nodiscard]] engine::AssetStore& assets() const { return *_assets; }
-    // A save record that could not be opened; the run goes on with nothing stored.
-    [[nodiscard]] const std::optional<std::string>& saveProblem() const { return _saveProblem; }
 
     [[nodiscard]] std::string describe() const override { return "OV_Grammar_M"; }
 
@@ -45,7 +43,6 @@ private:
 
     std::unique_ptr<engine::AssetStore> _assets;
     Root* _root = nullptr;
-    std::optional<std::string> _saveProblem;
 };
 
 } // namespace app

@@ -18,6 +18,7 @@
 #include "src/app/AttendanceManager.h"
 #include "src/app/CacheData.h"
 #include "src/app/ItemManager.h"
+#include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
 #include "src/app/NetSetup.h"
 #include "src/app/RewardManager.h"
@@ -27,6 +28,7 @@
 #include "src/component/EmbedAssets.h"
 #include "src/component/LoadingContainer.h"
 #include "src/component/LoadingSpinner.h"
+#include "src/component/PopUpDialog.h"
 #include "src/component/ProfileBar.h"
 #include "src/component/ToastManager.h"
 #include "src/net/NetManager.h"
@@ -44,7 +46,8 @@ namespace {
 constexpr float PROFILE_BAR_X = 12.0f;
 constexpr float PROFILE_BAR_Y = 12.0f;
 
-// With a test build's language override the stored language is forced to it at every start.
+// With a test build's language override the stored language is forced to it at every start. A
+// language that cannot be stored is chosen the same way at the next start, so nothing waits on it.
 void chooseLanguage() {
     if (AppSettings::testMode) {
         AppSettings::sysLanguage = AppSettings::testLanguage;
@@ -221,9 +224,20 @@ void Root::onAssetsLoaded() {
     _assetsLoaded = true;
     // The title comes before the avatar check: the intro's first decision sees no avatar yet.
     _viewControl->showTitle();
+    tellSaveNotice();
     // Nothing to collect here: ownership frees memory as it goes.
     if (LocalSaveData::avatarTypes())
         CacheData::completedCustomizeAvt = true;
+}
+
+// What happened to the save record is told once, over the first screen, now that dialogs can show.
+void Root::tellSaveNotice() {
+    const auto& notice = LocalSaveData::notice();
+    if (!notice)
+        return;
+    const TextTable& texts = Services::SYS_TXT();
+    PopUpDialog::show(*_ui, texts["INFO"], texts[notice->textKey], PopUpDialog::ForConfirm::Yes);
+    LocalSaveData::clearNotice();
 }
 
 void Root::showSpinner(bool show) {

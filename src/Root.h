@@ -61,6 +61,7 @@ private:
     void decodeProfilePicture();
     void addLayers(engine::AssetStore& assets);
     void onAssetsLoaded();
+    void tellSaveNotice();
     void showSpinner(bool show);
 
     static Root* _instance;

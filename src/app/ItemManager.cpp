@@ -88,30 +88,44 @@ void ItemManager::init(const std::vector<int>& avatarCode) {
     }
 }
 
-void ItemManager::appendRecord(const std::string& type, int sub) {
-    auto list = records();
+ItemRecord ItemManager::addItemTo(LocalSaveData::Update& update, const std::string& type, int sub) {
+    auto list = update.itemStatus().value_or(std::vector<ItemRecord>{});
     list.push_back({type, sub});
-    (void)LocalSaveData::setItemStatus(list);
+    update.setItemStatus(list);
+    return list.back();
 }
 
-void ItemManager::addItem(const std::string& type, int sub, std::function<void()> onComplete,
-                          std::function<void()> onFail) {
+void ItemManager::report(const ItemRecord& item) {
+    Services::net().addUserItemLog(item.type, item.sub);
+}
+
+engine::Status ItemManager::appendRecord(const std::string& type, int sub) {
+    LocalSaveData::Update update;
+    addItemTo(update, type, sub);
+    return update.commit();
+}
+
+engine::Status ItemManager::addItem(const std::string& type, int sub, std::function<void()> onComplete,
+                                    std::function<void()> onFail) {
     if (!onComplete) {
-        appendRecord(type, sub);
-        Services::net().addUserItemLog(type, sub);
-        return;
+        // The server hears of what the device keeps, never of an item it failed to keep.
+        if (auto written = appendRecord(type, sub); !written)
+            return written;
+        report({type, sub});
+        return {};
     }
     Services::net().addUserItemLog(
         type, sub,
         [type, sub, onComplete = std::move(onComplete), onFail = std::move(onFail)](engine::Status answered) {
-            if (!answered) {
-                if (onFail)
-                    onFail();
+            // A failed exchange, or an answer whose item cannot be stored, records nothing.
+            if (answered && appendRecord(type, sub)) {
+                onComplete();
                 return;
             }
-            appendRecord(type, sub);
-            onComplete();
+            if (onFail)
+                onFail();
         });
+    return {};
 }
 
 bool ItemManager::hasItem(std::string_view type, int sub) const {
@@ -120,11 +134,11 @@ bool ItemManager::hasItem(std::string_view type, int sub) const {
                        [&](const ItemRecord& r) { return r.type == type && r.sub == sub; });
 }
 
-void ItemManager::restoreFromLog(const std::vector<ItemLogEntry>& log) {
+engine::Status ItemManager::restoreFromLog(const std::vector<ItemLogEntry>& log) {
     std::vector<ItemRecord> list;
     for (const ItemLogEntry& entry : log)
         list.push_back({entry.type, entry.sub});
-    (void)LocalSaveData::setItemStatus(list);
+    return LocalSaveData::setItemStatus(list);
 }
 
 void ItemManager::resetForTests() {

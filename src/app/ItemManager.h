@@ -2,6 +2,8 @@
 // of the save record that say what the learner owns.
 #pragma once
 
+#include "engine/core/Result.h"
+#include "src/app/LocalSaveData.h"
 #include "src/net/Replies.h"
 
 #include <array>
@@ -43,21 +45,29 @@ public:
     // ever lowered.
     void init(const std::vector<int>& avatarCode);
 
-    // Records an item. Without onComplete it is saved at once and sent to the server without
-    // waiting. With onComplete it is saved only when the server answers, then onComplete runs;
-    // a failed exchange runs onFail and records nothing. Duplicates are the caller's to avoid.
-    void addItem(const std::string& type, int sub, std::function<void()> onComplete = nullptr,
-                 std::function<void()> onFail = nullptr);
+    // Records an item. Without onComplete it is saved at once and then sent to the server
+    // without waiting; a failed write records and sends nothing and gives the error. With
+    // onComplete it is saved only when the server answers, then onComplete runs; a failed
+    // exchange or a failed write runs onFail and records nothing. Duplicates are the caller's to
+    // avoid.
+    engine::Status addItem(const std::string& type, int sub, std::function<void()> onComplete = nullptr,
+                           std::function<void()> onFail = nullptr);
+
+    // The record of an item added to `update`, for an event that stores more with it (a reward,
+    // a price); report() it once the update is committed.
+    static ItemRecord addItemTo(LocalSaveData::Update& update, const std::string& type, int sub);
+    // Tells the server of an item that is stored, without waiting.
+    static void report(const ItemRecord& item);
 
     [[nodiscard]] bool hasItem(std::string_view type, int sub) const;
 
     // Replaces the save record's items with the server's item log, in the log's order.
-    static void restoreFromLog(const std::vector<ItemLogEntry>& log);
+    static engine::Status restoreFromLog(const std::vector<ItemLogEntry>& log);
 
     static void resetForTests();
 
 private:
-    static void appendRecord(const std::string& type, int sub);
+    static engine::Status appendRecord(const std::string& type, int sub);
 };
 
 } // namespace app

@@ -140,6 +140,78 @@ const std::vector<TextRow>& textRows() {
          {"오프라인 계정에서는 사용할 수 없는 기능입니다.",
           "This feature is not available with an offline account.",
           "Esta función no está disponible con una cuenta sin conexión.", "离线账户无法使用此功能。"}},
+        // What the learner is told about the save record (LocalSaveData's notices).
+        {"INFO_SAVE_PART_KEPT",
+         {"저장된 기록의 일부를 읽을 수 없었습니다.\n나머지 기록은 그대로이며, 읽지 못한 부분도 지우지 않고 "
+          "따로 보관했습니다.",
+          "Part of your saved progress could not be read.\nEverything else is kept, and the unreadable part "
+          "was set aside, not deleted.",
+          "No se pudo leer una parte de su progreso guardado.\nEl resto se conserva, y la parte ilegible se "
+          "guardó aparte, sin borrarla.",
+          "部分已保存的记录无法读取。\n其余记录均已保留，无法读取的部分也已另行保存，并未删除。"}},
+        {"INFO_SAVE_FILE_KEPT",
+         {"저장된 기록을 읽을 수 없어 새 기록으로 시작합니다.\n읽지 못한 기록은 지우지 않고 따로 "
+          "보관했습니다.",
+          "Your saved progress could not be read, so a new record was started.\nThe unreadable record was "
+          "set aside, not deleted.",
+          "No se pudo leer su progreso guardado, así que se empezó un registro nuevo.\nEl registro ilegible "
+          "se guardó aparte, sin borrarlo.",
+          "无法读取已保存的记录，已开始新的记录。\n无法读取的记录已另行保存，并未删除。"}},
+        {"INFO_SAVE_BUSY",
+         {"다른 곳에서 실행 중인 앱이 기록을 사용하고 있어 지금부터의 학습은 저장되지 않습니다.\n다른 앱을 "
+          "닫고 다시 시작해 주세요.",
+          "Another copy of the app is using your saved progress, so nothing you do now will be saved.\nClose "
+          "the other copy and start the app again.",
+          "Otra copia de la aplicación está usando su progreso guardado, así que no se guardará lo que haga "
+          "ahora.\nCierre la otra copia y vuelva a abrir la aplicación.",
+          "另一个正在运行的应用正在使用已保存的记录，现在的学习将不会被保存。\n请关闭另一个应用后重新启动"
+          "。"}},
+        {"INFO_SAVE_READONLY",
+         {"기록을 저장할 폴더에 쓸 수 없어 지금부터의 학습은 저장되지 않습니다.\n앱의 저장 공간 권한을 "
+          "확인한 "
+          "뒤 다시 시작해 주세요.",
+          "The folder that holds your progress cannot be written, so nothing you do now will be "
+          "saved.\nCheck "
+          "the app's storage permission and start it again.",
+          "No se puede escribir en la carpeta de su progreso, así que no se guardará lo que haga "
+          "ahora.\nRevise "
+          "el permiso de almacenamiento de la aplicación y vuelva a abrirla.",
+          "无法写入保存记录的文件夹，现在的学习将不会被保存。\n请检查应用的存储权限后重新启动。"}},
+        {"INFO_SAVE_FULL",
+         {"기기의 저장 공간이 가득 차서 지금부터의 학습은 저장되지 않습니다.\n저장 공간을 확보한 뒤 다시 "
+          "시작해 "
+          "주세요.",
+          "The device's storage is full, so nothing you do now will be saved.\nFree some space and start the "
+          "app again.",
+          "El almacenamiento del dispositivo está lleno, así que no se guardará lo que haga ahora.\nLibere "
+          "espacio y vuelva a abrir la aplicación.",
+          "设备存储空间已满，现在的学习将不会被保存。\n请释放空间后重新启动。"}},
+        {"INFO_SAVE_NEWER",
+         {"저장된 기록이 더 새로운 버전의 앱에서 만들어져 지금부터의 학습은 저장되지 않습니다.\n기록은 "
+          "그대로 "
+          "두었습니다. 앱을 업데이트해 주세요.",
+          "Your saved progress was written by a newer version of the app, so nothing you do now will be "
+          "saved.\nYour progress was left as it is. Please update the app.",
+          "Su progreso guardado lo creó una versión más nueva de la aplicación, así que no se guardará lo "
+          "que "
+          "haga ahora.\nSu progreso se dejó tal como estaba. Actualice la aplicación.",
+          "已保存的记录由更新版本的应用创建，现在的学习将不会被保存。\n原有记录保持不变，请更新应用。"}},
+        {"INFO_SAVE_OPEN",
+         {"저장된 기록을 열 수 없어 지금부터의 학습은 저장되지 않습니다.\n앱을 다시 시작해 주세요.",
+          "Your saved progress cannot be opened, so nothing you do now will be saved.\nPlease start the app "
+          "again.",
+          "No se puede abrir su progreso guardado, así que no se guardará lo que haga ahora.\nVuelva a abrir "
+          "la aplicación.",
+          "无法打开已保存的记录，现在的学习将不会被保存。\n请重新启动应用。"}},
+        {"INFO_SAVE_WRITE",
+         {"학습 기록을 저장하지 못했습니다.\n기기의 저장 공간을 확인해 주세요. 저장하지 못한 내용은 다음에 "
+          "다시 "
+          "저장합니다.",
+          "Your progress could not be saved.\nCheck the device's free space; what could not be saved will be "
+          "saved next time.",
+          "No se pudo guardar su progreso.\nRevise el espacio libre del dispositivo; lo que no se guardó se "
+          "guardará la próxima vez.",
+          "无法保存学习记录。\n请检查设备的可用空间，未保存的内容将在下次保存。"}},
     };
     return rows;
 }

@@ -1,15 +1,17 @@
 #include "src/app/LocalSaveData.h"
 
 #include "engine/core/Assert.h"
+#include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/platform/SqliteKeyValueStore.h"
 #include "src/app/AppSettings.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace app {
 
 std::unique_ptr<engine::KeyValueStore> LocalSaveData::_store;
-std::string LocalSaveData::_recoveryNote;
+std::optional<LocalSaveData::Notice> LocalSaveData::_notice;
 
 namespace {
 
@@ -49,6 +51,18 @@ std::vector<int> toIntList(const ValueList& list) {
     return values;
 }
 
+std::optional<std::string> textOf(const Value& value) {
+    if (const auto* text = value.text())
+        return *text;
+    return std::nullopt;
+}
+
+std::optional<ValueList> listOf(const Value& value) {
+    if (const auto* list = value.list())
+        return *list;
+    return std::nullopt;
+}
+
 std::string textField(const ValueRecord& record, const char* key) {
     auto it = record.find(key);
     if (it == record.end())
@@ -65,34 +79,96 @@ std::int64_t numberField(const ValueRecord& record, const char* key) {
 
 } // namespace
 
+namespace {
+
+using Key = LocalSaveData::Key;
+using Problem = engine::SqliteKeyValueStore::OpenProblem;
+
+const char* textKeyOf(Problem problem) {
+    switch (problem) {
+    case Problem::Busy:
+        return "INFO_SAVE_BUSY";
+    case Problem::CannotWrite:
+        return "INFO_SAVE_READONLY";
+    case Problem::Full:
+        return "INFO_SAVE_FULL";
+    case Problem::NewerLayout:
+        return "INFO_SAVE_NEWER";
+    case Problem::Other:
+        return "INFO_SAVE_OPEN";
+    }
+    return "INFO_SAVE_OPEN";
+}
+
+std::string quotedList(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& key : keys)
+        out += (out.empty() ? "\"" : ", \"") + key + "\"";
+    return out;
+}
+
+LocalSaveData::Notice noticeOf(const engine::SqliteKeyValueStore::Recovery& recovery) {
+    using Kind = engine::SqliteKeyValueStore::Recovery::Kind;
+    switch (recovery.kind) {
+    case Kind::EntriesSetAside: {
+        const bool moved = recovery.table == engine::SqliteKeyValueStore::SET_ASIDE_TABLE;
+        return {LocalSaveData::Notice::Kind::EntriesKeptAside, "INFO_SAVE_PART_KEPT",
+                "part of the save record could not be read: the entries " + quotedList(recovery.keys) +
+                    (moved ? " are kept as they were in table " + recovery.table + " of "
+                           : " are left unread where they were in ") +
+                    recovery.copy.string() + "; everything else is in use"};
+    }
+    case Kind::FileMovedAside:
+        return {LocalSaveData::Notice::Kind::RecordKeptAside, "INFO_SAVE_FILE_KEPT",
+                "the save record could not be read (" + recovery.problem + "); it is kept as " +
+                    recovery.copy.string() + " and a new record started"};
+    }
+    return {};
+}
+
+} // namespace
+
 engine::Result<engine::KeyValueStore*> LocalSaveData::init(const std::filesystem::path& dataFolder) {
     if (_store)
         return _store.get();
     auto opened = engine::SqliteKeyValueStore::open(dataFolder, STORE_NAME);
-    if (!opened)
-        return engine::Error{opened.error().message};
+    if (!opened) {
+        const auto& failed = opened.error();
+        _notice = Notice{Notice::Kind::Unavailable, textKeyOf(failed.problem),
+                         "the save record cannot be opened: " + failed.message +
+                             "; nothing done in this run is kept"};
+        return engine::Error{failed.message};
+    }
     if (opened->recovery)
-        _recoveryNote = opened->recovery->problem + " (kept in " + opened->recovery->copy.string() + ")";
+        _notice = noticeOf(*opened->recovery);
     _store = std::move(opened->store);
     return _store.get();
 }
 
+void LocalSaveData::openInMemory() {
+    _store = std::make_unique<engine::MemoryKeyValueStore>();
+}
+
 void LocalSaveData::installForTests(std::unique_ptr<engine::KeyValueStore> store) {
     _store = std::move(store);
-    _recoveryNote.clear();
+    _notice.reset();
 }
 
 void LocalSaveData::resetForTests() {
     _store.reset();
-    _recoveryNote.clear();
+    _notice.reset();
 }
 
 bool LocalSaveData::isOpen() {
     return _store != nullptr;
 }
 
-const std::string& LocalSaveData::recoveryNote() {
-    return _recoveryNote;
+const std::optional<LocalSaveData::Notice>& LocalSaveData::notice() {
+    return _notice;
+}
+
+void LocalSaveData::clearNotice() {
+    _notice.reset();
 }
 
 engine::KeyValueStore& LocalSaveData::store() {
@@ -100,112 +176,111 @@ engine::KeyValueStore& LocalSaveData::store() {
     return *_store;
 }
 
-namespace {
+// Update: every key's reading and writing; the static accessors are updates of one key.
 
-std::optional<std::string> readText(engine::KeyValueStore& store, std::string_view key) {
-    Value v = store.get(key);
-    if (const auto* text = v.text())
-        return *text;
-    return std::nullopt;
-}
-
-int readInt(engine::KeyValueStore& store, std::string_view key) {
-    return intOf(store.get(key), 0);
+engine::Value LocalSaveData::Update::read(std::string_view key) const {
+    const auto& writes = _batch.writes();
+    auto it = std::find_if(writes.begin(), writes.end(), [&](const auto& w) { return w.key == key; });
+    return it != writes.end() ? it->value : store().get(key);
 }
 
-std::optional<ValueList> readList(engine::KeyValueStore& store, std::string_view key) {
-    Value v = store.get(key);
-    if (const auto* list = v.list())
-        return *list;
-    return std::nullopt;
+bool LocalSaveData::Update::holds(std::string_view key) const {
+    const auto& writes = _batch.writes();
+    auto it = std::find_if(writes.begin(), writes.end(), [&](const auto& w) { return w.key == key; });
+    return it != writes.end() ? !it->value.isNull() : store().contains(key);
 }
 
-} // namespace
-
-std::optional<std::string> LocalSaveData::uniqId() {
-    return readText(store(), "gamerId");
-}
-engine::Status LocalSaveData::setUniqId(const std::string& id) {
-    return store().set("gamerId", id);
-}
-std::optional<std::string> LocalSaveData::username() {
-    return readText(store(), "username");
-}
-engine::Status LocalSaveData::setUsername(const std::string& name) {
-    return store().set("username", name);
-}
-std::optional<std::string> LocalSaveData::language() {
-    return readText(store(), "language");
-}
-engine::Status LocalSaveData::setLanguage(const std::string& code) {
-    return store().set("language", code);
+LocalSaveData::Update& LocalSaveData::Update::write(std::string_view key, Value value) {
+    _batch.set(key, std::move(value));
+    return *this;
 }
 
-int LocalSaveData::nationIndex() {
-    return readInt(store(), "nationIndex");
-}
-engine::Status LocalSaveData::setNationIndex(int code) {
-    return store().set("nationIndex", code);
-}
-int LocalSaveData::signInState() {
-    return readInt(store(), "signInState");
-}
-engine::Status LocalSaveData::setSignInState(int state) {
-    return store().set("signInState", state);
-}
-int LocalSaveData::gold() {
-    return readInt(store(), "gold");
-}
-engine::Status LocalSaveData::setGold(int amount) {
-    return store().set("gold", amount);
-}
-int LocalSaveData::gemStone() {
-    return readInt(store(), "gemStone");
-}
-engine::Status LocalSaveData::setGemStone(int count) {
-    return store().set("gemStone", count);
-}
-int LocalSaveData::totalAttendance() {
-    return readInt(store(), "totalAttendance");
-}
-engine::Status LocalSaveData::setTotalAttendance(int days) {
-    return store().set("totalAttendance", days);
-}
-int LocalSaveData::currentCtnAttendance() {
-    return readInt(store(), "currentCtnAttendance");
-}
-engine::Status LocalSaveData::setCurrentCtnAttendance(int days) {
-    return store().set("currentCtnAttendance", days);
-}
-int LocalSaveData::maxCtnAttendance() {
-    return readInt(store(), "maxCtnAttendance");
-}
-engine::Status LocalSaveData::setMaxCtnAttendance(int days) {
-    return store().set("maxCtnAttendance", days);
+engine::Status LocalSaveData::Update::commit() {
+    return store().write(std::move(_batch));
 }
 
-std::optional<std::vector<int>> LocalSaveData::avatarTypes() {
-    auto list = readList(store(), "avatarTypes");
+std::optional<std::string> LocalSaveData::Update::uniqId() const {
+    return textOf(read(Key::GAMER_ID));
+}
+LocalSaveData::Update& LocalSaveData::Update::setUniqId(const std::string& id) {
+    return write(Key::GAMER_ID, id);
+}
+std::optional<std::string> LocalSaveData::Update::username() const {
+    return textOf(read(Key::USERNAME));
+}
+LocalSaveData::Update& LocalSaveData::Update::setUsername(const std::string& name) {
+    return write(Key::USERNAME, name);
+}
+std::optional<std::string> LocalSaveData::Update::language() const {
+    return textOf(read(Key::LANGUAGE));
+}
+LocalSaveData::Update& LocalSaveData::Update::setLanguage(const std::string& code) {
+    return write(Key::LANGUAGE, code);
+}
+
+int LocalSaveData::Update::nationIndex() const {
+    return intOf(read(Key::NATION_INDEX), 0);
+}
+LocalSaveData::Update& LocalSaveData::Update::setNationIndex(int code) {
+    return write(Key::NATION_INDEX, code);
+}
+int LocalSaveData::Update::signInState() const {
+    return intOf(read(Key::SIGN_IN_STATE), 0);
+}
+LocalSaveData::Update& LocalSaveData::Update::setSignInState(int state) {
+    return write(Key::SIGN_IN_STATE, state);
+}
+int LocalSaveData::Update::gold() const {
+    return intOf(read(Key::GOLD), 0);
+}
+LocalSaveData::Update& LocalSaveData::Update::setGold(int amount) {
+    return write(Key::GOLD, amount);
+}
+int LocalSaveData::Update::gemStone() const {
+    return intOf(read(Key::GEM_STONE), 0);
+}
+LocalSaveData::Update& LocalSaveData::Update::setGemStone(int count) {
+    return write(Key::GEM_STONE, count);
+}
+int LocalSaveData::Update::totalAttendance() const {
+    return intOf(read(Key::TOTAL_ATTENDANCE), 0);
+}
+LocalSaveData::Update& LocalSaveData::Update::setTotalAttendance(int days) {
+    return write(Key::TOTAL_ATTENDANCE, days);
+}
+int LocalSaveData::Update::currentCtnAttendance() const {
+    return intOf(read(Key::CURRENT_CTN_ATTENDANCE), 0);
+}
+LocalSaveData::Update& LocalSaveData::Update::setCurrentCtnAttendance(int days) {
+    return write(Key::CURRENT_CTN_ATTENDANCE, days);
+}
+int LocalSaveData::Update::maxCtnAttendance() const {
+    return intOf(read(Key::MAX_CTN_ATTENDANCE), 0);
+}
+LocalSaveData::Update& LocalSaveData::Update::setMaxCtnAttendance(int days) {
+    return write(Key::MAX_CTN_ATTENDANCE, days);
+}
+
+std::optional<std::vector<int>> LocalSaveData::Update::avatarTypes() const {
+    auto list = listOf(read(Key::AVATAR_TYPES));
     return list ? std::optional(toIntList(*list)) : std::nullopt;
 }
-
-engine::Status LocalSaveData::setAvatarTypes(const std::vector<int>& code) {
-    return store().set("avatarTypes", intList(code));
+LocalSaveData::Update& LocalSaveData::Update::setAvatarTypes(const std::vector<int>& code) {
+    return write(Key::AVATAR_TYPES, intList(code));
 }
 
-std::optional<std::vector<std::uint8_t>> LocalSaveData::picProfile() {
-    Value v = store().get("picProfile");
+std::optional<std::vector<std::uint8_t>> LocalSaveData::Update::picProfile() const {
+    Value v = read(Key::PIC_PROFILE);
     if (const auto* bytes = v.bytes())
         return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
     return std::nullopt;
 }
-
-engine::Status LocalSaveData::setPicProfile(const std::vector<std::uint8_t>& png) {
-    return store().set("picProfile", engine::Bytes(png.begin(), png.end()));
+LocalSaveData::Update& LocalSaveData::Update::setPicProfile(const std::vector<std::uint8_t>& png) {
+    return write(Key::PIC_PROFILE, engine::Bytes(png.begin(), png.end()));
 }
 
-std::optional<std::vector<ProgressLesson>> LocalSaveData::progressStudy() {
-    auto list = readList(store(), "progressStudy");
+std::optional<std::vector<ProgressLesson>> LocalSaveData::Update::progressStudy() const {
+    auto list = listOf(read(Key::PROGRESS_STUDY));
     if (!list)
         return std::nullopt;
     std::vector<ProgressLesson> lessons;
@@ -215,32 +290,30 @@ std::optional<std::vector<ProgressLesson>> LocalSaveData::progressStudy() {
     }
     return lessons;
 }
-
-engine::Status LocalSaveData::setProgressStudy(const std::vector<ProgressLesson>& progress) {
+LocalSaveData::Update& LocalSaveData::Update::setProgressStudy(const std::vector<ProgressLesson>& progress) {
     ValueList lessons;
     for (const auto& lesson : progress)
         lessons.emplace_back(ValueList(lesson.begin(), lesson.end()));
-    return store().set("progressStudy", lessons);
+    return write(Key::PROGRESS_STUDY, std::move(lessons));
 }
-
-engine::Status LocalSaveData::setProgressStudy(const std::vector<std::vector<int>>& progress) {
+LocalSaveData::Update&
+LocalSaveData::Update::setProgressStudy(const std::vector<std::vector<int>>& progress) {
     ValueList lessons;
     for (const auto& lesson : progress)
         lessons.push_back(intList(lesson));
-    return store().set("progressStudy", lessons);
+    return write(Key::PROGRESS_STUDY, std::move(lessons));
 }
 
-std::optional<std::vector<int>> LocalSaveData::gameClearCount() {
-    auto list = readList(store(), "gameClearCount");
+std::optional<std::vector<int>> LocalSaveData::Update::gameClearCount() const {
+    auto list = listOf(read(Key::GAME_CLEAR_COUNT));
     return list ? std::optional(toIntList(*list)) : std::nullopt;
 }
-
-engine::Status LocalSaveData::setGameClearCount(const std::vector<int>& counts) {
-    return store().set("gameClearCount", intList(counts));
+LocalSaveData::Update& LocalSaveData::Update::setGameClearCount(const std::vector<int>& counts) {
+    return write(Key::GAME_CLEAR_COUNT, intList(counts));
 }
 
-std::optional<std::vector<ItemRecord>> LocalSaveData::itemStatus() {
-    auto list = readList(store(), "itemStatus");
+std::optional<std::vector<ItemRecord>> LocalSaveData::Update::itemStatus() const {
+    auto list = listOf(read(Key::ITEM_STATUS));
     if (!list)
         return std::nullopt;
     std::vector<ItemRecord> items;
@@ -249,16 +322,15 @@ std::optional<std::vector<ItemRecord>> LocalSaveData::itemStatus() {
             items.push_back({textField(*record, "type"), static_cast<int>(numberField(*record, "sub"))});
     return items;
 }
-
-engine::Status LocalSaveData::setItemStatus(const std::vector<ItemRecord>& items) {
+LocalSaveData::Update& LocalSaveData::Update::setItemStatus(const std::vector<ItemRecord>& items) {
     ValueList list;
     for (const auto& item : items)
         list.emplace_back(ValueRecord{{"type", item.type}, {"sub", item.sub}});
-    return store().set("itemStatus", list);
+    return write(Key::ITEM_STATUS, std::move(list));
 }
 
-std::optional<std::vector<RewardRecord>> LocalSaveData::rewardStatus() {
-    auto list = readList(store(), "rewardStatus");
+std::optional<std::vector<RewardRecord>> LocalSaveData::Update::rewardStatus() const {
+    auto list = listOf(read(Key::REWARD_STATUS));
     if (!list)
         return std::nullopt;
     std::vector<RewardRecord> rewards;
@@ -269,8 +341,7 @@ std::optional<std::vector<RewardRecord>> LocalSaveData::rewardStatus() {
                                numberField(*record, "time")});
     return rewards;
 }
-
-engine::Status LocalSaveData::setRewardStatus(const std::vector<RewardRecord>& rewards) {
+LocalSaveData::Update& LocalSaveData::Update::setRewardStatus(const std::vector<RewardRecord>& rewards) {
     ValueList list;
     for (const auto& r : rewards)
         list.emplace_back(ValueRecord{{"type_no", r.type_no},
@@ -278,11 +349,11 @@ engine::Status LocalSaveData::setRewardStatus(const std::vector<RewardRecord>& r
                                       {"sub", r.sub},
                                       {"info", r.info},
                                       {"time", static_cast<std::int64_t>(r.time)}});
-    return store().set("rewardStatus", list);
+    return write(Key::REWARD_STATUS, std::move(list));
 }
 
-std::optional<std::vector<std::int64_t>> LocalSaveData::attendanceDate() {
-    auto list = readList(store(), "attendanceDate");
+std::optional<std::vector<std::int64_t>> LocalSaveData::Update::attendanceDate() const {
+    auto list = listOf(read(Key::ATTENDANCE_DATE));
     if (!list)
         return std::nullopt;
     std::vector<std::int64_t> days;
@@ -290,12 +361,119 @@ std::optional<std::vector<std::int64_t>> LocalSaveData::attendanceDate() {
         days.push_back(int64Of(v));
     return days;
 }
-
-engine::Status LocalSaveData::setAttendanceDate(const std::vector<std::int64_t>& days) {
+LocalSaveData::Update& LocalSaveData::Update::setAttendanceDate(const std::vector<std::int64_t>& days) {
     ValueList list;
     for (auto day : days)
         list.emplace_back(day);
-    return store().set("attendanceDate", list);
+    return write(Key::ATTENDANCE_DATE, std::move(list));
+}
+
+// The static accessors: one key, read or written on its own.
+
+std::optional<std::string> LocalSaveData::uniqId() {
+    return Update().uniqId();
+}
+engine::Status LocalSaveData::setUniqId(const std::string& id) {
+    return Update().setUniqId(id).commit();
+}
+std::optional<std::string> LocalSaveData::username() {
+    return Update().username();
+}
+engine::Status LocalSaveData::setUsername(const std::string& name) {
+    return Update().setUsername(name).commit();
+}
+std::optional<std::string> LocalSaveData::language() {
+    return Update().language();
+}
+engine::Status LocalSaveData::setLanguage(const std::string& code) {
+    return Update().setLanguage(code).commit();
+}
+int LocalSaveData::nationIndex() {
+    return Update().nationIndex();
+}
+engine::Status LocalSaveData::setNationIndex(int code) {
+    return Update().setNationIndex(code).commit();
+}
+int LocalSaveData::signInState() {
+    return Update().signInState();
+}
+engine::Status LocalSaveData::setSignInState(int state) {
+    return Update().setSignInState(state).commit();
+}
+int LocalSaveData::gold() {
+    return Update().gold();
+}
+engine::Status LocalSaveData::setGold(int amount) {
+    return Update().setGold(amount).commit();
+}
+int LocalSaveData::gemStone() {
+    return Update().gemStone();
+}
+engine::Status LocalSaveData::setGemStone(int count) {
+    return Update().setGemStone(count).commit();
+}
+int LocalSaveData::totalAttendance() {
+    return Update().totalAttendance();
+}
+engine::Status LocalSaveData::setTotalAttendance(int days) {
+    return Update().setTotalAttendance(days).commit();
+}
+int LocalSaveData::currentCtnAttendance() {
+    return Update().currentCtnAttendance();
+}
+engine::Status LocalSaveData::setCurrentCtnAttendance(int days) {
+    return Update().setCurrentCtnAttendance(days).commit();
+}
+int LocalSaveData::maxCtnAttendance() {
+    return Update().maxCtnAttendance();
+}
+engine::Status LocalSaveData::setMaxCtnAttendance(int days) {
+    return Update().setMaxCtnAttendance(days).commit();
+}
+std::optional<std::vector<int>> LocalSaveData::avatarTypes() {
+    return Update().avatarTypes();
+}
+engine::Status LocalSaveData::setAvatarTypes(const std::vector<int>& code) {
+    return Update().setAvatarTypes(code).commit();
+}
+std::optional<std::vector<std::uint8_t>> LocalSaveData::picProfile() {
+    return Update().picProfile();
+}
+engine::Status LocalSaveData::setPicProfile(const std::vector<std::uint8_t>& png) {
+    return Update().setPicProfile(png).commit();
+}
+std::optional<std::vector<ProgressLesson>> LocalSaveData::progressStudy() {
+    return Update().progressStudy();
+}
+engine::Status LocalSaveData::setProgressStudy(const std::vector<ProgressLesson>& progress) {
+    return Update().setProgressStudy(progress).commit();
+}
+engine::Status LocalSaveData::setProgressStudy(const std::vector<std::vector<int>>& progress) {
+    return Update().setProgressStudy(progress).commit();
+}
+std::optional<std::vector<int>> LocalSaveData::gameClearCount() {
+    return Update().gameClearCount();
+}
+engine::Status LocalSaveData::setGameClearCount(const std::vector<int>& counts) {
+    return Update().setGameClearCount(counts).commit();
+}
+std::optional<std::vector<ItemRecord>> LocalSaveData::itemStatus() {
+    return Update().itemStatus();
+}
+engine::Status LocalSaveData::setItemStatus(const std::vector<ItemRecord>& items) {
+    return Update().setItemStatus(items).commit();
+}
+std::optional<std::vector<RewardRecord>> LocalSaveData::rewardStatus() {
+    return Update().rewardStatus();
+}
+engine::Status LocalSaveData::setRewardStatus(const std::vector<RewardRecord>& rewards) {
+    return Update().setRewardStatus(rewards).commit();
+}
+std::optional<std::vector<std::int64_t>> LocalSaveData::attendanceDate() {
+    return Update().attendanceDate();
+}
+engine::Status LocalSaveData::setAttendanceDate(const std::vector<std::int64_t>& days) {
+    return Update().setAttendanceDate(days).commit();
 }
 
 int LocalSaveData::progressEntry(int lesson, int chapter) {
@@ -309,13 +487,20 @@ int LocalSaveData::progressEntry(int lesson, int chapter) {
 }
 
 engine::Status LocalSaveData::setProgressEntry(int lesson, int chapter, int score) {
-    auto progress = progressStudy();
-    if (!progress || lesson < 0 || lesson >= static_cast<int>(progress->size()) || chapter < 0 ||
-        chapter >= static_cast<int>((*progress)[lesson].size()))
+    const auto& defaults = AppSettings::DEF_PROGRESS_STUDY();
+    if (lesson < 0 || lesson >= static_cast<int>(defaults.size()) || chapter < 0 ||
+        chapter >= static_cast<int>(defaults[lesson].size()))
         return engine::Error{"progressStudy has no entry for lesson " + std::to_string(lesson + 1) +
                              ", chapter " + std::to_string(chapter + 1)};
-    (*progress)[lesson][chapter] = Value(score);
-    return setProgressStudy(*progress);
+    auto progress = progressStudy().value_or(std::vector<ProgressLesson>{});
+    for (std::size_t i = 0; i < defaults.size(); ++i) {
+        if (progress.size() <= i)
+            progress.emplace_back();
+        for (std::size_t j = progress[i].size(); j < defaults[i].size(); ++j)
+            progress[i].emplace_back(defaults[i][j]);
+    }
+    progress[lesson][chapter] = Value(score);
+    return setProgressStudy(progress);
 }
 
 bool LocalSaveData::isLessonStudied(int lesson) {
@@ -339,14 +524,22 @@ int LocalSaveData::completedChapters(int lesson) {
 }
 
 bool LocalSaveData::applyFirstStartDefaults() {
-    if (gameClearCount())
+    Update update;
+    // Readable clear counts mean an earlier start wrote the defaults.
+    if (update.gameClearCount())
         return false;
-    // The clear counts mark the first start as done, so they are written last: a start killed
-    // half-way writes all four again next time.
-    (void)setProgressStudy(AppSettings::DEF_PROGRESS_STUDY());
-    (void)setRewardStatus({});
-    (void)setItemStatus({});
-    (void)setGameClearCount(AppSettings::DEF_GAME_CLEAR_COUNT());
+    if (!update.holds(Key::PROGRESS_STUDY))
+        update.setProgressStudy(AppSettings::DEF_PROGRESS_STUDY());
+    if (!update.holds(Key::REWARD_STATUS))
+        update.setRewardStatus({});
+    if (!update.holds(Key::ITEM_STATUS))
+        update.setItemStatus({});
+    update.setGameClearCount(AppSettings::DEF_GAME_CLEAR_COUNT());
+    if (auto written = update.commit(); !written) {
+        _notice = Notice{Notice::Kind::WriteFailed, WRITE_FAILED_TEXT,
+                         "the save record cannot be written: " + written.error().message};
+        return false;
+    }
     return true;
 }
 

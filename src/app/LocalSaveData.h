@@ -1,9 +1,12 @@
 // LocalSaveData: the learner's persistent record "savedData" on the platform's key-value
-// store. One typed accessor per key; every setter is one durable write. Lists are changed by
-// reading them, changing the copy and storing the whole list back at once.
+// store. One typed accessor per key; every setter is one durable write, and an Update stores the
+// writes of one event together. Lists are changed by reading them, changing the copy and storing
+// the whole list back at once. A key holding a value of another type reads as absent and is
+// left as it is until its writer stores a new value.
 #pragma once
 
 #include "engine/core/Result.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Value.h"
 
 #include <cstdint>
@@ -11,11 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-namespace engine {
-class KeyValueStore;
-}
 
 namespace app {
 
@@ -40,15 +40,107 @@ using ProgressLesson = std::vector<engine::Value>;
 class LocalSaveData {
 public:
     static constexpr const char* STORE_NAME = "savedData";
+    // The keys of the record.
+    struct Key {
+        static constexpr const char* GAMER_ID = "gamerId";
+        static constexpr const char* USERNAME = "username";
+        static constexpr const char* LANGUAGE = "language";
+        static constexpr const char* NATION_INDEX = "nationIndex";
+        static constexpr const char* SIGN_IN_STATE = "signInState";
+        static constexpr const char* GOLD = "gold";
+        static constexpr const char* GEM_STONE = "gemStone";
+        static constexpr const char* TOTAL_ATTENDANCE = "totalAttendance";
+        static constexpr const char* CURRENT_CTN_ATTENDANCE = "currentCtnAttendance";
+        static constexpr const char* MAX_CTN_ATTENDANCE = "maxCtnAttendance";
+        static constexpr const char* AVATAR_TYPES = "avatarTypes";
+        static constexpr const char* PIC_PROFILE = "picProfile";
+        static constexpr const char* PROGRESS_STUDY = "progressStudy";
+        static constexpr const char* GAME_CLEAR_COUNT = "gameClearCount";
+        static constexpr const char* ITEM_STATUS = "itemStatus";
+        static constexpr const char* REWARD_STATUS = "rewardStatus";
+        static constexpr const char* ATTENDANCE_DATE = "attendanceDate";
+    };
+
+    // The interface text for a write that failed: nothing of it was kept, it is tried again.
+    static constexpr const char* WRITE_FAILED_TEXT = "INFO_SAVE_WRITE";
+
+    // Writes that one event makes, stored by commit() in one transaction: all of them or, on a
+    // failure or a kill, none. Reads through an update see its own writes first, so a grant can
+    // add to a list or a balance another grant of the same event changed.
+    class Update {
+    public:
+        [[nodiscard]] std::optional<std::string> uniqId() const; // key "gamerId"
+        Update& setUniqId(const std::string& id);
+        [[nodiscard]] std::optional<std::string> username() const;
+        Update& setUsername(const std::string& name);
+        [[nodiscard]] std::optional<std::string> language() const;
+        Update& setLanguage(const std::string& code);
+
+        [[nodiscard]] int nationIndex() const;
+        Update& setNationIndex(int code);
+        [[nodiscard]] int signInState() const;
+        Update& setSignInState(int state);
+        [[nodiscard]] int gold() const;
+        Update& setGold(int amount);
+        [[nodiscard]] int gemStone() const;
+        Update& setGemStone(int count);
+        [[nodiscard]] int totalAttendance() const;
+        Update& setTotalAttendance(int days);
+        [[nodiscard]] int currentCtnAttendance() const;
+        Update& setCurrentCtnAttendance(int days);
+        [[nodiscard]] int maxCtnAttendance() const;
+        Update& setMaxCtnAttendance(int days);
+
+        [[nodiscard]] std::optional<std::vector<int>> avatarTypes() const;
+        Update& setAvatarTypes(const std::vector<int>& code);
+        [[nodiscard]] std::optional<std::vector<std::uint8_t>> picProfile() const;
+        Update& setPicProfile(const std::vector<std::uint8_t>& png);
+        [[nodiscard]] std::optional<std::vector<ProgressLesson>> progressStudy() const;
+        Update& setProgressStudy(const std::vector<ProgressLesson>& progress);
+        Update& setProgressStudy(const std::vector<std::vector<int>>& progress);
+        [[nodiscard]] std::optional<std::vector<int>> gameClearCount() const;
+        Update& setGameClearCount(const std::vector<int>& counts);
+        [[nodiscard]] std::optional<std::vector<ItemRecord>> itemStatus() const;
+        Update& setItemStatus(const std::vector<ItemRecord>& items);
+        [[nodiscard]] std::optional<std::vector<RewardRecord>> rewardStatus() const;
+        Update& setRewardStatus(const std::vector<RewardRecord>& rewards);
+        [[nodiscard]] std::optional<std::vector<std::int64_t>> attendanceDate() const;
+        Update& setAttendanceDate(const std::vector<std::int64_t>& days);
+
+        // Whether the key holds a value of any type, counting this update's writes.
+        [[nodiscard]] bool holds(std::string_view key) const;
+        [[nodiscard]] bool isEmpty() const { return _batch.empty(); }
+
+        // Stores every write at once; on failure the record stays as it was.
+        [[nodiscard]] engine::Status commit();
+
+    private:
+        [[nodiscard]] engine::Value read(std::string_view key) const;
+        Update& write(std::string_view key, engine::Value value);
+
+        engine::WriteBatch _batch;
+    };
+
+    // What the learner must be told about the record, once: part or all of it was unreadable
+    // and was kept aside, it could not be opened, or it could not be written.
+    struct Notice {
+        enum class Kind { EntriesKeptAside, RecordKeptAside, Unavailable, WriteFailed };
+        Kind kind = Kind::Unavailable;
+        std::string textKey; // the interface text that tells the learner
+        std::string detail;  // for the desktop shell: what happened and where any copy lies
+    };
 
     // Opens (or creates) "savedData" in the data folder; later calls return the same store.
-    // A damaged file is moved aside by the store and a fresh one starts; `recoveryNote` then
-    // says what happened.
+    // What the store had to set aside, or why it could not be opened, becomes the notice.
     static engine::Result<engine::KeyValueStore*> init(const std::filesystem::path& dataFolder);
+    // After a failed init: the run goes on with a record kept in memory only.
+    static void openInMemory();
     static void installForTests(std::unique_ptr<engine::KeyValueStore> store);
     static void resetForTests();
     [[nodiscard]] static bool isOpen();
-    [[nodiscard]] static const std::string& recoveryNote();
+    [[nodiscard]] static const std::optional<Notice>& notice();
+    // The learner has been told.
+    static void clearNotice();
 
     // Text keys: none (nullopt) when never written.
     static std::optional<std::string> uniqId(); // key "gamerId"
@@ -94,21 +186,27 @@ public:
     // Progress helpers, by numeric value: "-1" counts as -1 and "80" as 80. A missing lesson or
     // chapter reads as -1.
     static int progressEntry(int lesson, int chapter);
-    // Stores one entry (lesson and chapter from 0) by reading the list and writing it back.
+    // Stores one entry (lesson and chapter from 0) by reading the list and writing it back. A
+    // list that is absent, unreadable or short of lessons or chapters is first completed from
+    // the defaults, never cut.
     static engine::Status setProgressEntry(int lesson, int chapter, int score);
     // A lesson is studied when none of its entries is -1.
     static bool isLessonStudied(int lesson);
     static int completedChapters(int lesson);
 
-    // The first start writes the game clear counts, the progress and the empty reward and item
-    // lists, and nothing else. Returns whether this was the first start.
+    // A first start (no readable game clear counts) writes its defaults in one transaction: the
+    // progress, the empty reward and item lists, for whichever of them hold nothing (a key holding
+    // a value of another type is left to its writer), and the ten zero clear counts, which also
+    // mend unreadable ones. Returns whether it wrote; a failed write becomes the notice and the
+    // next start tries again.
     static bool applyFirstStartDefaults();
 
 private:
+    friend class Update;
     static engine::KeyValueStore& store();
 
     static std::unique_ptr<engine::KeyValueStore> _store;
-    static std::string _recoveryNote;
+    static std::optional<Notice> _notice;
 };
 
 } // namespace app

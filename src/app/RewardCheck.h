@@ -3,7 +3,7 @@
 // rewards. Display-free; the notices go to the toast sink.
 #pragma once
 
-#include <string>
+#include "engine/core/Result.h"
 
 namespace app {
 
@@ -16,13 +16,14 @@ public:
     static constexpr int FIRST_SIGN_IN_ITEM = 0;
     static constexpr const char* FIRST_SIGN_IN_SUFFIX = " (카메라)";
 
-    // Counts today's attendance, then checks the rewards. Runs after the menu's avatar has entered
-    // and, through Services::callbackActivate, on every return to the foreground, even while other
-    // screens cover the menu; the reward manager never grants a day's reward twice.
-    static void countAttendanceAndCheckRewards();
-    // The first sign-in reward when it was never granted (ornament, record, one notice), otherwise
-    // the attendance rewards. Does nothing before Root has made the reward manager.
-    static void checkRewards();
+    // Counts today's attendance, then grants the first sign-in reward when it was never granted
+    // (ornament, record, one notice), otherwise the day's attendance rewards. The count and the
+    // grant are stored in one transaction, so a kill or a failed write leaves the record as it was
+    // and the next check does all of it; notices and server logs follow only what was stored.
+    // Runs after the menu's avatar has entered and, through Services::callbackActivate, on every
+    // return to the foreground, even while other screens cover the menu; the reward manager never
+    // grants a day's reward twice. Before Root has made the reward manager it only counts.
+    static engine::Status countAttendanceAndCheckRewards();
 };
 
 } // namespace app

@@ -3,7 +3,6 @@
 #include "engine/platform/Calendar.h"
 #include "src/app/AttendanceManager.h"
 #include "src/app/Services.h"
-#include "src/app/ToastSink.h"
 #include "src/net/NetManager.h"
 #include "src/utils/DateUtils.h"
 
@@ -100,34 +99,47 @@ std::vector<RewardRecord> RewardManager::records() {
     return LocalSaveData::rewardStatus().value_or(std::vector<RewardRecord>{});
 }
 
-void RewardManager::appendRecord(int type_no, const std::string& info) {
+RewardManager::Grant RewardManager::addRewardTo(LocalSaveData::Update& update, int type_no,
+                                                const std::string& info) {
     const Kind& kind = getInfoByTypeNo(type_no);
-    auto list = records();
+    auto list = update.rewardStatus().value_or(std::vector<RewardRecord>{});
     list.push_back({type_no, kind.type, kind.sub, info, Services::calendar().now()});
-    (void)LocalSaveData::setRewardStatus(list);
+    update.setRewardStatus(list);
+    return {type_no, info, titleOf(type_no, info)};
 }
 
-std::string RewardManager::addRewardData(int type_no, const std::string& info,
-                                         std::function<void()> onComplete, std::function<void()> onFail) {
-    std::string title = titleOf(type_no, info);
+void RewardManager::report(const Grant& grant) {
+    Services::net().addRewardLog(grant.type_no, grant.info);
+}
+
+engine::Result<std::string> RewardManager::addRewardData(int type_no, const std::string& info,
+                                                         std::function<void()> onComplete,
+                                                         std::function<void()> onFail) {
     if (!onComplete) {
-        appendRecord(type_no, info);
-        Services::net().addRewardLog(type_no, info);
-        return title;
+        LocalSaveData::Update update;
+        const Grant grant = addRewardTo(update, type_no, info);
+        // The server hears of what the device keeps, never of a reward it failed to keep.
+        if (auto written = update.commit(); !written)
+            return written.error();
+        report(grant);
+        return grant.title;
     }
     // Any reply is the server's answer; only a failed exchange leaves the list untouched.
     Services::net().addRewardLog(type_no, info,
                                  [type_no, info, onComplete = std::move(onComplete),
                                   onFail = std::move(onFail)](engine::Status answered) {
-                                     if (!answered) {
-                                         if (onFail)
-                                             onFail();
+                                     // A failed exchange, or an answer whose record cannot be
+                                     // stored, records nothing.
+                                     LocalSaveData::Update update;
+                                     addRewardTo(update, type_no, info);
+                                     if (answered && update.commit()) {
+                                         onComplete();
                                          return;
                                      }
-                                     appendRecord(type_no, info);
-                                     onComplete();
+                                     if (onFail)
+                                         onFail();
                                  });
-    return title;
+    return titleOf(type_no, info);
 }
 
 bool RewardManager::checkRewardedBefore(int type_no, std::string_view info) const {
@@ -152,48 +164,59 @@ bool RewardManager::didWeekAttendanceReward() const {
                        [weekAgo](const RewardRecord& r) { return r.type_no == WEEK && r.time > weekAgo; });
 }
 
-void RewardManager::init() {
+engine::Status RewardManager::init() {
     if (!AttendanceManager::didAttendToday || didAttendanceRewardToday())
-        return;
-    grantDailyReward();
-    pruneOldRecords();
+        return {};
+    LocalSaveData::Update update;
+    std::vector<Grant> grants;
+    const auto toasts = addDailyRewardTo(update, grants, AttendanceManager::weekAttendance);
+    if (auto written = update.commit(); !written)
+        return written;
+    reportAndShow(grants, toasts);
+    return {};
 }
 
-void RewardManager::grantDailyReward() {
-    const int total = LocalSaveData::totalAttendance();
+std::vector<ToastEntry> RewardManager::addDailyRewardTo(LocalSaveData::Update& update,
+                                                        std::vector<Grant>& grants,
+                                                        const std::array<int, 7>& week) const {
+    const int total = update.totalAttendance();
     const std::string days = std::to_string(total);
-    const auto& week = AttendanceManager::weekAttendance;
     const bool wholeWeek = std::find(week.begin(), week.end(), 0) == week.end();
 
     std::vector<ToastEntry> toasts;
     int gold = 0;
+    auto grant = [&](int type_no, const std::string& info, int amount) {
+        grants.push_back(addRewardTo(update, type_no, info));
+        toasts.push_back({GOLD_ICON, withAmount(grants.back().title, amount)});
+        gold += amount;
+    };
     if (wholeWeek && !didWeekAttendanceReward()) {
-        toasts.push_back({GOLD_ICON, withAmount(addRewardData(DAILY, days), DATA()[DAILY].sub)});
-        toasts.push_back({GOLD_ICON, withAmount(addRewardData(WEEK), DATA()[WEEK].sub)});
-        gold = DATA()[DAILY].sub + DATA()[WEEK].sub;
+        grant(DAILY, days, DATA()[DAILY].sub);
+        grant(WEEK, "", DATA()[WEEK].sub);
     } else if (total > 0 && total % 10 == 0) {
-        toasts.push_back({GOLD_ICON, withAmount(addRewardData(TENTH_DAY, days), TENTH_DAY_GOLD)});
-        gold = TENTH_DAY_GOLD;
+        grant(TENTH_DAY, days, TENTH_DAY_GOLD);
     } else {
-        toasts.push_back({GOLD_ICON, withAmount(addRewardData(DAILY, days), DATA()[DAILY].sub)});
-        gold = DATA()[DAILY].sub;
+        grant(DAILY, days, DATA()[DAILY].sub);
     }
-    addGold(gold);
-    if (ToastSink* sink = Services::toastSink())
-        sink->showItem(toasts);
+    update.setGold(update.gold() + gold);
+    pruneOldRecordsIn(update);
+    return toasts;
 }
 
-void RewardManager::pruneOldRecords() {
+void RewardManager::pruneOldRecordsIn(LocalSaveData::Update& update) {
     const std::int64_t weekAgo = DateUtils::LOCAL_DATE_INST - WEEK_SECONDS;
-    auto list = records();
+    auto list = update.rewardStatus().value_or(std::vector<RewardRecord>{});
     std::erase_if(list, [weekAgo](const RewardRecord& r) {
         return !getInfoByTypeNo(r.type_no).once && r.time < weekAgo;
     });
-    (void)LocalSaveData::setRewardStatus(list);
+    update.setRewardStatus(list);
 }
 
-void RewardManager::addGold(int amount) {
-    (void)LocalSaveData::setGold(LocalSaveData::gold() + amount);
+void RewardManager::reportAndShow(const std::vector<Grant>& grants, const std::vector<ToastEntry>& toasts) {
+    for (const Grant& grant : grants)
+        report(grant);
+    if (ToastSink* sink = Services::toastSink(); sink && !toasts.empty())
+        sink->showItem(toasts);
 }
 
 std::array<int, 7> RewardManager::getWeeklyGold() const {
@@ -223,8 +246,8 @@ std::vector<RewardRecord> RewardManager::recordsFromLog(const std::vector<Reward
     return list;
 }
 
-void RewardManager::restoreFromLog(const std::vector<RewardLogEntry>& log) {
-    (void)LocalSaveData::setRewardStatus(recordsFromLog(log));
+engine::Status RewardManager::restoreFromLog(const std::vector<RewardLogEntry>& log) {
+    return LocalSaveData::setRewardStatus(recordsFromLog(log));
 }
 
 } // namespace app

@@ -3,7 +3,9 @@
 // list, read afresh by every operation.
 #pragma once
 
+#include "engine/core/Result.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/ToastSink.h"
 #include "src/net/Replies.h"
 
 #include <array>
@@ -29,6 +31,12 @@ public:
     static constexpr int TENTH_DAY_GOLD = 200;
     static constexpr std::int64_t WEEK_SECONDS = 604800;
     static constexpr const char* GOLD_ICON = "historyGold";
+    // A reward recorded in an update, to be told to the server once the update is stored.
+    struct Grant {
+        int type_no = 0;
+        std::string info;
+        std::string title;
+    };
 
     // Indexed by type_no 1..16; entry 0 is empty.
     static const std::array<Kind, KIND_COUNT + 1>& DATA();
@@ -41,11 +49,18 @@ public:
     static const Kind& getInfoByTypeNo(int type_no);
 
     // Grants a reward and returns its title. Without onComplete the record is saved at once and
-    // the server is told without waiting. With onComplete the server is told first; the record is
-    // saved when any reply arrives, then onComplete runs; a connection failure runs onFail only.
-    std::string addRewardData(int type_no, const std::string& info = "",
-                              std::function<void()> onComplete = nullptr,
-                              std::function<void()> onFail = nullptr);
+    // then the server is told without waiting; a failed write records and tells nothing and gives
+    // the error. With onComplete the server is told first; the record is saved when any reply
+    // arrives, then onComplete runs; a connection failure or a failed write runs onFail only.
+    engine::Result<std::string> addRewardData(int type_no, const std::string& info = "",
+                                              std::function<void()> onComplete = nullptr,
+                                              std::function<void()> onFail = nullptr);
+
+    // A reward's record added to `update`, for an event that stores more with it (its gold, an
+    // item); report() it once the update is committed.
+    static Grant addRewardTo(LocalSaveData::Update& update, int type_no, const std::string& info = "");
+    // Tells the server's reward log of a reward that is stored, without waiting.
+    static void report(const Grant& grant);
 
     // A record of the kind exists; with an info, only one with exactly that info counts.
     [[nodiscard]] bool checkRewardedBefore(int type_no, std::string_view info = "") const;
@@ -55,8 +70,16 @@ public:
     [[nodiscard]] bool didWeekAttendanceReward() const;
 
     // The day's attendance reward, once attendance has counted a new day; then prunes the
-    // repeatable records older than a week.
-    void init();
+    // repeatable records older than a week. The records, the gold and the pruning are stored
+    // together; the toasts show only then, and a failed write leaves the day to the next call.
+    engine::Status init();
+
+    // The day's grant added to `update` (its records, its gold, the pruning), for an event that
+    // stores more with it; returns its toasts. The caller has checked that it is due.
+    std::vector<ToastEntry> addDailyRewardTo(LocalSaveData::Update& update, std::vector<Grant>& grants,
+                                             const std::array<int, 7>& week) const;
+    // Once grants are stored: tells the server of each and shows the toasts.
+    static void reportAndShow(const std::vector<Grant>& grants, const std::vector<ToastEntry>& toasts);
 
     // Gold earned on each of the last seven local days, today last.
     [[nodiscard]] std::array<int, 7> getWeeklyGold() const;
@@ -64,14 +87,11 @@ public:
     // The reward list rebuilt from the server's reward log, in the log's order.
     static std::vector<RewardRecord> recordsFromLog(const std::vector<RewardLogEntry>& log);
     // Replaces the save record's reward list with the server's log.
-    static void restoreFromLog(const std::vector<RewardLogEntry>& log);
+    static engine::Status restoreFromLog(const std::vector<RewardLogEntry>& log);
 
 private:
     static std::vector<RewardRecord> records();
-    static void appendRecord(int type_no, const std::string& info);
-    void grantDailyReward();
-    static void pruneOldRecords();
-    static void addGold(int amount);
+    static void pruneOldRecordsIn(LocalSaveData::Update& update);
 };
 
 } // namespace app

@@ -31,6 +31,7 @@ PopUpDialog::PopUpDialog(engine::UiContext& ui, std::string title, std::string c
     _content->format().align = engine::HAlign::Centre;
     _content->format().verticalAlign = engine::VAlign::Top;
     _content->setWidth(WIDTH - 2 * MARGIN);
+    _content->setWordWrap(engine::WordWrap::Yes);
     _content->setPosition(MARGIN, CONTENT_Y + MARGIN);
 
     const TextTable& texts = Services::SYS_TXT();

@@ -66,9 +66,9 @@ public:
         auto& entry = emplaceChild<OV_Grammar_M>(
             application, OV_Grammar_M::Options{options.installFolder, options.saveFolder});
         _entry = &entry;
-        if (const auto& problem = entry.saveProblem())
-            std::fprintf(stderr, "ov-grammar: the save record cannot be opened (%s); nothing is kept\n",
-                         problem->c_str());
+        // The learner is told in the interface language; here the shell says where things lie.
+        if (const auto& notice = LocalSaveData::notice())
+            std::fprintf(stderr, "ov-grammar: %s\n", notice->detail.c_str());
     }
 
     ~DesktopApp() override {

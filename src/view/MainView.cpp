@@ -26,6 +26,19 @@ namespace app {
 
 namespace {
 
+// Counts the day and grants what is due. A record that cannot be written is told with the
+// dialog; nothing was counted or granted, and the next check (the next opening of the menu or
+// return to the foreground) grants it, once.
+void checkRewardsOrTellFailure() {
+    if (RewardCheck::countAttendanceAndCheckRewards())
+        return;
+    if (auto* ui = Services::ui()) {
+        const TextTable& texts = Services::SYS_TXT();
+        PopUpDialog::show(*ui, texts["INFO"], texts[LocalSaveData::WRITE_FAILED_TEXT],
+                          PopUpDialog::ForConfirm::Yes);
+    }
+}
+
 // The text of a large button is centred on the band across the lower part of its picture, this
 // part of the picture's height below its middle; a text of two lines is set smaller to fit the band.
 constexpr float LABEL_DROP = 66.0f / 210.0f;
@@ -54,7 +67,7 @@ MainView::MainView(engine::UiContext& ui)
     enterAvatar();
     // Stays set while other screens cover the menu.
     Services::callbackActivate = [] {
-        RewardCheck::countAttendanceAndCheckRewards();
+        checkRewardsOrTellFailure();
     };
     setBackHandler([this] { askToQuit(); });
 }
@@ -188,7 +201,7 @@ void MainView::entranceEnded() {
     if (_entered)
         return;
     _entered = true;
-    RewardCheck::countAttendanceAndCheckRewards();
+    checkRewardsOrTellFailure();
 }
 
 void MainView::leaveAvatar() {

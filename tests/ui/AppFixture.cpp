@@ -84,7 +84,9 @@ void AppFixture::TearDown() {
 }
 
 void AppFixture::useMemorySaveRecord() {
-    LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
+    auto store = std::make_unique<engine::MemoryKeyValueStore>();
+    memoryStore = store.get();
+    LocalSaveData::installForTests(std::move(store));
 }
 
 void AppFixture::useSqliteSaveRecord() {

@@ -25,6 +25,10 @@ namespace server::testing {
 class ServerProcess;
 }
 
+namespace engine {
+class MemoryKeyValueStore;
+}
+
 namespace app::testing {
 
 // A folder that removes itself.
@@ -67,6 +71,8 @@ struct AppFixture : ::testing::Test {
 
     // A save record in memory; tests write keys before boot to play a returning learner.
     void useMemorySaveRecord();
+    // The store of useMemorySaveRecord, which can fail writes as a full disk does.
+    engine::MemoryKeyValueStore* memoryStore = nullptr;
     // The save record in SQLite, in saveFolder, as the desktop keeps it.
     void useSqliteSaveRecord();
     // The installation folder the build wrote (OV_PACKAGE_DIR) instead of the plain pictures;

@@ -234,6 +234,38 @@ TEST_F(MainMenu, ReturningToTheForegroundCountsTheDayAndRewardsItWithoutANewEntr
     EXPECT_EQ(activeScreen(), ViewID::SETTING_VIEW);
 }
 
+// A full disk: the day's reward is not shown, the dialog says the record could not be written,
+// and the next return to the foreground, once there is room, grants the day once.
+TEST_F(MainMenu, AFullDiskShowsTheDialogInsteadOfTheRewardAndTheNextReturnGrantsItOnce) {
+    open();
+    waitOutToasts();
+    nextDay();
+    memoryStore->setWriteFailure("disk full");
+    device.notifyForeground();
+    ui().advance(0.6);
+    const std::string told = Services::SYS_TXT()[LocalSaveData::WRITE_FAILED_TEXT];
+    ASSERT_NE(ui().findByText(told.substr(0, told.find('\n'))), nullptr);
+    EXPECT_TRUE(toastTitles().empty()) << "no reward shown that was not kept";
+    EXPECT_EQ(LocalSaveData::totalAttendance(), 1);
+    EXPECT_EQ(rewardKinds(), std::vector<int>{13});
+    EXPECT_EQ(LocalSaveData::gold(), 0);
+    tap("confirmButton");
+    ui().advance(0.6);
+
+    memoryStore->setWriteFailure(std::nullopt);
+    device.notifyForeground();
+    ui().advance(0.5);
+    EXPECT_EQ(toastTitles(), std::vector<std::string>{"2일 출석 보상 (50G)"});
+    EXPECT_FALSE(Services::popUps()->isAnyOpen());
+    waitOutToasts();
+    device.notifyForeground();
+    ui().advance(0.5);
+    EXPECT_EQ(LocalSaveData::totalAttendance(), 2);
+    EXPECT_EQ(rewardKinds(), (std::vector<int>{13, 14}));
+    EXPECT_EQ(LocalSaveData::gold(), 50);
+    EXPECT_TRUE(toastTitles().empty());
+}
+
 TEST_F(MainMenu, TheBackKeyClosesOpenPopUpsBeforeItAsksToQuit) {
     open();
     const std::string question = Services::SYS_TXT()["WARN_EXIT"];

@@ -92,6 +92,22 @@ TEST_F(Presentation, DialogLayoutWithOneAndTwoButtons) {
     EXPECT_EQ(single.confirmButton().label(), "시작");
 }
 
+// A text longer than a line wraps inside the margins, and the dialog grows to hold it.
+TEST_F(Presentation, ALongDialogTextWrapsInsideTheDialog) {
+    const std::string line = "저장된 기록의 일부를 읽을 수 없었습니다.";
+    auto* shortOne = PopUpDialog::show(*Services::ui(), "INFO", line, PopUpDialog::ForConfirm::Yes);
+    ASSERT_NE(shortOne, nullptr);
+    const float shortHeight = shortOne->contentBounds().height;
+    Services::popUps()->removeAllPopUps();
+    auto* longOne = PopUpDialog::show(*Services::ui(), "INFO", line + " " + line + " " + line,
+                                      PopUpDialog::ForConfirm::Yes);
+    ASSERT_NE(longOne, nullptr);
+    auto& content = dynamic_cast<engine::Label&>(*longOne->findByName("content"));
+    EXPECT_GE(content.lineCount(), 3);
+    EXPECT_LE(content.textWidth(), PopUpDialog::WIDTH - 2 * PopUpDialog::MARGIN);
+    EXPECT_GT(longOne->contentBounds().height, shortHeight);
+}
+
 TEST_F(Presentation, ConfirmWithoutACallbackOnlyCloses) {
     showDialog(PopUpDialog::ForConfirm::Yes);
     ASSERT_TRUE(ui().tap("confirmButton"));

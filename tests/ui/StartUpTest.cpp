@@ -21,6 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 namespace app::testing {
 namespace {
 
@@ -340,4 +342,56 @@ TEST_F(StartUp, RunsOnThePackageTheSqliteRecordAndItsOwnStandInServer) {
 }
 
 } // namespace
+
+// What happened to the save record is told once, with the dialog, in the interface language,
+// after the start-up pictures have loaded; the readable part of the record is in use.
+TEST_F(StartUp, TheLearnerIsToldOnceWhatHappenedToTheSaveRecord) {
+    struct Case {
+        const char* name;
+        const char* sql; // run on a store holding gold 10
+        bool opens;
+        std::string textKey;
+    };
+    const Case cases[] = {
+        {"an entry that cannot be read", "INSERT INTO entries VALUES('itemStatus', x'0501')", true,
+         "INFO_SAVE_PART_KEPT"},
+        {"a store of a newer version", "PRAGMA user_version=3", false, "INFO_SAVE_NEWER"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder data;
+        {
+            auto opened = engine::SqliteKeyValueStore::open(data.path, LocalSaveData::STORE_NAME);
+            ASSERT_TRUE(opened.ok());
+            ASSERT_TRUE(opened->store->set("gold", 10).ok());
+        }
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open((data.path / "savedData.db").c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+
+        for (int start = 0; start < 2; ++start) {
+            LocalSaveData::resetForTests();
+            if (!LocalSaveData::init(data.path))
+                LocalSaveData::openInMemory();
+            boot();
+            const std::string told = Services::SYS_TXT()[c.textKey];
+            ASSERT_FALSE(told.empty());
+            const std::string firstLine = told.substr(0, told.find('\n'));
+            if (start == 0) {
+                ASSERT_NE(ui().findByText(firstLine), nullptr) << ui().dumpTree();
+                EXPECT_EQ(LocalSaveData::gold(), c.opens ? 10 : 0);
+                ASSERT_TRUE(ui().tap("confirmButton"));
+                ui().advance(0.6);
+                EXPECT_FALSE(Services::popUps()->isAnyOpen());
+            } else {
+                EXPECT_EQ(ui().findByText(firstLine) != nullptr, !c.opens)
+                    << "a mended record says nothing more; one still unreadable says so again";
+            }
+            driver.reset();
+            Services::resetForTests();
+        }
+    }
+}
+
 } // namespace app::testing

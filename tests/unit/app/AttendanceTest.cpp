@@ -6,11 +6,14 @@
 #include "src/app/Services.h"
 #include "src/utils/DateUtils.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using app::AttendanceManager;
 using app::DateUtils;
 using app::LocalSaveData;
+using Key = app::LocalSaveData::Key;
 
 namespace {
 
@@ -33,7 +36,7 @@ struct AttendanceTest : ::testing::Test {
     void visit(int year, int month, int day) {
         calendar.setNow(calendar.fromLocal(year, month, day, 12, 0, 0));
         DateUtils::initLocalDate();
-        AttendanceManager::init();
+        ASSERT_TRUE(AttendanceManager::init().ok());
     }
     static std::array<int, 7> flags(std::initializer_list<int> set) {
         std::array<int, 7> result{};
@@ -57,7 +60,7 @@ TEST_F(AttendanceTest, FirstCountThenSameDayThenNextDay) {
     EXPECT_TRUE(AttendanceManager::didAttendToday);
 
     calendar.setNow(calendar.now() + 3600);
-    AttendanceManager::init();
+    ASSERT_TRUE(AttendanceManager::init().ok());
     EXPECT_EQ(LocalSaveData::totalAttendance(), 1);
     EXPECT_EQ(*LocalSaveData::attendanceDate(), days);
 
@@ -126,4 +129,77 @@ TEST_F(AttendanceTest, ServerTimesReadAsUtcAndShownLocally) {
     EXPECT_EQ(DateUtils::dateToSecond("1970-01-02 00:00:00"), 86400);
     EXPECT_EQ(DateUtils::dateToSecond("not a date"), 0);
     EXPECT_FALSE(DateUtils::isToday("garbage"));
+}
+
+// A date list of another length, or of another type, is mended from its latest days; the
+// counters are the learner's and stay.
+TEST_F(AttendanceTest, AListOfTheWrongLengthIsMendedAndTheCountsKept) {
+    struct Case {
+        const char* name;
+        std::function<engine::Value(std::int64_t yesterday)> stored;
+        int currentAfter;
+        std::array<int, 7> flagsAfter;
+    };
+    const Case cases[] = {
+        {"empty", [](auto) { return engine::Value(engine::ValueList{}); }, 1, flags({6})},
+        {"three days ending yesterday",
+         [](auto y) {
+             return engine::Value(engine::ValueList{y - 2 * 86400, y - 86400, y});
+         },
+         4, flags({3, 4, 5, 6})},
+        {"nine days ending yesterday",
+         [](auto y) {
+             engine::ValueList days;
+             for (int i = 8; i >= 0; --i)
+                 days.emplace_back(y - i * 86400);
+             return engine::Value(days);
+         },
+         4, flags({0, 1, 2, 3, 4, 5, 6})},
+        {"a text", [](auto) { return engine::Value("1767225600"); }, 1, flags({6})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        calendar.setNow(calendar.fromLocal(2026, 3, 10, 12, 0, 0));
+        const std::int64_t yesterday = calendar.daysBeforeToday(1);
+        auto memory = std::make_unique<engine::MemoryKeyValueStore>();
+        ASSERT_TRUE(memory
+                        ->write(engine::WriteBatch()
+                                    .set(Key::ATTENDANCE_DATE, c.stored(yesterday))
+                                    .set(Key::TOTAL_ATTENDANCE, 20)
+                                    .set(Key::CURRENT_CTN_ATTENDANCE, 3)
+                                    .set(Key::MAX_CTN_ATTENDANCE, 9))
+                        .ok());
+        LocalSaveData::installForTests(std::move(memory));
+
+        visit(2026, 3, 10);
+        const auto days = *LocalSaveData::attendanceDate();
+        ASSERT_EQ(days.size(), 7u);
+        EXPECT_EQ(days.back(), calendar.today());
+        EXPECT_EQ(LocalSaveData::totalAttendance(), 21);
+        EXPECT_EQ(LocalSaveData::currentCtnAttendance(), c.currentAfter);
+        EXPECT_EQ(LocalSaveData::maxCtnAttendance(), 9);
+        EXPECT_EQ(AttendanceManager::weekAttendance, c.flagsAfter);
+    }
+}
+
+TEST_F(AttendanceTest, AFailedWriteCountsNothingAndTheNextCountCountsTheDayOnce) {
+    auto memory = std::make_unique<engine::MemoryKeyValueStore>();
+    auto* disk = memory.get();
+    LocalSaveData::installForTests(std::move(memory));
+    visit(2026, 3, 9);
+    AttendanceManager::resetForTests(); // a new run
+
+    calendar.setNow(calendar.fromLocal(2026, 3, 10, 12, 0, 0));
+    disk->setWriteFailure("disk full");
+    EXPECT_FALSE(AttendanceManager::init().ok());
+    EXPECT_EQ(LocalSaveData::totalAttendance(), 1);
+    EXPECT_FALSE(AttendanceManager::didAttendToday) << "a day not stored is not a day attended";
+
+    disk->setWriteFailure(std::nullopt);
+    visit(2026, 3, 10);
+    visit(2026, 3, 10);
+    EXPECT_EQ(LocalSaveData::totalAttendance(), 2);
+    EXPECT_EQ(LocalSaveData::currentCtnAttendance(), 2);
+    EXPECT_TRUE(AttendanceManager::didAttendToday);
 }

@@ -48,6 +48,7 @@ struct EconomyFixture : ::testing::Test {
     std::unique_ptr<engine::CurlHttpClient> curl;
     std::unique_ptr<app::NetManager> net;
     RecordingToasts toasts;
+    engine::MemoryKeyValueStore* disk = nullptr; // the save record's store; can fail writes
 
     void SetUp() override { start(Server::Scripted); }
     void TearDown() override {
@@ -61,7 +62,9 @@ struct EconomyFixture : ::testing::Test {
 
     void start(Server server) {
         net.reset();
-        app::LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
+        auto store = std::make_unique<engine::MemoryKeyValueStore>();
+        disk = store.get();
+        app::LocalSaveData::installForTests(std::move(store));
         (void)app::LocalSaveData::setUniqId("learner-1");
         app::AttendanceManager::resetForTests();
         app::DateUtils::resetForTests();

@@ -125,8 +125,8 @@ TEST_F(ItemTest, InitNeverLowersAStatus) {
 }
 
 TEST_F(ItemTest, UnconfirmedAddRecordsAtOnceAndTellsTheServer) {
-    items.addItem("decoBreast", 0);
-    items.addItem("decoBreast", 0);
+    ASSERT_TRUE(items.addItem("decoBreast", 0).ok());
+    ASSERT_TRUE(items.addItem("decoBreast", 0).ok());
     EXPECT_EQ(records(), (std::vector<ItemRecord>{{"decoBreast", 0}, {"decoBreast", 0}}))
         << "no duplicate check";
     EXPECT_TRUE(items.hasItem("decoBreast", 0));
@@ -141,7 +141,7 @@ TEST_F(ItemTest, UnconfirmedAddRecordsAtOnceAndTellsTheServer) {
 TEST_F(ItemTest, ConfirmedAddWaitsForTheServer) {
     bool completed = false;
     bool ownedInCallback = false;
-    items.addItem(
+    (void)items.addItem(
         "decoFace", 4, [&] { completed = true, ownedInCallback = items.hasItem("decoFace", 4); },
         [] { FAIL() << "no failure expected"; });
     EXPECT_FALSE(items.hasItem("decoFace", 4));
@@ -154,12 +154,12 @@ TEST_F(ItemTest, ConfirmedAddWaitsForTheServer) {
 
 TEST_F(ItemTest, WithTheServerUnreachable) {
     start(Server::Unreachable);
-    items.addItem("decoHead", 2);
+    ASSERT_TRUE(items.addItem("decoHead", 2).ok());
     EXPECT_EQ(records(), (std::vector<ItemRecord>{{"decoHead", 2}}));
 
     bool failed = false;
     bool completed = false;
-    items.addItem(
+    (void)items.addItem(
         "decoHead", 5, [&] { completed = true; }, [&] { failed = true; });
     pumpUntil([&] { return failed; });
     pumpUntil([&] { return curl->pendingCount() == 0; });
@@ -172,6 +172,6 @@ TEST_F(ItemTest, RestoreReplacesTheListWithTheServersLog) {
     auto log = app::Replies::itemLog(
         R"([{"type": "decoBreast", "sub": 0}, {"type": "decoHead", "sub": "14"}, {"sub": 3}, {"type": "decoBg", "sub": "x"}])");
     ASSERT_TRUE(log) << log.error().message;
-    ItemManager::restoreFromLog(*log);
+    ASSERT_TRUE(ItemManager::restoreFromLog(*log).ok());
     EXPECT_EQ(records(), (std::vector<ItemRecord>{{"decoBreast", 0}, {"decoHead", 14}}));
 }

@@ -11,9 +11,9 @@
 using app::LanguagePack;
 using app::SubTitles;
 
-TEST(LanguagePack, FourTablesShareTheSame81KeysInOrder) {
+TEST(LanguagePack, FourTablesShareTheSame89KeysInOrder) {
     const auto& korean = LanguagePack::TEXT("ko");
-    ASSERT_EQ(korean.keys().size(), 81u);
+    ASSERT_EQ(korean.keys().size(), 89u);
     for (const char* code : {"en", "es", "zh"}) {
         SCOPED_TRACE(code);
         const auto& table = LanguagePack::TEXT(code);

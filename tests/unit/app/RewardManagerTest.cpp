@@ -1,6 +1,8 @@
 #include "src/app/RewardManager.h"
 
 #include "EconomyFixture.h"
+#include "src/app/ItemManager.h"
+#include "src/app/RewardCheck.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,17 +16,21 @@ namespace {
 
 struct RewardTest : EconomyFixture {
     RewardManager rewards;
+    app::ItemManager items;
 
-    // A visit of the main menu at a local date and time: attendance first, then the first
-    // sign-in reward or the day's attendance reward.
+    // A visit of the main menu at a local date and time: attendance, then the first sign-in
+    // reward or the day's attendance reward.
     void visit(int year, int month, int day, int hour = 12, int minute = 0) {
+        ASSERT_TRUE(check(year, month, day, hour, minute).ok());
+    }
+    engine::Status check(int year, int month, int day, int hour = 12, int minute = 0) {
         calendar.setNow(calendar.fromLocal(year, month, day, hour, minute, 0));
         app::DateUtils::initLocalDate();
-        app::AttendanceManager::init();
-        if (!rewards.checkRewardedBefore(13))
-            rewards.addRewardData(13);
-        else
-            rewards.init();
+        app::Services::Owned managers;
+        managers.rewardManager = &rewards;
+        managers.itemManager = &items;
+        app::Services::publish(managers);
+        return app::RewardCheck::countAttendanceAndCheckRewards();
     }
     static std::vector<RewardRecord> records() {
         return LocalSaveData::rewardStatus().value_or(std::vector<RewardRecord>{});
@@ -40,6 +46,16 @@ struct Granted {
     std::string info;
     friend bool operator==(const Granted&, const Granted&) = default;
 };
+
+} // namespace
+
+namespace app {
+void PrintTo(const ToastEntry& t, std::ostream* os) {
+    *os << "{" << t.icon << ", \"" << t.title << "\"}";
+}
+} // namespace app
+
+namespace {
 
 void PrintTo(const Granted& g, std::ostream* os) {
     *os << "{" << g.type_no << ", \"" << g.info << "\"}";
@@ -80,40 +96,45 @@ TEST_F(RewardTest, TableHoldsSixteenKindsAndTheTenthDayAmountIsTheGrantedOne) {
 // Each case visits the main menu on the given days (offsets from 1 March 2026) and looks at what
 // the last visit granted.
 TEST_F(RewardTest, DailyAttendanceRewards) {
+    const std::string GOLD = RewardManager::GOLD_ICON;
     struct Case {
         const char* name;
         std::vector<int> days;
         std::vector<Granted> granted;
-        std::vector<std::string> toasts;
+        std::vector<app::ToastEntry> toasts;
         int gold;
     };
     const std::vector<Case> cases{
-        {"first day: the first sign-in reward only", {0}, {{13, ""}}, {}, 0},
-        {"second day", {0, 1}, {{14, "2"}}, {"2일 출석 보상 (50G)"}, 50},
+        {"first day: the first sign-in reward only",
+         {0},
+         {{13, ""}},
+         {{app::ItemManager::itemPicture("decoBreast", 0), "최초 로그인 보상 (카메라)"}},
+         0},
+        {"second day", {0, 1}, {{14, "2"}}, {{GOLD, "2일 출석 보상 (50G)"}}, 50},
         {"seventh day in a row",
          {0, 1, 2, 3, 4, 5, 6},
          {{14, "7"}, {15, ""}},
-         {"7일 출석 보상 (50G)", "일주일 개근 보상 (200G)"},
+         {{GOLD, "7일 출석 보상 (50G)"}, {GOLD, "일주일 개근 보상 (200G)"}},
          250},
         {"eighth day in a row: the week reward is younger than a week",
          {0, 1, 2, 3, 4, 5, 6, 7},
          {{14, "8"}},
-         {"8일 출석 보상 (50G)"},
+         {{GOLD, "8일 출석 보상 (50G)"}},
          50},
         {"tenth day, not in a row",
          {0, 2, 4, 6, 8, 10, 12, 14, 16, 18},
          {{16, "10"}},
-         {"10일 누적 출석 보상 (200G)"},
+         {{GOLD, "10일 누적 출석 보상 (200G)"}},
          RewardManager::TENTH_DAY_GOLD},
         {"tenth day in a row, week reward three days old",
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
          {{16, "10"}},
-         {"10일 누적 출석 보상 (200G)"},
+         {{GOLD, "10일 누적 출석 보상 (200G)"}},
          RewardManager::TENTH_DAY_GOLD},
         {"fourteenth day in a row: the week reward is a week old",
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
          {{14, "14"}, {15, ""}},
-         {"14일 출석 보상 (50G)", "일주일 개근 보상 (200G)"},
+         {{GOLD, "14일 출석 보상 (50G)"}, {GOLD, "일주일 개근 보상 (200G)"}},
          250},
     };
     for (const auto& c : cases) {
@@ -130,12 +151,9 @@ TEST_F(RewardTest, DailyAttendanceRewards) {
             if (r.time == calendar.now())
                 granted.push_back({r.type_no, r.info});
         EXPECT_EQ(granted, c.granted);
-        std::vector<std::string> shown;
+        std::vector<app::ToastEntry> shown;
         for (std::size_t i = toastsBefore; i < toasts.shown.size(); ++i)
-            for (const auto& entry : toasts.shown[i].entries) {
-                EXPECT_EQ(entry.icon, "historyGold");
-                shown.push_back(entry.title);
-            }
+            shown.insert(shown.end(), toasts.shown[i].entries.begin(), toasts.shown[i].entries.end());
         EXPECT_EQ(shown, c.toasts);
         EXPECT_EQ(LocalSaveData::gold() - goldBefore, c.gold);
 
@@ -150,9 +168,11 @@ TEST_F(RewardTest, DailyAttendanceRewards) {
 TEST_F(RewardTest, EveryGrantIsLoggedWithTheServer) {
     visit(2026, 3, 1);
     visit(2026, 3, 2);
-    ASSERT_EQ(scripted.history().size(), 2u);
-    const auto& body = scripted.history()[1].request.body;
-    EXPECT_NE(scripted.history()[1].request.url.find("/M1/addRewardLog"), std::string::npos);
+    // The camera's item and reward 13, then the second day's reward.
+    EXPECT_EQ(sentPaths(),
+              (std::vector<std::string>{"/M1/addUserItemLog", "/M1/addRewardLog", "/M1/addRewardLog"}));
+    ASSERT_EQ(scripted.history().size(), 3u);
+    const auto& body = scripted.history()[2].request.body;
     EXPECT_NE(body.find("uniq_id=learner-1"), std::string::npos) << body;
     EXPECT_NE(body.find("type_no=14"), std::string::npos) << body;
     EXPECT_NE(body.find("info=2"), std::string::npos) << body;
@@ -230,7 +250,7 @@ TEST_F(RewardTest, ConfirmedGrantIsRecordedWhenAnyReplyArrives) {
     calendar.setNow(calendar.fromLocal(2026, 3, 10, 12, 0, 0));
     bool completed = false;
     std::vector<RewardRecord> seenInCallback;
-    const std::string title = rewards.addRewardData(
+    const std::string title = *rewards.addRewardData(
         5, "", [&] { completed = true, seenInCallback = records(); },
         [] { FAIL() << "no failure expected"; });
     EXPECT_EQ(title, "Lesson 2 학습 완료");
@@ -248,13 +268,13 @@ TEST_F(RewardTest, WithTheServerUnreachable) {
     calendar.setNow(calendar.fromLocal(2026, 3, 10, 12, 0, 0));
 
     // Unconfirmed: recorded at once, and it stays when the log request fails.
-    EXPECT_EQ(rewards.addRewardData(2, "1_3"), "Lesson 1 - 3 연습 문제 완료");
+    EXPECT_EQ(*rewards.addRewardData(2, "1_3"), "Lesson 1 - 3 연습 문제 완료");
     EXPECT_EQ(records(), (std::vector<RewardRecord>{record(2, "1_3", calendar.now())}));
 
     // Confirmed: the failure is reported and nothing more is recorded.
     bool failed = false;
     bool completed = false;
-    rewards.addRewardData(
+    (void)rewards.addRewardData(
         6, "", [&] { completed = true; }, [&] { failed = true; });
     pumpUntil([&] { return failed; });
     pumpUntil([&] { return curl->pendingCount() == 0; });
@@ -272,9 +292,74 @@ TEST_F(RewardTest, RestoreTakesTheServersLogInOrder) {
     ASSERT_TRUE(log) << log.error().message;
     (void)LocalSaveData::setRewardStatus({record(3, "5_5", 1)});
     app::DateUtils::initLocalDate(); // the server's times are read as UTC whatever the zone
-    RewardManager::restoreFromLog(*log);
+    ASSERT_TRUE(RewardManager::restoreFromLog(*log).ok());
     const std::int64_t march1 = 1772334000; // 2026-03-01 03:00:00 UTC
     EXPECT_EQ(records(), (std::vector<RewardRecord>{record(13, "", march1),
                                                     record(2, "1_2", march1 + 86400 + 7 * 3600 + 1800),
                                                     record(16, "10", march1 + 9 * 86400 - 3 * 3600)}));
+}
+
+// A full disk: a check whose writes fail shows nothing, tells the server nothing and changes
+// nothing; the next check, once there is room, grants the day once, also after a restart.
+TEST_F(RewardTest, AFullDiskNeverShowsAGrantItDidNotKeepAndNeverGrantsTwice) {
+    struct Case {
+        const char* name;
+        std::vector<int> daysBefore; // visits of March 2026 that went well
+        int failingDay;
+        bool restartsBetween;
+        std::vector<Granted> granted;
+        int gold;
+    };
+    const Case cases[] = {
+        {"the first visit's camera", {}, 1, false, {{13, ""}}, 0},
+        {"the second day", {1}, 2, false, {{14, "2"}}, 50},
+        {"the second day, with a restart before the next check", {1}, 2, true, {{14, "2"}}, 50},
+        {"the seventh day in a row", {1, 2, 3, 4, 5, 6}, 7, false, {{14, "7"}, {15, ""}}, 250},
+        {"the tenth day, after a restart",
+         {1, 3, 5, 7, 9, 11, 13, 15, 17},
+         19,
+         true,
+         {{16, "10"}},
+         RewardManager::TENTH_DAY_GOLD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(Server::Scripted);
+        for (int day : c.daysBefore)
+            visit(2026, 3, day);
+        const auto recordsBefore = records();
+        const int goldBefore = LocalSaveData::gold();
+        const int daysBefore = LocalSaveData::totalAttendance();
+        const std::size_t toastsBefore = toasts.shown.size();
+        const std::size_t sentBefore = scripted.history().size();
+
+        disk->setWriteFailure("disk full");
+        EXPECT_FALSE(check(2026, 3, c.failingDay, 9).ok());
+        EXPECT_FALSE(check(2026, 3, c.failingDay, 10).ok()) << "a foreground return while still full";
+        EXPECT_EQ(toasts.shown.size(), toastsBefore) << "no grant shown that was not kept";
+        EXPECT_EQ(scripted.history().size(), sentBefore) << "the server hears of nothing not kept";
+        disk->setWriteFailure(std::nullopt);
+        EXPECT_EQ(records(), recordsBefore);
+        EXPECT_EQ(LocalSaveData::gold(), goldBefore);
+        EXPECT_EQ(LocalSaveData::totalAttendance(), daysBefore);
+        if (c.daysBefore.empty())
+            EXPECT_FALSE(items.hasItem("decoBreast", 0)) << "nor the camera";
+
+        if (c.restartsBetween)
+            app::AttendanceManager::resetForTests();
+        visit(2026, 3, c.failingDay, 11);
+        visit(2026, 3, c.failingDay, 12);
+        std::vector<Granted> granted;
+        for (const auto& r : records())
+            if (r.time >= calendar.fromLocal(2026, 3, c.failingDay, 0, 0, 0))
+                granted.push_back({r.type_no, r.info});
+        EXPECT_EQ(granted, c.granted) << "granted once";
+        EXPECT_EQ(LocalSaveData::gold() - goldBefore, c.gold);
+        EXPECT_EQ(LocalSaveData::totalAttendance(), daysBefore + 1);
+        EXPECT_EQ(toasts.shown.size(), toastsBefore + 1);
+        EXPECT_EQ(scripted.history().size(), sentBefore + c.granted.size() + (c.daysBefore.empty() ? 1 : 0))
+            << "each kept grant (and the camera item) logged once";
+        if (c.daysBefore.empty())
+            EXPECT_TRUE(items.hasItem("decoBreast", 0));
+    }
 }
