@@ -94,13 +94,22 @@ TEST(ValueCodec, DamagedCountsTakeNoMemoryForTheirClaims) {
 #endif
 }
 
-TEST(KeyValueStore, BothBackendsKeepEveryKindAndNullRemoves) {
+namespace {
+
+// The real store on a fresh file and the test double, for promises both keep.
+struct BothBackends : ::testing::Test {
     TempFolder folder;
-    auto sqlite = openStore(folder.path());
-    ASSERT_TRUE(sqlite);
+    std::unique_ptr<SqliteKeyValueStore> sqlite = openStore(folder.path());
     engine::MemoryKeyValueStore memory;
-    for (engine::KeyValueStore* store :
-         {static_cast<engine::KeyValueStore*>(sqlite.get()), static_cast<engine::KeyValueStore*>(&memory)}) {
+
+    void SetUp() override { ASSERT_TRUE(sqlite); }
+    [[nodiscard]] std::vector<engine::KeyValueStore*> stores() { return {sqlite.get(), &memory}; }
+};
+
+} // namespace
+
+TEST_F(BothBackends, EveryKindIsKeptAndNullRemoves) {
+    for (engine::KeyValueStore* store : stores()) {
         EXPECT_TRUE(store->get("gold").isNull()) << "a key never written reads as null";
         for (const auto& [key, value] : sampleValues()) {
             ASSERT_TRUE(store->set(key, value).ok()) << key;
@@ -138,13 +147,8 @@ TEST(KeyValueStore, ValuesSurviveReopening) {
     EXPECT_TRUE(store->flush().ok());
 }
 
-TEST(KeyValueStore, ABatchAppliesItsWritesInOrderOnBothBackends) {
-    TempFolder folder;
-    auto sqlite = openStore(folder.path());
-    ASSERT_TRUE(sqlite);
-    engine::MemoryKeyValueStore memory;
-    for (engine::KeyValueStore* store :
-         {static_cast<engine::KeyValueStore*>(sqlite.get()), static_cast<engine::KeyValueStore*>(&memory)}) {
+TEST_F(BothBackends, ABatchAppliesItsWritesInOrder) {
+    for (engine::KeyValueStore* store : stores()) {
         ASSERT_TRUE(store->set("old", "gone soon").ok());
         auto batch = WriteBatch().set("gold", 1).set("username", "김하늘").remove("old").set("gold", 3);
         EXPECT_EQ(batch.writes().size(), 3u) << "a later write of a key replaces the earlier one";
