@@ -1,11 +1,11 @@
 // A save-record write (one committed, fully synced SQLite transaction) against the floor any
 // durable write has: the same bytes written to a file and fsync'd. The two alternate write by
-// write, so both see the same disk; each run gives the ratio of their medians, and the figure is
-// the median over the runs.
+// write, so both see the same disk; each run gives their medians, and the figure is the median
+// over the runs.
+#include "bench/Figures.h"
 #include "engine/platform/SqliteKeyValueStore.h"
 #include "engine/platform/ValueCodec.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -32,10 +32,7 @@ engine::Value rewardHistory(int round) {
     return records;
 }
 
-double median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
+using bench::median;
 
 template <typename F>
 double timeMs(F&& work) {
@@ -114,17 +111,16 @@ int main(int, char** argv) {
             values.push_back(run.*field);
         return values;
     };
-    std::vector<double> ratios;
-    for (const auto& run : runs)
-        ratios.push_back(run.raw > 0 ? run.store / run.raw : 0.0);
     std::printf("store_write_bytes: %zu bytes\n", engine::encodeValue(rewardHistory(0)).size());
     std::printf("store_open_fresh_median: %.3f ms\n", median(pick(&Run::openMs)));
-    std::printf("store_write_median: %.3f ms\n", median(pick(&Run::store)));
     std::printf("store_write_int_median: %.3f ms\n", median(pick(&Run::single)));
     std::printf("store_write_batch4_median: %.3f ms\n", median(pick(&Run::batch)));
-    std::printf("raw_write_fsync_median: %.3f ms\n", median(pick(&Run::raw)));
-    std::printf("store_write_vs_raw_fsync: %.2f x (runs %.2f-%.2f, goal at most 1.5)\n", median(ratios),
-                *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()));
+    bench::Paired write;
+    write.values = pick(&Run::store);
+    write.references = pick(&Run::raw);
+    write.value = median(write.values);
+    write.reference = median(write.references);
+    bench::printFigure("save-record write, committed", write, "ms", "raw write + fsync of the same bytes",
+                       "at most 1.5 x");
     return 0;
 }
