@@ -235,8 +235,7 @@ void Root::tellSaveNotice() {
     const auto& notice = LocalSaveData::notice();
     if (!notice)
         return;
-    const TextTable& texts = Services::SYS_TXT();
-    PopUpDialog::show(*_ui, texts["INFO"], texts[notice->textKey], PopUpDialog::ForConfirm::Yes);
+    PopUpDialog::showNotice(*_ui, notice->textKey);
     LocalSaveData::clearNotice();
 }
 

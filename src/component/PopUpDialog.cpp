@@ -74,6 +74,11 @@ PopUpDialog* PopUpDialog::showExitQuestion(engine::UiContext& ui) {
     return dialog;
 }
 
+PopUpDialog* PopUpDialog::showNotice(engine::UiContext& ui, const std::string& textKey) {
+    const TextTable& texts = Services::SYS_TXT();
+    return show(ui, texts["INFO"], texts[textKey], ForConfirm::Yes);
+}
+
 void PopUpDialog::setLabelConfirmButton(const std::string& label) {
     _confirm->setLabel(label);
 }

@@ -45,6 +45,8 @@ public:
 
     // The exit question (INFO, WARN_EXIT): confirm ends the application, cancel closes it.
     static PopUpDialog* showExitQuestion(engine::UiContext& ui);
+    // The one-button notice (INFO, the interface text `textKey`), as failures are told.
+    static PopUpDialog* showNotice(engine::UiContext& ui, const std::string& textKey);
 
     [[nodiscard]] engine::Button& confirmButton() const { return *_confirm; }
     [[nodiscard]] engine::Button* cancelButton() const { return _cancel; }

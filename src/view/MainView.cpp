@@ -32,11 +32,8 @@ namespace {
 void checkRewardsOrTellFailure() {
     if (RewardCheck::countAttendanceAndCheckRewards())
         return;
-    if (auto* ui = Services::ui()) {
-        const TextTable& texts = Services::SYS_TXT();
-        PopUpDialog::show(*ui, texts["INFO"], texts[LocalSaveData::WRITE_FAILED_TEXT],
-                          PopUpDialog::ForConfirm::Yes);
-    }
+    if (auto* ui = Services::ui())
+        PopUpDialog::showNotice(*ui, LocalSaveData::WRITE_FAILED_TEXT);
 }
 
 // The text of a large button is centred on the band across the lower part of its picture, this

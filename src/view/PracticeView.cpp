@@ -261,14 +261,17 @@ void PracticeView::showResultDialog() {
     dialog->setCancelCallback(lifetime().guard([this] { leave(); }));
     if (_ui.popUps)
         _ui.popUps->addPopUp(std::move(dialog));
-    grantRewards(score);
-    updateProgress(score);
+    // Both are tried; one notice tells the learner of either failing.
+    const bool rewarded = grantRewards(score);
+    const bool stored = updateProgress(score);
+    if (!rewarded || !stored)
+        PopUpDialog::showNotice(_ui, LocalSaveData::WRITE_FAILED_TEXT);
 }
 
-void PracticeView::grantRewards(int score) {
+bool PracticeView::grantRewards(int score) {
     auto* rewards = Services::rewardManager();
     if (!rewards)
-        return;
+        return true;
     const std::string info = std::to_string(_lesson) + "_" + std::to_string(_chapter);
     std::vector<Reward> due{{PRACTICE_REWARD, RewardManager::getInfoByTypeNo(PRACTICE_REWARD).sub}};
     if (score == 100 && !rewards->checkRewardedBefore(FULL_MARKS_REWARD, info))
@@ -276,29 +279,35 @@ void PracticeView::grantRewards(int score) {
     if (!rewards->checkRewardedBefore(CHAPTER_REWARD, info))
         due.push_back({CHAPTER_REWARD, RewardManager::getInfoByTypeNo(CHAPTER_REWARD).sub});
 
+    // The records and their gold are stored together; the toasts and the server's logs follow
+    // only what was stored.
+    LocalSaveData::Update update;
+    std::vector<RewardManager::Grant> grants;
     std::vector<ToastEntry> toasts;
     int gold = 0;
     for (const Reward& reward : due) {
-        const std::string title = rewards->addRewardData(reward.typeNo, info);
-        toasts.push_back({GOLD_ICON, title + goldSuffix(reward.gold)});
+        grants.push_back(RewardManager::addRewardTo(update, reward.typeNo, info));
+        toasts.push_back({GOLD_ICON, grants.back().title + goldSuffix(reward.gold)});
         gold += reward.gold;
     }
-    (void)LocalSaveData::setGold(LocalSaveData::gold() + gold);
-    if (auto* sink = Services::toastSink())
-        sink->showItem(toasts);
+    update.setGold(update.gold() + gold);
+    if (!update.commit())
+        return false;
+    RewardManager::reportAndShow(grants, toasts);
+    return true;
 }
 
-void PracticeView::updateProgress(int score) {
+bool PracticeView::updateProgress(int score) {
     const int lesson = _lesson - 1;
     const int chapter = _chapter - 1;
     // -1 (never practised) is lower than any score; texts count by their value.
     if (LocalSaveData::progressEntry(lesson, chapter) >= score)
-        return;
+        return true;
     if (!LocalSaveData::setProgressEntry(lesson, chapter, score))
-        return;
+        return false;
     const auto progress = LocalSaveData::progressStudy();
     if (!progress || lesson >= static_cast<int>(progress->size()) || !Services::hasNet())
-        return;
+        return true;
     std::string scores;
     for (std::size_t i = 0; i < (*progress)[static_cast<std::size_t>(lesson)].size(); ++i) {
         if (i > 0)
@@ -307,6 +316,7 @@ void PracticeView::updateProgress(int score) {
     }
     // Not awaited: the local progress stands whatever the server answers.
     Services::net().setUserProgress(_lesson, scores);
+    return true;
 }
 
 void PracticeView::setReviewMode() {

@@ -67,9 +67,10 @@ private:
     void scrollToPage(int page);
     void showOnlyPage(int page);
     void showResultDialog();
-    // The three practice rewards, their gold and one toast; the titles in grant order.
-    void grantRewards(int score);
-    void updateProgress(int score);
+    // The three practice rewards, their gold and one toast; the titles in grant order. Both
+    // return false when their writes could not be stored (then nothing of them was).
+    [[nodiscard]] bool grantRewards(int score);
+    [[nodiscard]] bool updateProgress(int score);
     void setReviewMode();
     void leave();
 
