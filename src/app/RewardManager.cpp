@@ -2,12 +2,14 @@
 
 #include "engine/platform/Calendar.h"
 #include "src/app/AttendanceManager.h"
+#include "src/app/ItemManager.h"
 #include "src/app/Services.h"
 #include "src/net/NetManager.h"
 #include "src/utils/DateUtils.h"
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 namespace app {
@@ -140,6 +142,36 @@ engine::Result<std::string> RewardManager::addRewardData(int type_no, const std:
                                          onFail();
                                  });
     return titleOf(type_no, info);
+}
+
+void RewardManager::addItemRewardData(int type_no, std::function<void()> onComplete,
+                                      std::function<void(Failure)> onFail) {
+    Services::net().addRewardLog(
+        type_no, "",
+        [type_no, onComplete = std::move(onComplete), onFail = std::move(onFail)](engine::Status answered) {
+            if (!answered) {
+                if (onFail)
+                    onFail(Failure::Connection);
+                return;
+            }
+            const Kind& kind = getInfoByTypeNo(type_no);
+            LocalSaveData::Update update;
+            addRewardTo(update, type_no);
+            const auto owned = update.itemStatus().value_or(std::vector<ItemRecord>{});
+            std::optional<ItemRecord> item;
+            if (std::none_of(owned.begin(), owned.end(),
+                             [&](const ItemRecord& r) { return r.type == kind.type && r.sub == kind.sub; }))
+                item = ItemManager::addItemTo(update, kind.type, kind.sub);
+            if (!update.commit()) {
+                if (onFail)
+                    onFail(Failure::Storage);
+                return;
+            }
+            if (item)
+                ItemManager::report(*item);
+            if (onComplete)
+                onComplete();
+        });
 }
 
 bool RewardManager::checkRewardedBefore(int type_no, std::string_view info) const {

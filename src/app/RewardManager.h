@@ -56,6 +56,16 @@ public:
                                               std::function<void()> onComplete = nullptr,
                                               std::function<void()> onFail = nullptr);
 
+    // Why a confirmed grant stored nothing.
+    enum class Failure { Connection, Storage };
+
+    // A confirmed grant that gives an item (the lesson rewards, kinds 4 to 8): the server is told
+    // first; when it answers, the record and the item (unless already owned) are stored in one
+    // transaction and the item is logged with the server, then onComplete runs. Otherwise onFail
+    // runs with the reason and nothing is stored.
+    void addItemRewardData(int type_no, std::function<void()> onComplete,
+                           std::function<void(Failure)> onFail);
+
     // A reward's record added to `update`, for an event that stores more with it (its gold, an
     // item); report() it once the update is committed.
     static Grant addRewardTo(LocalSaveData::Update& update, int type_no, const std::string& info = "");

@@ -9,7 +9,6 @@
 #include "engine/ui/StyleRegistry.h"
 #include "src/app/AppSettings.h"
 #include "src/app/CacheData.h"
-#include "src/app/ItemManager.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
 #include "src/app/RewardManager.h"
@@ -209,13 +208,11 @@ void ChapterListView::claimReward() {
     const int kind = rewardKind(_lesson);
     const int lesson = _lesson;
     auto alive = lifetime().weak();
-    // The item and the toast follow the server's confirmation even if the learner has left.
-    rewards->addRewardData(
-        kind, "",
+    // The item and the toast follow the server's confirmation (the record and the item stored
+    // together) even if the learner has left.
+    rewards->addItemRewardData(
+        kind,
         [this, alive, kind, lesson] {
-            const RewardManager::Kind& reward = RewardManager::getInfoByTypeNo(kind);
-            if (auto* items = Services::itemManager(); items && !items->hasItem(reward.type, reward.sub))
-                items->addItem(reward.type, reward.sub);
             if (auto* toasts = Services::toastSink())
                 toasts->showItem(
                     {{"item" + std::to_string(lesson) + "_icon", RewardManager::titleOf(kind, "")}});
@@ -223,10 +220,10 @@ void ChapterListView::claimReward() {
             if (alive.isAlive())
                 rewardGranted();
         },
-        [this, alive] {
+        [this, alive](RewardManager::Failure failure) {
             Services::toggleLoadingSpinner(false);
             if (alive.isAlive())
-                rewardFailed();
+                rewardFailed(failure);
         });
 }
 
@@ -241,10 +238,18 @@ void ChapterListView::rewardGranted() {
         .to(engine::NodeProperty::Alpha, 0.0f);
 }
 
-void ChapterListView::rewardFailed() {
+void ChapterListView::rewardFailed(RewardManager::Failure failure) {
     _rewardButton->setTouchable(true);
-    const TextTable& texts = Services::SYS_TXT();
-    PopUpDialog::show(_ui, texts["INFO"], texts["INFO_CONN"]);
+    switch (failure) {
+    case RewardManager::Failure::Connection: {
+        const TextTable& texts = Services::SYS_TXT();
+        PopUpDialog::show(_ui, texts["INFO"], texts["INFO_CONN"]);
+        return;
+    }
+    case RewardManager::Failure::Storage:
+        PopUpDialog::showNotice(_ui, LocalSaveData::WRITE_FAILED_TEXT);
+        return;
+    }
 }
 
 void ChapterListView::leave(const char* event) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/ui/Screen.h"
+#include "src/app/RewardManager.h"
 
 #include <string>
 
@@ -48,7 +49,7 @@ private:
     void openChapter(int chapter);
     void claimReward();
     void rewardGranted();
-    void rewardFailed();
+    void rewardFailed(RewardManager::Failure failure);
     void leave(const char* event);
 
     engine::UiContext& _ui;

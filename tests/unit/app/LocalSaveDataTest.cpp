@@ -446,8 +446,9 @@ TEST_F(SavedRecordTest, TheNoticeSaysWhatWasKeptAsideOrWhyNothingIsKept) {
         EXPECT_EQ(LocalSaveData::notice()->textKey, c.textKey);
         EXPECT_NE(LocalSaveData::notice()->detail.find(c.detailHas), std::string::npos)
             << LocalSaveData::notice()->detail;
-        if (c.kind == Kind::EntriesKeptAside)
+        if (c.kind == Kind::EntriesKeptAside) {
             EXPECT_EQ(LocalSaveData::gold(), 10) << "the readable entries are in use";
+        }
         LocalSaveData::clearNotice();
         EXPECT_FALSE(LocalSaveData::notice());
         LocalSaveData::resetForTests();

@@ -342,8 +342,9 @@ TEST_F(RewardTest, AFullDiskNeverShowsAGrantItDidNotKeepAndNeverGrantsTwice) {
         EXPECT_EQ(records(), recordsBefore);
         EXPECT_EQ(LocalSaveData::gold(), goldBefore);
         EXPECT_EQ(LocalSaveData::totalAttendance(), daysBefore);
-        if (c.daysBefore.empty())
+        if (c.daysBefore.empty()) {
             EXPECT_FALSE(items.hasItem("decoBreast", 0)) << "nor the camera";
+        }
 
         if (c.restartsBetween)
             app::AttendanceManager::resetForTests();
@@ -359,7 +360,55 @@ TEST_F(RewardTest, AFullDiskNeverShowsAGrantItDidNotKeepAndNeverGrantsTwice) {
         EXPECT_EQ(toasts.shown.size(), toastsBefore + 1);
         EXPECT_EQ(scripted.history().size(), sentBefore + c.granted.size() + (c.daysBefore.empty() ? 1 : 0))
             << "each kept grant (and the camera item) logged once";
-        if (c.daysBefore.empty())
+        if (c.daysBefore.empty()) {
             EXPECT_TRUE(items.hasItem("decoBreast", 0));
+        }
+    }
+}
+
+// A lesson's item reward, confirmed by the server: its record and its item are stored together,
+// or, when the record cannot be written on the answer, neither is and the reason says so.
+TEST_F(RewardTest, AConfirmedItemRewardStoresItsRecordAndItsItemTogether) {
+    struct Case {
+        const char* name;
+        bool alreadyOwned;
+        bool diskFull;
+    };
+    for (const Case& c : {Case{"granted", false, false}, Case{"the item already owned", true, false},
+                          Case{"a full disk on the answer", false, true}}) {
+        SCOPED_TRACE(c.name);
+        start(Server::Scripted);
+        const std::vector<app::ItemRecord> before =
+            c.alreadyOwned ? std::vector<app::ItemRecord>{{"decoBreast", 5}} : std::vector<app::ItemRecord>{};
+        ASSERT_TRUE(LocalSaveData::setItemStatus(before).ok());
+        const std::size_t sentBefore = scripted.history().size();
+        bool completed = false;
+        std::optional<RewardManager::Failure> failure;
+        rewards.addItemRewardData(
+            4, [&] { completed = true; }, [&](RewardManager::Failure f) { failure = f; });
+        EXPECT_TRUE(records().empty()) << "nothing counts before the server answers";
+        ASSERT_TRUE(scripted.lastPending());
+        disk->setWriteFailure(c.diskFull ? std::optional<std::string>("disk full") : std::nullopt);
+        scripted.answerText(scripted.lastPending()->id, "{}");
+        tasks.drain();
+        disk->setWriteFailure(std::nullopt);
+
+        const auto items = LocalSaveData::itemStatus().value_or(std::vector<app::ItemRecord>{});
+        const auto paths = sentPaths();
+        const bool itemLogged = std::count(paths.begin() + static_cast<std::ptrdiff_t>(sentBefore),
+                                           paths.end(), "/M1/addUserItemLog") == 1;
+        if (c.diskFull) {
+            EXPECT_EQ(failure, RewardManager::Failure::Storage);
+            EXPECT_FALSE(completed);
+            EXPECT_TRUE(records().empty());
+            EXPECT_EQ(items, before);
+            EXPECT_FALSE(itemLogged);
+        } else {
+            EXPECT_TRUE(completed);
+            EXPECT_FALSE(failure);
+            EXPECT_EQ(records(), (std::vector<RewardRecord>{record(4, "", calendar.now())}));
+            EXPECT_EQ(items, (std::vector<app::ItemRecord>{{"decoBreast", 5}})) << "one item, never two";
+            EXPECT_EQ(itemLogged, !c.alreadyOwned);
+        }
     }
 }
