@@ -1,12 +1,15 @@
 #include "tests/ui/PracticeSupport.h"
 
 #include "engine/testing/UiDriver.h"
+#include "engine/ui/List.h"
 #include "engine/ui/ScrollContainer.h"
 #include "src/component/BlockQuestionItem.h"
 #include "src/component/ChoiceQuestionItem.h"
 #include "src/component/NumberedOption.h"
 #include "src/component/WordBlockButton.h"
 #include "src/content/PracticeContent.h"
+#include "src/view/study/FillInQuestionItem.h"
+#include "src/view/study/PracticeType2.h"
 #include "tests/ui/AppFixture.h"
 
 #include <algorithm>
@@ -86,8 +89,13 @@ void writePracticePictures(const std::filesystem::path& install) {
 }
 
 engine::Status reveal(engine::testing::UiDriver& ui, engine::ScrollContainer& list, engine::Node& node) {
+    if (auto shown = reveal(ui, list, node.bounds(&list.content())); !shown)
+        return engine::Error{node.name() + ": " + shown.error().message};
+    return {};
+}
+
+engine::Status reveal(engine::testing::UiDriver& ui, engine::ScrollContainer& list, engine::Rect target) {
     for (int attempt = 0; attempt < 60; ++attempt) {
-        const engine::Rect target = node.bounds(&list.content());
         const float top = list.scrollPosition().y;
         const float view = list.viewSize().y;
         const bool fits = target.height <= view;
@@ -100,14 +108,18 @@ engine::Status reveal(engine::testing::UiDriver& ui, engine::ScrollContainer& li
         ui.drag(middle, {middle.x, middle.y - step}, engine::Seconds{0.8});
         ui.advance(1.5);
     }
-    return engine::Error{"could not scroll " + node.name() + " into view"};
+    return engine::Error{"could not scroll it into view"};
 }
 
 engine::Status answer(engine::testing::UiDriver& ui, engine::ScrollContainer& list,
                       ChoiceQuestionItem& question, Answer how) {
     const auto& options = question.question().options;
+    // A question that has no option of the kind asked for takes its first.
+    const bool anyFits = std::any_of(options.begin(), options.end(), [&](const auto& option) {
+        return option.isCorrect == (how == Answer::Right);
+    });
     for (std::size_t i = 0; i < options.size(); ++i) {
-        if (options[i].isCorrect != (how == Answer::Right))
+        if (anyFits && options[i].isCorrect != (how == Answer::Right))
             continue;
         if (auto shown = reveal(ui, list, question.option(i)); !shown)
             return shown;
@@ -117,6 +129,47 @@ engine::Status answer(engine::testing::UiDriver& ui, engine::ScrollContainer& li
     }
     return engine::Error{question.name() + " has no " + (how == Answer::Right ? "right" : "wrong") +
                          " option"};
+}
+
+engine::Status fill(engine::testing::UiDriver& ui, PracticeType2& page, FillInQuestionItem& question,
+                    int blank, Answer how) {
+    auto& row = question.row(blank);
+    if (auto shown = reveal(ui, page, row); !shown)
+        return shown;
+    if (auto tapped = ui.tap(row); !tapped)
+        return tapped;
+    ui.advance(PracticeType2::SLIDE_SECONDS + 0.1);
+    const auto& options = question.item().options;
+    const std::string want = question.item().correctAns[static_cast<std::size_t>(blank)];
+    std::size_t index = options.size();
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (("{" + options[i] + "}" == want) == (how == Answer::Right)) {
+            index = i;
+            break;
+        }
+    }
+    if (index == options.size())
+        return engine::Error{question.name() + ": no " + (how == Answer::Right ? "right" : "wrong") +
+                             " option"};
+    auto& list = *page.optionList();
+    if (auto shown =
+            reveal(ui, list, engine::Rect{0, list.rowTop(index), list.rowWidth(), list.rowHeight(index)});
+        !shown)
+        return shown;
+    auto* renderer = list.rendererFor(index);
+    if (!renderer)
+        return engine::Error{"option " + options[index] + " has no row in view"};
+    auto tapped = ui.tap(*renderer);
+    ui.advance(PracticeType2::SLIDE_SECONDS + 0.1);
+    return tapped;
+}
+
+engine::Status answer(engine::testing::UiDriver& ui, PracticeType2& page, FillInQuestionItem& question,
+                      Answer how) {
+    for (int blank = 0; blank < question.blankCount(); ++blank)
+        if (auto filled = fill(ui, page, question, blank, how); !filled)
+            return filled;
+    return {};
 }
 
 std::vector<WordBlockButton*> blocksFor(const BlockQuestionItem& question, Answer how) {

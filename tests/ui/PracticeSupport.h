@@ -3,6 +3,7 @@
 // by dragging and answers it, right or wrong, by taps.
 #pragma once
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Result.h"
 
 #include <filesystem>
@@ -20,6 +21,8 @@ class UiDriver;
 namespace app {
 class BlockQuestionItem;
 class ChoiceQuestionItem;
+class FillInQuestionItem;
+class PracticeType2;
 class WordBlockButton;
 } // namespace app
 
@@ -32,15 +35,25 @@ void copyPackageJson(const std::filesystem::path& install, const std::vector<std
 // Plain pictures under the names the questions, pages and results draw.
 void writePracticePictures(const std::filesystem::path& install);
 
-// Drags `list` until `node` lies inside its view (as much of it as fits).
+// Drags `list` until `node` (or a rectangle of its content) lies inside its view, as much of it as
+// fits.
 [[nodiscard]] engine::Status reveal(engine::testing::UiDriver& ui, engine::ScrollContainer& list,
                                     engine::Node& node);
-// Taps the question's right option, or a wrong one.
+[[nodiscard]] engine::Status reveal(engine::testing::UiDriver& ui, engine::ScrollContainer& list,
+                                    engine::Rect inContent);
+// Taps the question's right option, or a wrong one (its first when it has none of that kind).
 [[nodiscard]] engine::Status answer(engine::testing::UiDriver& ui, engine::ScrollContainer& list,
                                     ChoiceQuestionItem& question, Answer how);
 // Taps exactly as many blocks as the answer needs, in an order that is right, or wrong.
 [[nodiscard]] engine::Status answer(engine::testing::UiDriver& ui, engine::ScrollContainer& list,
                                     BlockQuestionItem& question, Answer how);
+// Opens the blank's option list, drags it to the option and taps it; Answer::Wrong picks the
+// first option that is not the blank's answer.
+[[nodiscard]] engine::Status fill(engine::testing::UiDriver& ui, PracticeType2& page,
+                                  FillInQuestionItem& question, int blank, Answer how);
+// Every blank of the question.
+[[nodiscard]] engine::Status answer(engine::testing::UiDriver& ui, PracticeType2& page,
+                                    FillInQuestionItem& question, Answer how);
 // The blocks that build the answer, in order (duplicate texts: any of them), or an order of as
 // many blocks that is wrong; empty when there is none.
 [[nodiscard]] std::vector<WordBlockButton*> blocksFor(const BlockQuestionItem& question, Answer how);
