@@ -5,6 +5,7 @@
 // leaving early, and the rules of each kind of page.
 #include "src/view/PracticeView.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/List.h"
@@ -26,6 +27,7 @@
 #include "src/component/ToastManager.h"
 #include "src/component/WordBlockButton.h"
 #include "src/net/NetManager.h"
+#include "src/view/StudyView.h"
 #include "src/view/study/FillInQuestionItem.h"
 #include "src/view/study/PracticeType0.h"
 #include "src/view/study/PracticeType1.h"
@@ -83,9 +85,13 @@ struct Practice : AppFixture {
         });
     }
 
+    enum class Screens { StandIns, Real };
+
     // A learner registered at the server, signed in on this device, on the main menu; the screens
     // around the practice are the navigation table's stand-ins.
-    void start() {
+    void start() { startSignedIn(Screens::StandIns); }
+
+    void startSignedIn(Screens screens) {
         ASSERT_TRUE(LocalSaveData::setSignInState(2));
         ASSERT_TRUE(LocalSaveData::setUsername("하늘"));
         ASSERT_TRUE(LocalSaveData::setGameClearCount(std::vector<int>(10, 0)));
@@ -95,11 +101,14 @@ struct Practice : AppFixture {
             ASSERT_TRUE(LocalSaveData::setProgressStudy(AppSettings::DEF_PROGRESS_STUDY()));
         }
         boot();
-        Root::viewControl()->setScreenFactory([](const std::string& id) -> std::unique_ptr<engine::Screen> {
-            if (id == ViewID::INTRO_VIEW || id == ViewID::PRACTICE_VIEW)
-                return nullptr;
-            return ViewControl::makePlaceholder(*Services::ui(), id);
-        });
+        if (screens == Screens::StandIns) {
+            Root::viewControl()->setScreenFactory(
+                [](const std::string& id) -> std::unique_ptr<engine::Screen> {
+                    if (id == ViewID::INTRO_VIEW || id == ViewID::PRACTICE_VIEW)
+                        return nullptr;
+                    return ViewControl::makePlaceholder(*Services::ui(), id);
+                });
+        }
         bool registered = false;
         Services::net().registerUser("google-practice", "하늘", "ko", 1, "0,0,0,0,0,0,0,0,-1,-1,-1,-1,-1",
                                      "google", [&](engine::Result<Registration> reply) {
@@ -633,23 +642,59 @@ TEST_F(Practice, DamagedItemsAreShownAndCountWrong) {
 }
 
 // Every chapter of the built content, answered with the answers the content holds, scores 100:
-// every item has a correct answer that the learner can reach by taps.
+// every item has a correct answer that the learner can reach by taps. The road to each practice is
+// the real one: lesson map, chapter list, the study screen's last grammar page, its practice button.
 struct EveryChapter : Practice {
     void SetUp() override {
         AppFixture::SetUp();
-        usePackage();
-        useSqliteSaveRecord();
-        useStandInServer();
+        useRealServices();
+    }
+
+    void startOnTheStudyRoad() {
+        ASSERT_TRUE(LocalSaveData::setAvatarTypes({1, 2, 0, 3, 1, 4, 0, 2, -1, -1, -1, -1, 3}));
+        startSignedIn(Screens::Real);
+    }
+
+    void tapAndSettle(engine::Node& node, double seconds = 0.6) {
+        ASSERT_TRUE(ui().tap(node)) << node.name();
+        ui().advance(seconds);
+    }
+
+    // From the main menu or the chapter list of the same lesson, into the chapter's practice.
+    void reachPractice(int lesson, int chapter) {
+        if (activeScreen() == ViewID::MAIN_VIEW) {
+            tapAndSettle(*ui().find(ViewEvent::SHOW_LESSON_LIST_VIEW), 1.0);
+            tapAndSettle(*ui().find("lesson" + std::to_string(lesson)), 1.0);
+        }
+        ASSERT_EQ(activeScreen(), ViewID::CHAPTER_LIST_VIEW);
+        auto& list = dynamic_cast<engine::ScrollContainer&>(*ui().find("chapterList"));
+        auto& row = *ui().find("chapter" + std::to_string(chapter));
+        ASSERT_TRUE(reveal(ui(), list, row));
+        tapAndSettle(row, 0.5);
+        ASSERT_EQ(activeScreen(), ViewID::STUDY_VIEW);
+        ASSERT_TRUE(ui().pumpUntil([] { return !Services::assets()->isLoading(); }));
+        ui().advance(1.5);
+        auto& study = dynamic_cast<StudyView&>(*Root::viewControl()->navigator().activeScreen());
+        ASSERT_TRUE(study.hasPages());
+        // Swipe on to the last grammar page: the practice button comes up there.
+        const float y = static_cast<float>(AppSettings::height) * 0.5f;
+        for (int page = 0; page < study.grammarPageCount(); ++page) {
+            ui().drag({560, y}, {80, y}, engine::Seconds{0.25});
+            ui().advance(0.5);
+        }
+        ui().advance(0.3);
+        tapAndSettle(*ui().find("btn_test_n"), 0.5);
+        ASSERT_EQ(activeScreen(), ViewID::PRACTICE_VIEW);
     }
 };
 
 TEST_F(EveryChapter, FullMarksWithTheContentsAnswers) {
-    start();
+    startOnTheStudyRoad();
     const auto chapters = AppSettings::DEF_PROGRESS_STUDY();
     for (int lesson = 1; lesson <= static_cast<int>(chapters.size()); ++lesson) {
         for (int chapter = 1; chapter <= static_cast<int>(chapters[lesson - 1].size()); ++chapter) {
             SCOPED_TRACE("lesson " + std::to_string(lesson) + ", chapter " + std::to_string(chapter));
-            open(lesson, chapter);
+            reachPractice(lesson, chapter);
             ASSERT_EQ(view().pages().size(), 3u);
             finish();
             EXPECT_EQ(PracticeView::scoreOf(view().totalQuizNums(), view().totalScoreNums()), 100);
@@ -657,8 +702,17 @@ TEST_F(EveryChapter, FullMarksWithTheContentsAnswers) {
             EXPECT_EQ(LocalSaveData::progressEntry(lesson - 1, chapter - 1), 100);
             tapResult("cancelButton");
             ASSERT_EQ(activeScreen(), ViewID::STUDY_VIEW);
+            ui().back();
+            ui().advance(0.8);
+            ASSERT_EQ(activeScreen(), ViewID::CHAPTER_LIST_VIEW);
+            EXPECT_NE(ui().findByText("100"), nullptr) << "the chapter list shows the new score";
         }
         EXPECT_EQ(serverProgress(lesson), std::vector<int>(chapters[lesson - 1].size(), 100));
+        // Back to the lesson map: the next lesson is open now.
+        ui().back();
+        ui().advance(1.0);
+        ui().back();
+        ui().advance(1.0);
     }
     EXPECT_EQ(LocalSaveData::gold(), 39 * 320);
 }
