@@ -22,16 +22,35 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
         EXPECT_GT(std::filesystem::file_size(path), 10'000u) << path;
         names.push_back(std::filesystem::path(path).filename().string());
     }
-    EXPECT_EQ(
-        names,
-        (std::vector<std::string>{
-            "introView-logo.png",         "introView-title.png",         "mainView.png",
-            "mainView-exit.png",          "mainView-background.png",     "mainView-background-rise.png",
-            "mainView-dialog.png",        "mainView-dialog-confirm.png", "mainView-toast.png",
-            "mainView-loading.png",       "mainView-spinner.png",        "mainView-tablet.png",
-            "lessonListView.png",         "lessonListView-progress.png", "chapterListView.png",
-            "chapterListView-reward.png", "studyView-loading.png",       "studyView-grammar.png",
-            "studyView-compare.png",      "lessonListView-tablet.png",   "studyView-grammar-tablet.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"introView-logo.png",
+                                               "introView-title.png",
+                                               "mainView.png",
+                                               "mainView-exit.png",
+                                               "mainView-background.png",
+                                               "mainView-background-rise.png",
+                                               "mainView-dialog.png",
+                                               "mainView-dialog-confirm.png",
+                                               "mainView-toast.png",
+                                               "mainView-loading.png",
+                                               "mainView-spinner.png",
+                                               "mainView-tablet.png",
+                                               "lessonListView.png",
+                                               "lessonListView-progress.png",
+                                               "chapterListView.png",
+                                               "chapterListView-reward.png",
+                                               "studyView-loading.png",
+                                               "studyView-grammar.png",
+                                               "studyView-compare.png",
+                                               "lessonListView-tablet.png",
+                                               "studyView-grammar-tablet.png",
+                                               "practiceView-choice.png",
+                                               "practiceView-blocks.png",
+                                               "practiceView-fillin.png",
+                                               "practiceView-result.png",
+                                               "practiceView-review.png",
+                                               "practiceView-blocks-tablet.png",
+                                               "levelTest.png",
+                                               "levelTest-result.png"}));
 }
 
 } // namespace

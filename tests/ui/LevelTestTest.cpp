@@ -18,6 +18,8 @@
 namespace app::testing {
 namespace {
 
+using namespace app::hand;
+
 struct LevelTest : AppFixture {
     void SetUp() override {
         AppFixture::SetUp();

@@ -42,9 +42,20 @@
 namespace app::testing {
 namespace {
 
+using namespace app::hand;
+
 using nlohmann::json;
 
 constexpr const char* FILES[] = {"practice0", "practice1", "practice2"};
+
+// The blank as a row shows it: twelve spaces that do not break the line.
+std::string noBreakBlank() {
+    std::string blank;
+    for (int i = 0; i < 12; ++i)
+        blank += "\xC2\xA0";
+    return blank;
+}
+const std::string BLANK = noBreakBlank();
 
 struct Practice : AppFixture {
     void SetUp() override {
@@ -564,10 +575,10 @@ TEST_F(Practice, FillInOptionsExactMatchTagsAndClosingTheList) {
     auto& page = dynamic_cast<PracticeType2&>(*view().pages().at(0));
     auto& item = *page.questions().at(0);
     ASSERT_EQ(item.blankCount(), 2);
-    EXPECT_NE(ui().findByText("A : 꽃[            ] 예뻐요."), nullptr) << "\"A : \" is no tag";
+    EXPECT_NE(ui().findByText("A : 꽃[" + BLANK + "] 예뻐요."), nullptr) << "\"A : \" is no tag";
     EXPECT_EQ(item.row(0).findByName("badge"), nullptr);
     EXPECT_NE(item.row(1).findByName("badge"), nullptr);
-    EXPECT_NE(ui().findByText("저는 의사[            ] 싶어요."), nullptr);
+    EXPECT_NE(ui().findByText("저는 의사[" + BLANK + "] 싶어요."), nullptr);
     EXPECT_NE(ui().findByText("좋네요."), nullptr);
 
     // Every option for every blank, in authored order; a tap above the list closes it unchanged.

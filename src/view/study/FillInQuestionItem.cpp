@@ -18,6 +18,7 @@ constexpr float TEXT_X = 62.0f;
 constexpr float ROW_GAP = 10.0f;
 constexpr const char* PICTURE = "grammar_1_3(2)";
 constexpr std::uint32_t PICKED_ROW = 0xE3F6F8;
+constexpr const char* NO_BREAK_SPACE = "\xC2\xA0";
 
 const char* badgeOf(FillInItem::Speaker speaker) {
     switch (speaker) {
@@ -53,11 +54,18 @@ public:
         setTouchable(line.blank >= 0);
     }
 
+    // The spaces of the blank do not break, so a blank never parts over two lines.
     void showFilling(std::string_view filling) {
+        std::string shown = ContentMarkup::escapeHtml(filling);
+        if (filling == FillInItem::BLANK_SPACES) {
+            shown.clear();
+            for (std::size_t i = 0; i < filling.size(); ++i)
+                shown += NO_BREAK_SPACE;
+        }
         std::string html = ContentMarkup::escapeHtml(_line.before);
         if (_line.blank >= 0)
-            html += ContentMarkup::fontOpenTag(practice::KEY_COLOR) + "[" +
-                    ContentMarkup::escapeHtml(filling) + "]</font>" + ContentMarkup::escapeHtml(_line.after);
+            html += ContentMarkup::fontOpenTag(practice::KEY_COLOR) + "[" + shown + "]</font>" +
+                    ContentMarkup::escapeHtml(_line.after);
         _text->setText(html);
         refresh();
     }
