@@ -95,10 +95,12 @@ TEST_F(ShuffleArrayTest, ForObjectMakesOneCycleAndReachesEveryCycle) {
             ++seen[list];
         }
         // (n - 1)! single cycles exist; with four elements all six turn up.
-        if (n == 4)
+        if (n == 4) {
             EXPECT_EQ(seen.size(), 6u);
-        if (n <= 1)
+        }
+        if (n <= 1) {
             EXPECT_EQ(seen.size(), 1u) << "nothing to move";
+        }
     }
 }
 
