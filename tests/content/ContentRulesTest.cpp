@@ -183,6 +183,49 @@ TEST(ContentPractice2, BlanksAndOptions) {
     EXPECT_FALSE(matching(untagged, "no speaker tag").empty()) << describe(untagged);
 }
 
+// The two damaged items the practice screen only shows (and counts wrong) are refused here, in
+// every file that holds them.
+TEST(ContentDamagedItems, AFillInLineWithTwoBlanksIsRefused) {
+    const json items = json::array({json{{"ch", 1},
+                                         {"a", "A: 꽃{처럼} 예쁜 {같이}.\nB: 의사{가 되고} 싶어요."},
+                                         {"ex", "#처럼#같이#가 되고#만큼#이 되고#를 되고"},
+                                         {"img", ""}}});
+    Problems problems;
+    checkPractice2(items, 1, problems);
+    ASSERT_EQ(matching(problems, "more than one blank").size(), 1u) << describe(problems);
+    EXPECT_EQ(matching(problems, "more than one blank")[0].index, 0);
+}
+
+TEST(ContentDamagedItems, ABlockLineWithoutBracesIsRefused) {
+    // In B's line (type 2) or A's (any other type), and in the level test's block items.
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        const json item = {{"ch", 1},
+                           {"type", type},
+                           {"a", type == 2 ? "A: 뭐 해요?" : "A: 블록이 없어요."},
+                           {"b", type == 2 ? "B: 블록이 없어요." : "B: 네."},
+                           {"alt", ""},
+                           {"opt", "{하나 }"},
+                           {"img", ""}};
+        Problems problems;
+        checkPractice1(json::array({item}), 1, problems);
+        EXPECT_EQ(matching(problems, "block line: no blocks").size(), 1u) << describe(problems);
+    }
+    json t0 = json::array();
+    for (int i = 0; i < 7; ++i) {
+        t0.push_back(json{{"ch", 1}, {"type", 4}, {"ex", "학교{에} 가요."}, {"ans", "y"}});
+        t0.push_back(json{{"ch", 1}, {"type", 4}, {"ex", "학교{를} 가요."}, {"ans", "n"}});
+    }
+    json t1 = json::array();
+    for (int i = 0; i < 3; ++i)
+        t1.push_back(json{{"ch", 1}, {"type", 2}, {"a", "A: 뭐 해요?"}, {"b", "B: {밥을 }{먹어요.}"}});
+    t1[2]["b"] = "B: 밥을 먹어요.";
+    Problems level;
+    checkLevelTest(json{{"t0", t0}, {"t1", t1}}, level);
+    ASSERT_EQ(matching(level, "block line: no blocks").size(), 1u) << describe(level);
+    EXPECT_EQ(matching(level, "block line: no blocks")[0].index, 2);
+}
+
 TEST(ContentTranslation, LinesUpWithTheMainFile) {
     const json main = json::array(
         {json{{"ch", 1}, {"dlg", "다니엘 씨, 안녕하세요."}, {"alt", "안나 씨, 안녕하세요."}},
