@@ -30,7 +30,7 @@ public:
     [[nodiscard]] std::string answerLine() const;
     [[nodiscard]] const BlockItem& item() const { return _item; }
     [[nodiscard]] const std::vector<WordBlockButton*>& blocks() const { return _blocks; }
-    void setLocked(bool locked);
+    void setLocked(bool locked) override;
 
     // After a block was chosen or taken back (a refused tap changes nothing and says nothing).
     std::function<void()> onChange;

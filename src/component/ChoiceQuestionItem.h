@@ -25,8 +25,7 @@ public:
     [[nodiscard]] const ChoiceQuestion& question() const { return _question; }
     [[nodiscard]] NumberedOption& option(std::size_t index) const { return *_options.at(index); }
     [[nodiscard]] std::size_t optionCount() const { return _options.size(); }
-    // Locked options take no touches (review, or a finished test).
-    void setLocked(bool locked);
+    void setLocked(bool locked) override;
 
     // After the learner's tap has moved the choice.
     std::function<void()> onChange;

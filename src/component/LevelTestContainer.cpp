@@ -168,9 +168,7 @@ void LevelTestContainer::answered() {
                                                 [](const BlockQuestionItem* q) { return q->isRight(); }));
     _finished = true;
     // No answer changes after this; the list still scrolls.
-    for (auto* question : _judgements)
-        question->setLocked(true);
-    for (auto* question : _blockQuestions)
+    for (auto* question : _column->items())
         question->setLocked(true);
     _check->setVisible(true);
     engine::tweenNode(_ui.app.animator(), *_check, engine::Seconds{CHECK_FADE_SECONDS})

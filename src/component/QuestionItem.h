@@ -29,6 +29,8 @@ public:
     void showMark();
     [[nodiscard]] bool isMarkShown() const;
     [[nodiscard]] bool resultIsRight() const { return _right; }
+    // A locked question takes no answer (review, or a finished test).
+    virtual void setLocked(bool locked) = 0;
 
     [[nodiscard]] float itemWidth() const { return _width; }
     [[nodiscard]] float itemHeight() const { return _height; }

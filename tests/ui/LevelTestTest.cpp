@@ -90,6 +90,12 @@ TEST_F(LevelTest, TenQuestionsFromTheFileNumberedAcrossBothParts) {
     EXPECT_NE(ui().findByText("복습 문제"), nullptr);
     EXPECT_NE(ui().findByText(LevelTestContainer::QUESTION_TITLE), nullptr);
     EXPECT_FALSE(current->checkButton().isVisible());
+    // Only questions with a part inside the panel are drawn, also while the list scrolls.
+    EXPECT_TRUE(judgements().front()->isVisible());
+    EXPECT_FALSE(blockQuestions().back()->isVisible());
+    ASSERT_TRUE(reveal(ui(), current->list(), *blockQuestions().back()));
+    EXPECT_TRUE(blockQuestions().back()->isVisible());
+    EXPECT_FALSE(judgements().front()->isVisible());
 }
 
 TEST_F(LevelTest, ScoreBandsGiveTheirRecommendations) {

@@ -32,7 +32,7 @@ public:
     [[nodiscard]] bool isRight() const { return _item.isRight(_statusAnswered); }
     // The row of the blank picked, the others at 40 %; -1: every row as it was.
     void highlightRow(int blank);
-    void setLocked(bool locked);
+    void setLocked(bool locked) override;
     // The row that holds the blank (from 0).
     [[nodiscard]] engine::Button& row(int blank) const {
         return *_blankRows.at(static_cast<std::size_t>(blank));

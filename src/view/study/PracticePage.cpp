@@ -26,9 +26,11 @@ PracticePage::PracticePage(engine::UiContext& ui, std::string name, float width,
 void PracticePage::setReviewMode() {
     _review = true;
     scrollTo(0, 0, engine::Seconds{0});
-    for (auto* item : _column->items())
+    reviewStarts();
+    for (auto* item : _column->items()) {
         item->showMark();
-    lockAnswers();
+        item->setLocked(true);
+    }
 }
 
 void PracticePage::sendComplete(int questions, int right) {

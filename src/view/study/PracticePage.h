@@ -40,7 +40,8 @@ protected:
     void sendComplete(int questions, int right);
     // Only the word-block page becomes incomplete again.
     void sendIncomplete();
-    virtual void lockAnswers() = 0;
+    // Before review locks every question (the fill-in page closes its option list).
+    virtual void reviewStarts() {}
 
 private:
     QuestionColumn* _column = nullptr;

@@ -25,11 +25,6 @@ void PracticeType0::setData(const nlohmann::json& file, int lesson, int chapter)
     }
 }
 
-void PracticeType0::lockAnswers() {
-    for (auto* question : _questions)
-        question->setLocked(true);
-}
-
 void PracticeType0::isAllSelectedAnswer() {
     _scoreNum = 0;
     bool allChosen = true;

@@ -24,9 +24,6 @@ public:
 
     [[nodiscard]] std::string describe() const override { return "PracticeType0"; }
 
-protected:
-    void lockAnswers() override;
-
 private:
     void isAllSelectedAnswer();
 

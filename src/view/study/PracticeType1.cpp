@@ -23,11 +23,6 @@ void PracticeType1::setData(const nlohmann::json& file, int lesson, int chapter)
     }
 }
 
-void PracticeType1::lockAnswers() {
-    for (auto* question : _questions)
-        question->setLocked(true);
-}
-
 void PracticeType1::onChangeToggleButton() {
     const bool complete = std::all_of(_questions.begin(), _questions.end(),
                                       [](const BlockQuestionItem* q) { return q->isComplete(); });

@@ -24,9 +24,6 @@ public:
 
     [[nodiscard]] std::string describe() const override { return "PracticeType1"; }
 
-protected:
-    void lockAnswers() override;
-
 private:
     void onChangeToggleButton();
     void checkScore();

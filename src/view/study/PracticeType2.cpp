@@ -108,11 +108,9 @@ void PracticeType2::attachOptionLayer(engine::Node& host, float screenWidth, flo
     };
 }
 
-void PracticeType2::lockAnswers() {
+void PracticeType2::reviewStarts() {
     if (isOptionListOpen())
         afterSelectedAnswer();
-    for (auto* question : _questions)
-        question->setLocked(true);
 }
 
 void PracticeType2::onChangeAnswer(FillInQuestionItem& item, int blank) {

@@ -42,7 +42,7 @@ public:
     [[nodiscard]] std::string describe() const override { return "PracticeType2"; }
 
 protected:
-    void lockAnswers() override;
+    void reviewStarts() override;
 
 private:
     void onChangeAnswer(FillInQuestionItem& item, int blank);
