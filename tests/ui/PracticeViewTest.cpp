@@ -563,6 +563,43 @@ TEST_F(Practice, WordBlocksAnswerRules) {
     EXPECT_NE(ui().findByText("50 점"), nullptr);
 }
 
+TEST_F(Practice, TheAnswerLineKeepsItsRoomAndMovesToTheNextRowWhenTheRowIsFull) {
+    chapterItems(
+        "practice1", 2, 5,
+        json::array(
+            {json{{"type", 2},
+                  {"a", "A: 어땠어요?"},
+                  {"b", "B: {좋았어요 }{정말.} 또 가요."},
+                  {"alt", ""},
+                  {"opt", ""},
+                  {"img", ""}},
+             json{{"type", 2},
+                  {"a", "A: 어땠어요?"},
+                  {"b", "B: 처음에는 조금 걱정했지만 막상 가 보니까 {생각보다 }{훨씬 }{재미있었어요.}"},
+                  {"alt", ""},
+                  {"opt", ""},
+                  {"img", ""}}}));
+    withoutChapter("practice0", 2, 5);
+    withoutChapter("practice2", 2, 5);
+    start();
+    open(2, 5);
+    auto& page = dynamic_cast<PracticeType1&>(*view().pages().at(0));
+    auto position = [](BlockQuestionItem& question, const char* part) {
+        return question.findByName("answerLine")->findByName(part)->position();
+    };
+    // The trailing text stands where the whole answer will end, before and while blocks are chosen.
+    auto& fits = *page.questions()[0];
+    const engine::Vec2 suffixAt = position(fits, "suffix");
+    EXPECT_EQ(position(fits, "answer").y, position(fits, "prefix").y) << "one row";
+    ASSERT_TRUE(answer(ui(), page, fits, Answer::Right));
+    EXPECT_EQ(position(fits, "suffix"), suffixAt);
+
+    // A leading text that leaves no room for the answer sends it to the next row.
+    auto& crowded = *page.questions()[1];
+    EXPECT_GT(position(crowded, "answer").y, position(crowded, "prefix").y);
+    EXPECT_EQ(position(crowded, "answer").x, 0.0f);
+}
+
 TEST_F(Practice, FillInOptionsExactMatchTagsAndClosingTheList) {
     chapterItems("practice2", 5, 3,
                  json::array({json{{"a", "A : 꽃{처럼} 예뻐요.\n남: 저는 의사{가 되고} 싶어요.\n여: 좋네요."},
