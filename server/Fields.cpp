@@ -1,5 +1,7 @@
 #include "server/Fields.h"
 
+#include "server/HttpMessage.h"
+
 #include <algorithm>
 #include <charconv>
 #include <vector>
@@ -52,40 +54,6 @@ bool integersInRange(std::string_view text, int minCount, int maxCount, std::int
     });
 }
 
-std::optional<std::string> decodeFormComponent(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out.push_back(' ');
-            continue;
-        }
-        if (c != '%') {
-            out.push_back(c);
-            continue;
-        }
-        auto hex = [](char d) -> int {
-            if (d >= '0' && d <= '9')
-                return d - '0';
-            if (d >= 'a' && d <= 'f')
-                return d - 'a' + 10;
-            if (d >= 'A' && d <= 'F')
-                return d - 'A' + 10;
-            return -1;
-        };
-        if (i + 2 >= text.size())
-            return std::nullopt;
-        const int high = hex(text[i + 1]);
-        const int low = hex(text[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return out;
-}
-
 } // namespace
 
 Result<Form> Form::fromUrlEncoded(std::string_view body) {
@@ -97,9 +65,9 @@ Result<Form> Form::fromUrlEncoded(std::string_view body) {
         if (pair.empty())
             continue;
         const std::size_t equals = pair.find('=');
-        auto name = decodeFormComponent(pair.substr(0, equals));
-        auto value = decodeFormComponent(equals == std::string_view::npos ? std::string_view{}
-                                                                          : pair.substr(equals + 1));
+        auto name = percentDecode(pair.substr(0, equals), Plus::IsSpace);
+        auto value = percentDecode(
+            equals == std::string_view::npos ? std::string_view{} : pair.substr(equals + 1), Plus::IsSpace);
         if (!name || !value)
             return Error{"form: broken percent-encoding"};
         form.add(*name, std::move(*value));

@@ -1,6 +1,7 @@
 // HttpMessage: one request as the front hands it to the routes, and the response they give back.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ struct HttpResponse {
 };
 
 [[nodiscard]] bool equalsIgnoringCase(std::string_view a, std::string_view b);
+// 0 to 15 for a hexadecimal digit of either case, else -1.
+[[nodiscard]] int hexDigitValue(char c);
+// %XX as its byte ("+" as a space too in a form); nullopt for a broken escape.
+enum class Plus { IsSpace, IsPlus };
+[[nodiscard]] std::optional<std::string> percentDecode(std::string_view text, Plus plus);
 [[nodiscard]] std::string_view reasonPhrase(int status);
 
 // The status line, the headers and the body. A HEAD request or a body-less status sends the

@@ -341,18 +341,24 @@ Reply LearnerRoutes::setUserProgress(const ProgressChange& request) {
     return afterWrite(_store.setProgress(request.uniqId, request.lesson, request.scores));
 }
 
+template <typename Record, typename Read, typename ToJson>
+Reply LearnerRoutes::readOwn(const std::string& uniqId, Record offline, Read read, ToJson toJson) {
+    if (uniqId == OFFLINE_ID)
+        return ok(toJson(offline));
+    if (auto refusal = refuseUnknown(uniqId))
+        return *refusal;
+    auto stored = read(uniqId);
+    if (!stored)
+        return storageFailure(stored.error());
+    return ok(toJson(*stored));
+}
+
 Reply LearnerRoutes::getUserProgress(const LearnerId& request) {
-    std::array<std::string, LESSON_COUNT> lessons;
-    lessons.fill("0");
-    if (request.uniqId != OFFLINE_ID) {
-        if (auto refusal = refuseUnknown(request.uniqId))
-            return *refusal;
-        auto stored = _store.progress(request.uniqId);
-        if (!stored)
-            return storageFailure(stored.error());
-        lessons = *stored;
-    }
-    return ok(numbered(LESSON_KEY_PREFIX, lessons));
+    std::array<std::string, LESSON_COUNT> none;
+    none.fill("0");
+    return readOwn(
+        request.uniqId, none, [this](const std::string& id) { return _store.progress(id); },
+        [](const auto& lessons) { return numbered(LESSON_KEY_PREFIX, lessons); });
 }
 
 Reply LearnerRoutes::setUserGameData(const StageChange& request) {
@@ -362,16 +368,10 @@ Reply LearnerRoutes::setUserGameData(const StageChange& request) {
 }
 
 Reply LearnerRoutes::getUserGameData(const LearnerId& request) {
-    std::array<std::int64_t, STAGE_COUNT> stages{};
-    if (request.uniqId != OFFLINE_ID) {
-        if (auto refusal = refuseUnknown(request.uniqId))
-            return *refusal;
-        auto stored = _store.stageScores(request.uniqId);
-        if (!stored)
-            return storageFailure(stored.error());
-        stages = *stored;
-    }
-    return ok(numbered(STAGE_KEY_PREFIX, stages));
+    return readOwn(
+        request.uniqId, std::array<std::int64_t, STAGE_COUNT>{},
+        [this](const std::string& id) { return _store.stageScores(id); },
+        [](const auto& stages) { return numbered(STAGE_KEY_PREFIX, stages); });
 }
 
 Reply LearnerRoutes::addRewardLog(const RewardGrant& request) {
@@ -381,14 +381,9 @@ Reply LearnerRoutes::addRewardLog(const RewardGrant& request) {
 }
 
 Reply LearnerRoutes::getRewardLog(const LearnerId& request) {
-    if (request.uniqId == OFFLINE_ID)
-        return ok(json::array());
-    if (auto refusal = refuseUnknown(request.uniqId))
-        return *refusal;
-    auto rewards = _store.rewards(request.uniqId);
-    if (!rewards)
-        return storageFailure(rewards.error());
-    return ok(rewardsJson(*rewards));
+    return readOwn(
+        request.uniqId, std::vector<RewardLogEntry>{},
+        [this](const std::string& id) { return _store.rewards(id); }, rewardsJson);
 }
 
 Reply LearnerRoutes::addUserItemLog(const ItemGrant& request) {
@@ -398,14 +393,9 @@ Reply LearnerRoutes::addUserItemLog(const ItemGrant& request) {
 }
 
 Reply LearnerRoutes::getUserItemLog(const LearnerId& request) {
-    if (request.uniqId == OFFLINE_ID)
-        return ok(json::array());
-    if (auto refusal = refuseUnknown(request.uniqId))
-        return *refusal;
-    auto items = _store.items(request.uniqId);
-    if (!items)
-        return storageFailure(items.error());
-    return ok(itemsJson(*items));
+    return readOwn(
+        request.uniqId, std::vector<ItemLogEntry>{},
+        [this](const std::string& id) { return _store.items(id); }, itemsJson);
 }
 
 Reply LearnerRoutes::checkUname(const NameQuery& request) {

@@ -80,6 +80,10 @@ private:
 
     // An unknown id is refused; nullopt lets the request go on.
     std::optional<Reply> refuseUnknown(const std::string& uniqId);
+    // The reads of a learner's own records: an unknown id is refused, and the offline learner,
+    // whose records live only on the device, reads as `offline`.
+    template <typename Record, typename Read, typename ToJson>
+    Reply readOwn(const std::string& uniqId, Record offline, Read read, ToJson toJson);
     Reply afterWrite(const Result<Found>& found);
 
     Store& _store;

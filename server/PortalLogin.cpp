@@ -11,34 +11,6 @@ using nlohmann::json;
 constexpr std::size_t MAX_PORTAL_ID_CHARS = 50;
 constexpr std::size_t MAX_PORTAL_PASSWORD_BYTES = 128;
 
-std::optional<std::string> percentDecodeSegment(std::string_view segment) {
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    std::string out;
-    for (std::size_t i = 0; i < segment.size(); ++i) {
-        if (segment[i] != '%') {
-            out.push_back(segment[i]);
-            continue;
-        }
-        if (i + 2 >= segment.size())
-            return std::nullopt;
-        const int high = hex(segment[i + 1]);
-        const int low = hex(segment[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return out;
-}
-
 // A refused login is an answer, not an HTTP error: the app reads resultCode.
 Reply wrongPassword() {
     return ok(json{{key::RESULT_CODE, 1}, {"message", "wrong ID or password"}});
@@ -58,8 +30,9 @@ Checked<PortalLogin::Credentials> PortalLogin::check(const HttpRequest& request)
     const std::size_t suffix = rest.rfind('/');
     if (slash == std::string_view::npos || slash == suffix || rest.substr(suffix) != path::PORTAL_LOGIN_END)
         return refused(404, "expected ID/password/json");
-    auto id = percentDecodeSegment(rest.substr(0, slash));
-    auto password = percentDecodeSegment(rest.substr(slash + 1, suffix - slash - 1));
+    // A path segment keeps its "+": only the form encoding makes it a space.
+    auto id = percentDecode(rest.substr(0, slash), Plus::IsPlus);
+    auto password = percentDecode(rest.substr(slash + 1, suffix - slash - 1), Plus::IsPlus);
     if (!id || !password)
         return badRequest(Error{"portal login: bad percent-encoding"});
     return Credentials{std::move(*id), std::move(*password)};

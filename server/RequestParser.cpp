@@ -53,16 +53,6 @@ HeadParse refused(int status, std::string reason) {
     return parse;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 struct FieldCounts {
     int contentLength = 0;
     int transferEncoding = 0;
@@ -256,7 +246,7 @@ ChunkedBody::Outcome ChunkedBody::feed(std::string_view input, std::size_t maxBo
                 _state = State::SizeEnd;
                 break;
             }
-            const int digit = hexValue(c);
+            const int digit = hexDigitValue(c);
             if (digit < 0)
                 return refuse(400, "chunk size is not hexadecimal (extensions are not accepted)");
             if (++_sizeDigits > MAX_CHUNK_SIZE_DIGITS)
