@@ -35,6 +35,8 @@ struct HttpResponse {
 };
 
 [[nodiscard]] bool equalsIgnoringCase(std::string_view a, std::string_view b);
+// Without the spaces and tabs at either end (a header's optional whitespace).
+[[nodiscard]] std::string_view trimSpaces(std::string_view text);
 // 0 to 15 for a hexadecimal digit of either case, else -1.
 [[nodiscard]] int hexDigitValue(char c);
 // %XX as its byte ("+" as a space too in a form); nullopt for a broken escape.

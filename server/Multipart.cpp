@@ -1,27 +1,13 @@
 #include "server/Multipart.h"
 
+#include "server/HttpMessage.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace server {
 namespace {
 
 constexpr std::size_t MAX_HEADER_BYTES = 4096;
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 // The value of one parameter (name="value" or name=value) in a header's ";"-separated list.
 std::optional<std::string> headerParameter(std::string_view header, std::string_view wanted) {
@@ -30,7 +16,7 @@ std::optional<std::string> headerParameter(std::string_view header, std::string_
         const std::size_t equals = header.find('=', at + 1);
         if (equals == std::string_view::npos)
             return std::nullopt;
-        const std::string_view name = trim(header.substr(at + 1, equals - at - 1));
+        const std::string_view name = trimSpaces(header.substr(at + 1, equals - at - 1));
         std::size_t valueStart = equals + 1;
         while (valueStart < header.size() && (header[valueStart] == ' ' || header[valueStart] == '\t'))
             ++valueStart;
@@ -43,7 +29,7 @@ std::optional<std::string> headerParameter(std::string_view header, std::string_
             at = header.find(';', close);
         } else {
             at = header.find(';', valueStart);
-            value = std::string(trim(header.substr(
+            value = std::string(trimSpaces(header.substr(
                 valueStart, at == std::string_view::npos ? std::string_view::npos : at - valueStart)));
         }
         if (equalsIgnoringCase(name, wanted))
@@ -65,9 +51,9 @@ Result<MultipartPart> parseHeaders(std::string_view headers) {
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             return Error{"multipart: header line without ':'"};
-        if (!equalsIgnoringCase(trim(line.substr(0, colon)), "Content-Disposition"))
+        if (!equalsIgnoringCase(trimSpaces(line.substr(0, colon)), "Content-Disposition"))
             continue;
-        const std::string_view value = trim(line.substr(colon + 1));
+        const std::string_view value = trimSpaces(line.substr(colon + 1));
         if (!equalsIgnoringCase(value.substr(0, value.find(';')), "form-data"))
             return Error{"multipart: part is not form-data"};
         auto name = headerParameter(value, "name");
@@ -85,7 +71,7 @@ Result<MultipartPart> parseHeaders(std::string_view headers) {
 } // namespace
 
 std::optional<std::string> multipartBoundary(std::string_view contentType) {
-    const std::string_view type = trim(contentType.substr(0, contentType.find(';')));
+    const std::string_view type = trimSpaces(contentType.substr(0, contentType.find(';')));
     if (!equalsIgnoringCase(type, "multipart/form-data"))
         return std::nullopt;
     auto boundary = headerParameter(contentType, "boundary");

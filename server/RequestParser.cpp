@@ -32,14 +32,6 @@ bool isFieldValue(std::string_view text) {
     });
 }
 
-std::string_view trimSpaces(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::size_t leadingEmptyLines(std::string_view input) {
     std::size_t at = 0;
     while (input.substr(at, 2) == "\r\n")
