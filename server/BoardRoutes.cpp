@@ -80,6 +80,81 @@ Reply page(const std::string& body) {
 
 } // namespace
 
+BoardRoutes::BoardRoutes(Store& store)
+    : _store(store) {
+    if (!sharesVersionReads())
+        return;
+    for (int i = 0; i < VERSION_READERS; ++i)
+        _versionReaders.emplace_back([this] { readVersions(); });
+}
+
+BoardRoutes::~BoardRoutes() {
+    stopVersionReads();
+}
+
+void BoardRoutes::stopVersionReads() {
+    {
+        std::lock_guard lock(_waitingMutex);
+        _stopping = true;
+    }
+    _waitingReady.notify_all();
+    for (auto& reader : _versionReaders)
+        reader.join();
+    _versionReaders.clear();
+}
+
+void BoardRoutes::awaitVersion(const PageQuery& query, HttpRequest request,
+                               std::unique_ptr<Responder> responder, std::size_t lane) {
+    {
+        std::lock_guard lock(_waitingMutex);
+        if (!_stopping) {
+            _waiting.push_back(Waiting{query, std::move(request), std::move(responder), lane});
+            _waitingReady.notify_one();
+            return;
+        }
+    }
+    responder->handOff(lane, std::move(request));
+}
+
+void BoardRoutes::readVersions() {
+    std::unique_lock lock(_waitingMutex);
+    for (;;) {
+        _waitingReady.wait(lock, [this] { return _stopping || !_waiting.empty(); });
+        // Whoever is waiting now is answered by a read that starts after they came.
+        std::vector<Waiting> waiting;
+        waiting.swap(_waiting);
+        const bool stopping = _stopping;
+        lock.unlock();
+        answer(std::move(waiting));
+        lock.lock();
+        if (stopping && _waiting.empty())
+            return;
+    }
+}
+
+void BoardRoutes::answer(std::vector<Waiting> waiting) {
+    if (waiting.empty())
+        return;
+    std::vector<BoardListing> listings;
+    listings.reserve(waiting.size());
+    for (const auto& request : waiting)
+        listings.push_back(request.query.listing);
+    auto states = _store.listingStates(listings);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        Waiting& request = waiting[i];
+        if (!states) {
+            request.responder->answer(toResponse(storageFailure(states.error())));
+            continue;
+        }
+        const PageQuery& query = request.query;
+        if (auto body =
+                _cache.find(listingKey(query.listing), (*states)[i].version, query.pageNo, query.perPage))
+            request.responder->answer(toResponse(page(*body)));
+        else
+            request.responder->handOff(request.lane, std::move(request.request));
+    }
+}
+
 std::vector<Route> BoardRoutes::routes() {
     auto handler = [this](auto member) {
         return [this, member](const auto& record) {
@@ -95,17 +170,19 @@ std::vector<Route> BoardRoutes::routes() {
     };
 }
 
-std::optional<Reply> BoardRoutes::cachedPage(const Form& form) const {
+std::optional<BoardRoutes::PageQuery> BoardRoutes::pageQuery(const Form& form) {
     const Upload none;
     auto query = checkPageQuery(RouteRequest{form, none});
-    const auto* checkedQuery = std::get_if<PageQuery>(&query);
-    if (!checkedQuery)
-        return std::nullopt;
-    const auto version = _store.knownVersion(checkedQuery->listing);
+    if (auto* checkedQuery = std::get_if<PageQuery>(&query))
+        return *checkedQuery;
+    return std::nullopt;
+}
+
+std::optional<Reply> BoardRoutes::cachedPage(const PageQuery& query) const {
+    const auto version = _store.knownVersion(query.listing);
     if (!version)
         return std::nullopt;
-    auto body =
-        _cache.find(listingKey(checkedQuery->listing), *version, checkedQuery->pageNo, checkedQuery->perPage);
+    auto body = _cache.find(listingKey(query.listing), *version, query.pageNo, query.perPage);
     if (!body)
         return std::nullopt;
     return page(*body);

@@ -95,12 +95,16 @@ Routing GrammarServer::routeForm(const Route& route, const HttpRequest& request)
     }
     if (auto refusal = overRate(route, request, form ? &*form : nullptr))
         return answerNow(request, std::move(*refusal));
-    if (form && route.path == path::GET_BOARD_LIST) {
-        if (auto cached = _boards.cachedPage(*form))
-            return answerNow(request, std::move(*cached));
-    }
     if (!_store.isAvailable())
         return answerNow(request, storageFailure(unavailable(route.path)));
+    if (form && route.path == path::GET_BOARD_LIST) {
+        if (auto query = BoardRoutes::pageQuery(*form)) {
+            if (auto cached = _boards.cachedPage(*query))
+                return answerNow(request, std::move(*cached));
+            if (_boards.sharesVersionReads())
+                return Routing{std::nullopt, DATABASE_LANE, true};
+        }
+    }
     return Routing{std::nullopt, DATABASE_LANE};
 }
 
@@ -160,6 +164,38 @@ HttpResponse GrammarServer::handle(HttpRequest request) {
     return toResponse(std::move(reply));
 }
 
+// A deferred request's answer is logged where it is given; one handed to a worker is logged there.
+class GrammarServer::LoggedResponder final : public Responder {
+public:
+    LoggedResponder(GrammarServer& server, const HttpRequest& request, std::unique_ptr<Responder> inner)
+        : _server(server)
+        , _line{request.method, request.target, {}, {}, request.clientAddress}
+        , _inner(std::move(inner)) {}
+    void answer(HttpResponse response) override {
+        _server.logRequest(_line, response.status, response.body.size());
+        _inner->answer(std::move(response));
+    }
+    void handOff(std::size_t lane, HttpRequest request) override {
+        _inner->handOff(lane, std::move(request));
+    }
+
+private:
+    GrammarServer& _server;
+    HttpRequest _line; // what the log needs of the request
+    std::unique_ptr<Responder> _inner;
+};
+
+void GrammarServer::defer(HttpRequest request, std::unique_ptr<Responder> responder) {
+    auto logged = std::make_unique<LoggedResponder>(*this, request, std::move(responder));
+    auto form = Form::fromUrlEncoded(request.body);
+    auto query = form ? BoardRoutes::pageQuery(*form) : std::nullopt;
+    if (!query) {
+        logged->handOff(DATABASE_LANE, std::move(request));
+        return;
+    }
+    _boards.awaitVersion(*query, std::move(request), std::move(logged), DATABASE_LANE);
+}
+
 Reply GrammarServer::serveForm(const Route& route, const HttpRequest& request) {
     Form form;
     Upload upload;
@@ -217,11 +253,16 @@ std::string GrammarServer::loggablePath(const HttpRequest& request) const {
 }
 
 void GrammarServer::logRequest(const HttpRequest& request, const Reply& reply) {
+    logRequest(request, reply.status, reply.body.size(), reply.note);
+}
+
+void GrammarServer::logRequest(const HttpRequest& request, int status, std::size_t bytes,
+                               const std::string& note) {
     const std::string method = request.method.size() <= 8 ? request.method : "?";
-    std::string line = method + " " + loggablePath(request) + " " + std::to_string(reply.status) + " " +
-                       std::to_string(reply.body.size());
-    if (!reply.note.empty())
-        line += " (" + reply.note + ")";
+    std::string line =
+        method + " " + loggablePath(request) + " " + std::to_string(status) + " " + std::to_string(bytes);
+    if (!note.empty())
+        line += " (" + note + ")";
     _log.write(line);
 }
 

@@ -29,6 +29,10 @@ public:
     // log receives one line per request, never a path that carries a password; audit (if
     // given) one line per write with the client's address and the time.
     GrammarServer(Store& store, ServerOptions options, LogFile& log, LogFile* audit, const Clock& clock);
+    // The requests waiting for a shared version read are answered while the front still can.
+    ~GrammarServer() override { _boards.stopVersionReads(); }
+    GrammarServer(const GrammarServer&) = delete;
+    GrammarServer& operator=(const GrammarServer&) = delete;
 
     [[nodiscard]] Result<int> listen() { return _front.listen(); }
     // Serves until stop(), which is safe from any thread.
@@ -37,9 +41,11 @@ public:
 
     [[nodiscard]] Routing route(const HttpRequest& request) override;
     [[nodiscard]] HttpResponse handle(HttpRequest request) override;
+    void defer(HttpRequest request, std::unique_ptr<Responder> responder) override;
 
 private:
     enum Lane : std::size_t { DATABASE_LANE = 0, HASH_LANE = 1 };
+    class LoggedResponder;
 
     [[nodiscard]] Routing routeForm(const Route& route, const HttpRequest& request);
     [[nodiscard]] std::optional<Reply> overRate(const Route& route, const HttpRequest& request,
@@ -48,6 +54,7 @@ private:
     [[nodiscard]] Reply health() const;
     Routing answerNow(const HttpRequest& request, Reply reply);
     void logRequest(const HttpRequest& request, const Reply& reply);
+    void logRequest(const HttpRequest& request, int status, std::size_t bytes, const std::string& note = {});
     void audit(const HttpRequest& request, const Reply& reply);
     [[nodiscard]] std::string loggablePath(const HttpRequest& request) const;
 

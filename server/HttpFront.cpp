@@ -18,6 +18,7 @@
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 
 namespace server {
 namespace {
@@ -94,6 +95,27 @@ HttpResponse errorResponse(int status, std::string_view message) {
 }
 
 class IoLoop;
+class WorkLane;
+
+// A deferred request's way back to its connection.
+class LoopResponder final : public Responder {
+public:
+    LoopResponder(IoLoop& loop, std::vector<std::unique_ptr<WorkLane>>& lanes, int fd, std::uint64_t serial)
+        : _loop(loop)
+        , _lanes(lanes)
+        , _fd(fd)
+        , _serial(serial) {}
+    ~LoopResponder() override;
+    void answer(HttpResponse response) override;
+    void handOff(std::size_t lane, HttpRequest request) override;
+
+private:
+    IoLoop& _loop;
+    std::vector<std::unique_ptr<WorkLane>>& _lanes;
+    int _fd;
+    std::uint64_t _serial;
+    bool _answered = false;
+};
 
 struct Job {
     IoLoop* loop = nullptr;
@@ -270,6 +292,28 @@ private:
     std::atomic<bool> _finished = false;
     std::thread _thread;
 };
+
+LoopResponder::~LoopResponder() {
+    if (!_answered)
+        answer(errorResponse(500, "internal error"));
+}
+
+void LoopResponder::answer(HttpResponse response) {
+    if (std::exchange(_answered, true))
+        return;
+    _loop.finish(_fd, _serial, std::move(response));
+}
+
+void LoopResponder::handOff(std::size_t lane, HttpRequest request) {
+    if (_answered)
+        return;
+    Job job{&_loop, _fd, _serial, std::move(request)};
+    if (lane < _lanes.size() && _lanes[lane]->offer(job)) {
+        _answered = true;
+        return;
+    }
+    answer(errorResponse(503, "server busy"));
+}
 
 void WorkLane::start() {
     for (int i = 0; i < _options.threads; ++i)
@@ -650,11 +694,17 @@ void IoLoop::dispatch(Connection& c, HttpRequest request) {
     } catch (const std::exception&) {
         routing.now = errorResponse(500, "internal error");
     }
-    if (!routing.now && routing.lane >= _shared.lanes.size())
+    if (!routing.now && !routing.later && routing.lane >= _shared.lanes.size())
         routing.now = errorResponse(500, "internal error");
     if (routing.now) {
         releaseBody(c);
         respond(c, *routing.now);
+        return;
+    }
+    if (routing.later) {
+        c.busy = true;
+        _shared.handler.defer(std::move(request),
+                              std::make_unique<LoopResponder>(*this, _shared.lanes, c.fd, c.serial));
         return;
     }
     Job job{this, c.fd, c.serial, std::move(request)};
@@ -825,6 +875,10 @@ void IoLoop::sweep(Clock::Time now) {
 }
 
 } // namespace
+
+void HttpHandler::defer(HttpRequest, std::unique_ptr<Responder> responder) {
+    responder->answer(errorResponse(500, "internal error"));
+}
 
 class HttpFront::Impl {
 public:

@@ -46,7 +46,18 @@ struct LaneOptions {
 
 struct Routing {
     std::optional<HttpResponse> now; // answered on the I/O thread
-    std::size_t lane = 0;            // else handled on this lane
+    std::size_t lane = 0;            // else handled on this lane,
+    bool later = false;              // or given to HttpHandler::defer to answer when it can
+};
+
+// How a deferred request is answered, from any thread, once. One dropped unanswered answers 500:
+// a connection never waits for ever.
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual void answer(HttpResponse response) = 0;
+    // The request goes to a lane's workers after all (503 at once when the lane is full).
+    virtual void handOff(std::size_t lane, HttpRequest request) = 0;
 };
 
 class HttpHandler {
@@ -56,6 +67,8 @@ public:
     [[nodiscard]] virtual Routing route(const HttpRequest& request) = 0;
     // On a worker thread of the lane route() named.
     [[nodiscard]] virtual HttpResponse handle(HttpRequest request) = 0;
+    // On an I/O thread, for Routing::later: keep the responder and answer through it.
+    virtual void defer(HttpRequest request, std::unique_ptr<Responder> responder);
 };
 
 class HttpFront {

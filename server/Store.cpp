@@ -566,8 +566,12 @@ void Store::bumpKnownVersions(int category) {
         ++_boardVersions[static_cast<std::size_t>(category)];
 }
 
+bool Store::sharedByOtherServers() const {
+    return _database->dialect() == Dialect::Postgres;
+}
+
 std::optional<std::uint64_t> Store::knownVersion(const BoardListing& listing) const {
-    if (_database->dialect() != Dialect::Sqlite)
+    if (sharedByOtherServers())
         return std::nullopt;
     switch (listing.kind) {
     case BoardListing::Kind::Every:
@@ -597,6 +601,40 @@ Result<ListingState> Store::listingState(const BoardListing& listing) {
     if (known)
         state.version = *known;
     return state;
+}
+
+Result<std::vector<ListingState>> Store::listingStates(const std::vector<BoardListing>& listings) {
+    std::vector<ListingState> states;
+    if (_database->dialect() != Dialect::Postgres) {
+        for (const auto& listing : listings) {
+            auto state = listingState(listing);
+            if (!state)
+                return state.error();
+            states.push_back(*state);
+        }
+        return states;
+    }
+    // The keys are ours ("all", "question", "board:N"), so the array literal needs no quoting.
+    std::string keys;
+    for (const auto& listing : listings)
+        keys += (keys.empty() ? "" : ",") + listingKey(listing);
+    auto rows = _database->read(
+        "SELECT listing, post_count, version FROM board_counts WHERE listing = ANY(CAST($1 AS TEXT[]))",
+        {"{" + keys + "}"});
+    if (!rows)
+        return rows.error();
+    for (const auto& listing : listings) {
+        ListingState state;
+        const std::string key = listingKey(listing);
+        for (const auto& row : *rows) {
+            if (toText(row[0]) == key) {
+                state.postCount = toInteger(row[1]);
+                state.version = static_cast<std::uint64_t>(toInteger(row[2]));
+            }
+        }
+        states.push_back(state);
+    }
+    return states;
 }
 
 Result<std::vector<PostRecord>> Store::posts(const BoardListing& listing, const ListingState& state,

@@ -129,10 +129,14 @@ public:
     // nullopt when the author is unknown.
     [[nodiscard]] Result<std::optional<std::int64_t>> addPost(const std::string& uniqId, int category,
                                                               const std::string& content);
+    // Whether other server processes may write to the same database (PostgreSQL).
+    [[nodiscard]] bool sharedByOtherServers() const;
     // The listing's version as this process knows it without asking the database; nullopt when
-    // other processes may write (PostgreSQL).
+    // other processes may write.
     [[nodiscard]] std::optional<std::uint64_t> knownVersion(const BoardListing& listing) const;
     [[nodiscard]] Result<ListingState> listingState(const BoardListing& listing);
+    // Several listings' states in one read, in the order asked (the same listing may come twice).
+    [[nodiscard]] Result<std::vector<ListingState>> listingStates(const std::vector<BoardListing>& listings);
     // One page, newest first, found by the posts' positions in the listing (no OFFSET scan).
     [[nodiscard]] Result<std::vector<PostRecord>>
     posts(const BoardListing& listing, const ListingState& state, std::int64_t pageNo, int perPage);
