@@ -2,6 +2,8 @@
 
 #include <array>
 #include <vector>
+// zlib then takes its input as const.
+#define ZLIB_CONST
 #include <zlib.h>
 
 namespace server {
@@ -150,7 +152,7 @@ std::string checkImageData(const std::vector<std::string_view>& chunks, const Pn
     unsigned char window[16 * 1024];
     int rc = Z_OK;
     for (std::size_t c = 0; c < chunks.size() && rc != Z_STREAM_END; ++c) {
-        inflater.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunks[c].data()));
+        inflater.stream.next_in = reinterpret_cast<const Bytef*>(chunks[c].data());
         inflater.stream.avail_in = static_cast<uInt>(chunks[c].size());
         do {
             inflater.stream.next_out = window;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+// zlib then takes its input as const.
+#define ZLIB_CONST
 #include <zlib.h>
 
 namespace server::testing {
@@ -56,7 +58,7 @@ std::string deflatedZeros(std::size_t count) {
         const std::size_t take = std::min(left, zeros.size());
         left -= take;
         flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        stream.next_in = reinterpret_cast<const Bytef*>(zeros.data());
         stream.avail_in = static_cast<uInt>(take);
         do {
             stream.next_out = reinterpret_cast<Bytef*>(buffer);
