@@ -7,6 +7,8 @@
 #include <set>
 #include <thread>
 
+#include <sqlite3.h>
+
 namespace server::testing {
 namespace {
 
@@ -235,6 +237,99 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKillsUnderLoad) {
                        {{"page_no", "1"}, {"per_page", "1"}, {"category", "100"}})[0]["RNUM"] == "1"
                   ? stored.size()
                   : 0u);
+}
+
+// A data folder written by the server's first version (no board positions, reply counts taken
+// per row) is upgraded in place when the server starts: nothing lost, every listing in order.
+TEST_P(DurabilityTest, AStoreOfTheFirstVersionIsUpgradedInPlace) {
+    if (!_data)
+        GTEST_SKIP() << "an SQLite file of the first version";
+    _client.reset();
+    ASSERT_EQ(process().stop(), 0);
+    std::filesystem::remove_all(_data->path());
+    std::filesystem::create_directories(_data->path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((_data->path() / "grammar.db").c_str(), &db), SQLITE_OK);
+    const std::string a(32, 'a');
+    const std::string b(32, 'b');
+    const std::string firstVersion =
+        "CREATE TABLE users (uniq_id TEXT PRIMARY KEY, user_id TEXT UNIQUE, uname TEXT NOT NULL, ulang TEXT "
+        "NOT "
+        "NULL, unation INTEGER NOT NULL, avt_code TEXT NOT NULL, device_id TEXT NOT NULL DEFAULT '', "
+        "login_mode "
+        "TEXT NOT NULL DEFAULT '', gold BIGINT NOT NULL DEFAULT 0, gem BIGINT NOT NULL DEFAULT 0, created_at "
+        "BIGINT "
+        "NOT NULL);"
+        "CREATE TABLE posts (item_no INTEGER PRIMARY KEY AUTOINCREMENT, category INTEGER NOT NULL, uniq_id "
+        "TEXT NOT "
+        "NULL REFERENCES users (uniq_id), content TEXT NOT NULL, written_at BIGINT NOT NULL);"
+        "CREATE TABLE replies (id INTEGER PRIMARY KEY AUTOINCREMENT, item_no BIGINT NOT NULL REFERENCES "
+        "posts "
+        "(item_no), uniq_id TEXT NOT NULL REFERENCES users (uniq_id), reply TEXT NOT NULL, replied_at BIGINT "
+        "NOT "
+        "NULL);"
+        "INSERT INTO users VALUES ('" +
+        a + "', 'fb-old-a', '옛날', 'ko', 162, '" + AVATAR +
+        "', 'd', 'facebook', "
+        "5, 0, 1);"
+        "INSERT INTO users VALUES ('" +
+        b + "', NULL, '선생님', 'ko', 162, '" + AVATAR +
+        "', '', '', 0, 0, 1);"
+        "INSERT INTO posts VALUES (109381, 0, '" +
+        b +
+        "', '환영합니다', 100);"
+        "INSERT INTO posts VALUES (109382, 101, '" +
+        a +
+        "', '1-2 첫 질문', 200);"
+        "INSERT INTO posts VALUES (109383, 0, '" +
+        a +
+        "', '자유 글', 300);"
+        "INSERT INTO posts VALUES (109384, 101, '" +
+        a +
+        "', '1-2 둘째 질문', 400);"
+        "INSERT INTO posts VALUES (109385, 200, '" +
+        a +
+        "', '2-1 질문', 500);"
+        "INSERT INTO replies (item_no, uniq_id, reply, replied_at) VALUES (109381, '" +
+        a +
+        "', '안녕', 600);"
+        "INSERT INTO replies (item_no, uniq_id, reply, replied_at) VALUES (109384, '" +
+        b +
+        "', '답', 700);"
+        "INSERT INTO replies (item_no, uniq_id, reply, replied_at) VALUES (109384, '" +
+        a + "', '고마워요', 800);";
+    ASSERT_EQ(sqlite3_exec(db, firstVersion.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    startServer();
+
+    auto listing = [&](const std::string& category) {
+        std::vector<std::string> rows;
+        for (const auto& post :
+             postJson("/getBoardList", {{"page_no", "1"}, {"per_page", "100"}, {"category", category}})) {
+            rows.push_back(post["RNUM"].get<std::string>() + " " + post["CONTENT"].get<std::string>() + " " +
+                           std::to_string(post["REPLY_CNT"].get<int>()));
+        }
+        return rows;
+    };
+    EXPECT_EQ(listing(""), (std::vector<std::string>{"1 2-1 질문 0", "2 1-2 둘째 질문 2", "3 자유 글 0",
+                                                     "4 1-2 첫 질문 0", "5 환영합니다 1"}));
+    EXPECT_EQ(listing("101"), (std::vector<std::string>{"1 1-2 둘째 질문 2", "2 1-2 첫 질문 0"}));
+    EXPECT_EQ(listing("question"),
+              (std::vector<std::string>{"1 2-1 질문 0", "2 1-2 둘째 질문 2", "3 1-2 첫 질문 0"}));
+    EXPECT_EQ(listing("0"), (std::vector<std::string>{"1 자유 글 0", "2 환영합니다 1"}));
+    EXPECT_EQ(postJson("/M1/getUser", {{"user_id", "fb-old-a"}})["gold"], 5);
+    // Writes after the upgrade take the next positions.
+    postJson("/addContent", {{"uniq_id", a}, {"category", "101"}, {"content", "1-2 새 질문"}});
+    postJson("/addReply", {{"uniq_id", b}, {"item_no", "109382"}, {"reply", "새 답"}});
+    EXPECT_EQ(listing("101"),
+              (std::vector<std::string>{"1 1-2 새 질문 0", "2 1-2 둘째 질문 2", "3 1-2 첫 질문 1"}));
+    EXPECT_EQ(postJson("/getBoardList", {{"page_no", "2"}, {"per_page", "2"}})[0]["RNUM"], "3");
+    // And a second start finds nothing more to upgrade.
+    _client.reset();
+    ASSERT_EQ(process().stop(), 0);
+    startServer();
+    EXPECT_EQ(listing("101").size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DurabilityTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
