@@ -17,7 +17,9 @@ using nlohmann::json;
 class AvailabilityTest : public ServerFixture {
 protected:
     void SetUp() override {
-        allowManyConnections();
+        // A thousand connections, with room for the rest of the test program.
+        if (allowManyConnections() < 1200)
+            GTEST_SKIP() << "this machine allows too few open files for a thousand connections";
         ServerFixture::SetUp();
     }
 

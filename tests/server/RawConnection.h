@@ -50,7 +50,7 @@ std::vector<int> statusesIn(const std::string& bytes);
 // A loopback port nothing listens on at the moment of asking.
 int freeLoopbackPort();
 
-// Lets this process open many connections at once (raises the descriptor limit).
-void allowManyConnections();
+// Lets this process open many connections at once (raises the descriptor limit); the limit now.
+std::size_t allowManyConnections();
 
 } // namespace server::testing
