@@ -29,6 +29,7 @@ public:
     void setCircleMask(bool masked) { _circleMask = masked; }
 
     [[nodiscard]] Rect contentBounds() const override;
+    [[nodiscard]] bool isOpaque() const override;
     void draw(RenderContext& context) const override;
     [[nodiscard]] std::string describe() const override { return "Image"; }
 
@@ -61,6 +62,7 @@ public:
     }
 
     [[nodiscard]] Rect contentBounds() const override { return {0, 0, _width, _height}; }
+    [[nodiscard]] bool isOpaque() const override { return _top.a >= 1.0f && _bottom.a >= 1.0f; }
     void draw(RenderContext& context) const override;
     [[nodiscard]] std::string describe() const override { return "Quad"; }
 

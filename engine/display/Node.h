@@ -123,6 +123,9 @@ public:
     // Content of this node alone, in its local space (empty for plain containers). A subclass
     // whose answer changes calls notifyResized() or invalidateBounds().
     [[nodiscard]] virtual Rect contentBounds() const { return {}; }
+    // Whether this node's own content fills contentBounds() with fully opaque pixels (a
+    // backdrop): the renderer skips what lies wholly beneath it.
+    [[nodiscard]] virtual bool isOpaque() const { return false; }
     // This node and its visible subtree in the space of `target` (null: the stage).
     [[nodiscard]] Rect bounds(const Node* target) const;
     // The same in this node's own space; kept until something in the subtree changes.

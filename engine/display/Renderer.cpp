@@ -47,6 +47,15 @@ bool supportsBlend(SDL_Renderer* renderer, SDL_BlendMode mode) {
     return ok;
 }
 
+// Stops at the first pixel that is not fully opaque, which in pictures with transparency comes soon.
+bool isOpaque(const Pixels& pixels) {
+    const std::size_t size = static_cast<std::size_t>(pixels.width) * pixels.height * 4;
+    for (std::size_t i = 3; i < size; i += 4)
+        if (pixels.rgba[i] != 255)
+            return false;
+    return true;
+}
+
 int roundUpToStep(int pixels) {
     return (pixels + TARGET_SIZE_STEP - 1) / TARGET_SIZE_STEP * TARGET_SIZE_STEP;
 }
@@ -155,7 +164,9 @@ Result<TexturePtr> Renderer::makeTexture(const Pixels& pixels, float scale) cons
     SDL_UpdateTexture(texture.get(), nullptr, pixels.rgba.data(), pixels.width * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    return TexturePtr(std::make_shared<Texture>(std::move(texture), pixels.width, pixels.height, scale));
+    auto made = std::make_shared<Texture>(std::move(texture), pixels.width, pixels.height, scale);
+    made->setOpaque(isOpaque(pixels));
+    return TexturePtr(std::move(made));
 }
 
 bool Renderer::supports(BlockFormat format) const {
@@ -247,14 +258,43 @@ namespace {
 
 // A subtree whose bounds lie wholly outside what the target shows. A node without bounds is
 // always drawn: it may draw what it does not measure.
+bool isOutsideView(const Node& node, const Rect& visible, const Affine& toTarget);
+
 bool isOutsideView(const Node& node, const RenderContext& context, const Affine& toTarget) {
+    return isOutsideView(node, context.visibleRect(), toTarget);
+}
+
+bool isOutsideView(const Node& node, const Rect& visible, const Affine& toTarget) {
     const Rect& local = node.localBounds();
     if (local.isEmpty())
         return false;
-    Rect view = context.visibleRect();
+    Rect view = visible;
     view = {view.x - CULL_MARGIN_PIXELS, view.y - CULL_MARGIN_PIXELS, view.width + 2 * CULL_MARGIN_PIXELS,
             view.height + 2 * CULL_MARGIN_PIXELS};
     return toTarget.applyToRect(local).intersection(view).isEmpty();
+}
+
+// No rotation or skew, so that the box of the content is what is covered.
+bool isUpright(const Affine& m) {
+    return m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d > 0.0f;
+}
+
+// The last node in draw order whose opaque content covers all of `view`, with nothing between
+// it and the stage fading, clipping or masking it.
+void findOccluder(const Node& node, const Affine& toTarget, const Rect& view, const Node*& found) {
+    const Color tint = node.tint();
+    if (!node.isVisible() || node.isRemovalPending() || node.alpha() < 1.0f || tint.a < 1.0f)
+        return;
+    if (node.clipRect() || node.mask() || isOutsideView(node, view, toTarget))
+        return;
+    if (node.isOpaque() && isUpright(toTarget)) {
+        Rect covered = toTarget.applyToRect(node.contentBounds());
+        if (covered.x <= view.x && covered.y <= view.y && covered.right() >= view.right() &&
+            covered.bottom() >= view.bottom())
+            found = &node;
+    }
+    for (const auto& child : node.children())
+        findOccluder(*child, toTarget * child->localTransform(), view, found);
 }
 
 } // namespace
@@ -271,6 +311,17 @@ void Renderer::drawTree(const Node& node, RenderContext& context, const Affine& 
         ++stats.culled;
         return;
     }
+    if (_occluder) {
+        if (&node == _occluder) {
+            _occluder = nullptr; // everything from here on is drawn
+        } else if (node.isAncestorOf(*_occluder)) {
+            drawNode(node, context, toTarget, color, stats, OwnContent::Skip);
+            return;
+        } else {
+            ++stats.occluded;
+            return;
+        }
+    }
     if (node.mask())
         drawMasked(node, context, toTarget, color, stats);
     else
@@ -278,7 +329,7 @@ void Renderer::drawTree(const Node& node, RenderContext& context, const Affine& 
 }
 
 void Renderer::drawNode(const Node& node, RenderContext& context, const Affine& toTarget, Color color,
-                        FrameStats& stats) {
+                        FrameStats& stats, OwnContent own) {
     ++stats.nodes;
     context.setTransform(toTarget);
     context.setColor(color);
@@ -286,7 +337,8 @@ void Renderer::drawNode(const Node& node, RenderContext& context, const Affine& 
     if (clip)
         context.pushClip(*clip);
     if (!context.isClippedAway()) {
-        node.draw(context);
+        if (own == OwnContent::Draw)
+            node.draw(context);
         for (const auto& child : node.children())
             drawTree(*child, context, toTarget * child->localTransform(), color, stats);
     }
@@ -411,11 +463,16 @@ FrameStats Renderer::renderStage(const Stage& stage, const StageLayout& layout) 
     Affine toDevice =
         Affine::translation(layout.viewPort.x, layout.viewPort.y) * Affine::scaling(scale, scale);
     context.pushClip(layout.viewPort); // the bands stay black
+    const Affine toStage = toDevice * stage.localTransform();
+    _occluder = nullptr;
+    findOccluder(stage, toStage, context.visibleRect(), _occluder);
     context.setTransform(toDevice);
-    context.fillRect({0, 0, static_cast<float>(layout.width), static_cast<float>(layout.exactHeight)},
-                     stage.background());
+    if (!_occluder)
+        context.fillRect({0, 0, static_cast<float>(layout.width), static_cast<float>(layout.exactHeight)},
+                         stage.background());
     FrameStats stats;
-    drawTree(stage, context, toDevice * stage.localTransform(), Color{}, stats);
+    drawTree(stage, context, toStage, Color{}, stats);
+    _occluder = nullptr;
     context.popClip();
     stats.drawCalls += context.drawCalls();
     return stats;

@@ -27,6 +27,8 @@ struct FrameStats {
     int drawCalls = 0;
     // Subtrees skipped because their bounds lie outside the view.
     int culled = 0;
+    // Subtrees skipped because an opaque node drawn later covers the whole view.
+    int occluded = 0;
 };
 
 class Renderer {
@@ -50,7 +52,8 @@ public:
     [[nodiscard]] TexturePtr desaturated(const TexturePtr& texture);
 
     // Draws the stage into the current target (the window): black bands, then the stage with its
-    // background colour in the view port.
+    // background colour in the view port. Whatever lies beneath the last opaque node that covers
+    // the whole view (a screen's backdrop) is not drawn.
     FrameStats renderStage(const Stage& stage, const StageLayout& layout);
     // Renders the stage offscreen at the screen's size and reads it back.
     [[nodiscard]] Result<Pixels> captureStage(const Stage& stage, const StageLayout& layout);
@@ -75,8 +78,9 @@ private:
     class TargetLease;
 
     [[nodiscard]] Result<TexturePtr> makeTarget(int pixelWidth, int pixelHeight, float scale) const;
+    enum class OwnContent { Draw, Skip };
     void drawNode(const Node& node, RenderContext& context, const Affine& toTarget, Color color,
-                  FrameStats& stats);
+                  FrameStats& stats, OwnContent own = OwnContent::Draw);
     void drawMasked(const Node& node, RenderContext& context, const Affine& toTarget, Color color,
                     FrameStats& stats);
     // Multiplies `content` by the alpha of `mask` (both targets of the same size).
@@ -109,6 +113,9 @@ private:
     std::vector<PooledTarget> _targetPool;
     std::uint64_t _frame = 0;
     bool _masksOnGpu = false;
+    // While set, the stage pass skips what is drawn before this node, except its ancestors'
+    // children on the way to it.
+    const Node* _occluder = nullptr;
     // Textures free themselves only while this lives; the SDL renderer frees the rest.
     Lifetime _lifetime;
 };

@@ -38,6 +38,9 @@ public:
     [[nodiscard]] float width() const { return _pixelWidth / _scale; }
     [[nodiscard]] float height() const { return _pixelHeight / _scale; }
     [[nodiscard]] Alpha alpha() const { return _alpha; }
+    // Every pixel fully opaque (known from the pixels it was made from); false when unknown.
+    [[nodiscard]] bool isOpaque() const { return _opaque; }
+    void setOpaque(bool opaque) { _opaque = opaque; }
 
 private:
     SdlTexturePtr _texture;
@@ -45,6 +48,7 @@ private:
     int _pixelHeight = 0;
     float _scale = 1.0f;
     Alpha _alpha = Alpha::Straight;
+    bool _opaque = false;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

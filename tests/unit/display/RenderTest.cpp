@@ -5,6 +5,8 @@
 #include "engine/display/Stage.h"
 #include "engine/display/TextLabel.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -252,6 +254,73 @@ TEST_F(RenderTest, NodesOutsideTheViewAreNotDrawn) {
     ASSERT_TRUE(pixels);
     EXPECT_EQ(outside, 1);
     expectColor(at(*pixels, 14, 4), {0, 255, 0, 255});
+}
+
+TEST_F(RenderTest, WhatAnOpaqueBackdropCoversIsNotDrawn) {
+    StageLayout layout = fitStage(64, 128);
+    Stage stage(640, static_cast<float>(layout.exactHeight));
+    int beneath = 0, above = 0;
+    stage.emplaceChild<CountingQuad>(640.0f, 100.0f, beneath);
+    auto& screen = stage.emplaceChild<Node>();
+    screen.emplaceChild<CountingQuad>(640.0f, 100.0f, beneath); // the screen's own layer under it
+    Pixels sky = solid(8, 8, {0, 0, 255, 255});
+    auto& backdrop = screen.emplaceChild<Image>(texture(sky));
+    backdrop.setSize(640, stage.stageHeight());
+    screen.emplaceChild<CountingQuad>(320.0f, 100.0f, above);
+    auto pixels = renderer->captureStage(stage, layout);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(beneath, 0);
+    EXPECT_EQ(above, 1);
+    expectColor(at(*pixels, 4, 4), {0, 255, 0, 255});
+    expectColor(at(*pixels, 60, 60), {0, 0, 255, 255});
+
+    // A backdrop that lets anything through hides nothing.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    Pixels holed = sky;
+    holed.rgba[3] = 254;
+    TexturePtr opaque = backdrop.region().texture;
+    const Case cases[] = {
+        {"faded", [&] { backdrop.setAlpha(0.99f); },
+         [&] {
+             backdrop.setAlpha(1);
+         }},
+        {"parent faded", [&] { screen.setAlpha(0.99f); },
+         [&] {
+             screen.setAlpha(1);
+         }},
+        {"one pixel not opaque", [&] { backdrop.setTexture(texture(holed)); },
+         [&] {
+             backdrop.setTexture(opaque);
+         }},
+        {"short of the view", [&] { backdrop.setY(1); },
+         [&] {
+             backdrop.setY(0);
+         }},
+        {"turned", [&] { backdrop.setRotation(1); },
+         [&] {
+             backdrop.setRotation(0);
+         }},
+        {"clipped",
+         [&] {
+             screen.setClipRect(Rect{0, 0, 640, 2000});
+         },
+         [&] {
+             screen.setClipRect({});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        backdrop.setSize(640, stage.stageHeight());
+        beneath = 0;
+        ASSERT_TRUE(renderer->captureStage(stage, layout));
+        EXPECT_EQ(beneath, 2);
+        c.undo();
+    }
 }
 
 // Two overlapping quads masked by the union of two circles, on a transparent background.
