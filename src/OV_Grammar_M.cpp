@@ -1,5 +1,6 @@
 #include "src/OV_Grammar_M.h"
 
+#include "art/embedded/EmbeddedPictures.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/input/Application.h"
 #include "engine/platform/Device.h"
@@ -8,10 +9,16 @@
 #include "src/app/AppSettings.h"
 #include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
+#include "src/component/EmbedAssets.h"
 
 #include <cmath>
 
 namespace app {
+
+void OV_Grammar_M::prefetchStartPictures() {
+    EmbedAssets::prefetch(art::embeddedPicture,
+                          {EmbedAssets::BACKGROUND, EmbedAssets::INTRO_BOTTOM, EmbedAssets::LOGO});
+}
 
 OV_Grammar_M::OV_Grammar_M(engine::Application& application, Options options)
     : Node("ovGrammarM") {

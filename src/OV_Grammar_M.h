@@ -29,6 +29,10 @@ public:
         std::optional<std::filesystem::path> dataFolder;
     };
 
+    // Call first thing, before the window opens: the pictures the start's first frame shows
+    // decode on helper threads meanwhile.
+    static void prefetchStartPictures();
+
     // The platform services must be installed in Services beforehand.
     OV_Grammar_M(engine::Application& application, Options options);
     ~OV_Grammar_M() override;

@@ -1,12 +1,15 @@
 // EmbedAssets: the pictures compiled into the executable (the backdrop, the intro screen's bottom
 // picture and the logo), so they show before any asset folder has loaded. Textures are made on
-// the first request and cached by name.
+// the first request and cached by name; pictures may be decoded ahead, while the window opens.
 #pragma once
 
+#include "engine/core/Pixels.h"
 #include "engine/display/Texture.h"
 
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <span>
@@ -35,6 +38,9 @@ public:
     // The renderer that makes the textures and the bytes they are made of; Root sets both. A null
     // renderer forgets every texture.
     static void setSource(const engine::Renderer* renderer, Pictures pictures);
+    // Starts decoding these pictures on helper threads, before any renderer exists (the start's
+    // first frame shows them); getTexture() then waits for a decode still running.
+    static void prefetch(const Pictures& pictures, std::initializer_list<std::string_view> names);
     // The cached texture, made on the first request; null for an unknown name or without a renderer.
     [[nodiscard]] static engine::TexturePtr getTexture(std::string_view name);
     // Releases the texture; a later request makes it again.
@@ -46,6 +52,7 @@ private:
     static const engine::Renderer* _renderer;
     static Pictures _pictures;
     static std::map<std::string, engine::TexturePtr, std::less<>> _cache;
+    static std::map<std::string, std::future<std::optional<engine::Pixels>>, std::less<>> _decoding;
 };
 
 } // namespace app

@@ -2,6 +2,7 @@
 // profile, in a window or headless, and with --shots writes the screenshots of a scripted tour.
 #include "engine/input/Application.h"
 #include "engine/testing/UiDriver.h"
+#include "src/OV_Grammar_M.h"
 #include "src/shell/AppShell.h"
 #include "src/shell/DemoScene.h"
 #include "src/shell/DevOfflineProfile.h"
@@ -154,6 +155,9 @@ int main(int argc, char** argv) {
     if (options.shotsDir)
         return writeShots(options);
 
+    const bool runsTheApp = !options.gallery && !options.demo;
+    if (runsTheApp)
+        app::OV_Grammar_M::prefetchStartPictures(); // decoded while the window opens
     auto application = engine::Application::create(
         {options.device, options.headless ? engine::VideoMode::Headless : engine::VideoMode::Window});
     if (!application) {
