@@ -154,15 +154,24 @@ void Root::start(engine::AssetStore& assets) {
     addLayers(assets);
     Services::publish(_owned);
     _viewControl->start();
-    // Only the embedded logo shows meanwhile, so textures are made as fast as they decode.
-    assets.loadQueue(nullptr, lifetime().guard([this](const std::vector<std::string>&) { onAssetsLoaded(); }),
-                     engine::UploadPace::AsDecoded);
+    startLoadingAfterTheFirstFrame(assets);
     const auto width = static_cast<float>(AppSettings::width);
     const auto height = static_cast<float>(AppSettings::height);
     _spinner = &emplaceChild<LoadingSpinner>(_app.animator());
     _spinner->setPosition((width - LoadingSpinner::SIZE) / 2 + LoadingSpinner::SIZE / 2,
                           height / 2 + LoadingSpinner::SIZE / 2);
     Services::setLoadingSpinner([this](bool show) { showSpinner(show); });
+}
+
+// The first frame needs only the embedded pictures; on a software rasteriser the decode threads
+// would compete with drawing it, so they start once it is out.
+void Root::startLoadingAfterTheFirstFrame(engine::AssetStore& assets) {
+    _app.loop().runAfterFrame(lifetime().guard([this, &assets] {
+        // Only the embedded logo shows meanwhile, so textures are made as fast as they decode.
+        assets.loadQueue(nullptr,
+                         lifetime().guard([this](const std::vector<std::string>&) { onAssetsLoaded(); }),
+                         engine::UploadPace::AsDecoded);
+    }));
 }
 
 void Root::makeServerClient() {

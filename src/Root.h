@@ -57,6 +57,7 @@ public:
     [[nodiscard]] std::string describe() const override { return "Root"; }
 
 private:
+    void startLoadingAfterTheFirstFrame(engine::AssetStore& assets);
     void makeServerClient();
     void decodeProfilePicture();
     void addLayers(engine::AssetStore& assets);

@@ -34,7 +34,24 @@ void MainLoop::removeFrameCallback(CallbackId id) {
             entry.callback = nullptr;
 }
 
+void MainLoop::runAfterFrame(std::function<void()> callback) {
+    _afterFrame.push_back(std::move(callback));
+}
+
+void MainLoop::runAfterFrameCallbacks() {
+    // Taken first: a callback may queue another, which waits for the next frame.
+    std::vector<std::function<void()>> due;
+    due.swap(_afterFrame);
+    for (auto& callback : due)
+        callback();
+}
+
 void MainLoop::step() {
+    runAfterFrameCallbacks(); // a loop driven by step() draws nothing to wait for
+    stepFrame();
+}
+
+void MainLoop::stepFrame() {
     if (_inBackground) {
         if (pumpNetwork)
             pumpNetwork();
@@ -64,11 +81,12 @@ bool MainLoop::runFrame() {
     pollEvents();
     if (_quitting)
         return false;
-    step();
+    stepFrame();
     bool wantRender = _renderPolicy == RenderPolicy::EveryFrame ? !_inBackground : _renderRequested;
     if (wantRender && render)
         render();
     _renderRequested = false;
+    runAfterFrameCallbacks();
     return !_quitting;
 }
 

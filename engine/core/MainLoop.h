@@ -44,6 +44,11 @@ public:
     CallbackId addFrameCallback(WeakLifetime owner, FrameCallback callback);
     void removeFrameCallback(CallbackId id);
 
+    // Runs once, right after the current frame has been drawn (or skipped, when nothing is
+    // drawn); a loop driven by step() alone runs it at the next step. For work that must not
+    // delay the frame on its way (the start's first frame before the asset decode begins).
+    void runAfterFrame(std::function<void()> callback);
+
     void setRenderPolicy(RenderPolicy policy) { _renderPolicy = policy; }
     void requestRender() { _renderRequested = true; }
 
@@ -69,6 +74,8 @@ public:
 private:
     void pollEvents();
     void handleSystemEvent(const SDL_Event& event);
+    void runAfterFrameCallbacks();
+    void stepFrame();
 
     struct Entry {
         CallbackId id;
@@ -77,6 +84,7 @@ private:
     Clock& _clock;
     UiTaskQueue& _tasks;
     std::vector<Entry> _callbacks;
+    std::vector<std::function<void()>> _afterFrame;
     CallbackId _nextId = 1;
     Seconds _lastFrame{0.0};
     bool _started = false;

@@ -62,6 +62,29 @@ TEST_F(MainLoopTest, OwnedCallbackStopsAndLeavesWhenItsOwnerDies) {
     EXPECT_EQ(others, 3);
 }
 
+TEST_F(MainLoopTest, AfterFrameWorkWaitsForTheFrameToBeDrawn) {
+    std::vector<std::string> order;
+    loop.render = [&] {
+        order.push_back("render");
+    };
+    loop.runAfterFrame([&] {
+        order.push_back("after");
+        loop.runAfterFrame([&] { order.push_back("after next"); });
+    });
+    tasks.post([&] { order.push_back("task"); });
+    loop.runFrame();
+    EXPECT_EQ(order, (std::vector<std::string>{"task", "render", "after"}));
+    loop.runFrame();
+    EXPECT_EQ(order.back(), "after next");
+
+    // Stepped without runFrame (the UI driver), it runs at the next step.
+    order.clear();
+    loop.runAfterFrame([&] { order.push_back("after"); });
+    tasks.post([&] { order.push_back("task"); });
+    loop.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"after", "task"}));
+}
+
 TEST_F(MainLoopTest, RendersOnRequestOnlyWhenSoConfigured) {
     int renders = 0;
     loop.render = [&] {
