@@ -3,6 +3,7 @@
 // Connect time-out 10 s, idle time-out 30 s (less than one byte a second), 60 s for the whole
 // exchange, TLS peers verified, only http and https (redirects too). Replies come unencoded
 // (none is asked for, an encoded one is refused) and no longer than the request allows.
+// libcurl is loaded at the first request or prepare().
 #pragma once
 
 #include "engine/core/Lifetime.h"
@@ -11,7 +12,9 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace engine {
 
@@ -31,6 +34,10 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
     ~CurlHttpClient() override; // drops every transfer; their completions never run
 
+    // Loads libcurl now rather than at the first request; fails, as every request then does,
+    // naming the library when it cannot be loaded.
+    Status prepare();
+
     HttpRequestId send(HttpRequest request, HttpCompletion onDone) override;
     void cancel(HttpRequestId id) override;
     void pump() override;
@@ -40,12 +47,17 @@ public:
     // (tools, tests). The main loop never calls it.
     void waitForActivity(std::chrono::milliseconds timeout);
 
+    // The libcurl functions the client calls (see the .cpp).
+    struct Api;
+
 private:
     struct Transfer;
     struct Multi;
 
     UiTaskQueue& _queue;
     Options _options;
+    std::unique_ptr<Api> _api;
+    std::optional<std::string> _loadError; // tried once
     std::unique_ptr<Multi> _multi;
     std::map<HttpRequestId, std::unique_ptr<Transfer>> _transfers;
     std::set<HttpRequestId> _posted; // completions waiting in the queue; cancel removes them

@@ -45,6 +45,17 @@ public:
         application.loop().pumpNetwork = [this] {
             _http.pump();
         };
+        // Opened once the start's pictures have loaded (the title shows): neither the start nor
+        // the first request or sound waits for them then.
+        _prepareCallback =
+            application.loop().addFrameCallback(lifetime().weak(), [this, &application](engine::Seconds) {
+                if (!_entry || !_entry->root().hasLoadedAssets())
+                    return;
+                application.loop().removeFrameCallback(_prepareCallback);
+                if (auto prepared = _http.prepare(); !prepared)
+                    std::fprintf(stderr, "ov-grammar: %s\n", prepared.error().message.c_str());
+                (void)_audio.open(); // without a device the app runs silent, as before
+            });
         // A mobile build's device hears of these from the system; a desktop one ignores them.
         application.onBackground = [this] {
             _device.notifyBackground();
@@ -88,6 +99,7 @@ private:
     DesktopSignInService _facebook;
     DesktopSignInService _google;
     OV_Grammar_M* _entry = nullptr;
+    engine::MainLoop::CallbackId _prepareCallback = 0;
 };
 
 } // namespace

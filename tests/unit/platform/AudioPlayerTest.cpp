@@ -113,7 +113,9 @@ TEST(SdlAudioPlayer, CompletesOnlyClipsThatPlayToTheirEnd) {
     writeSilentWav(clip, 60);
     engine::UiTaskQueue queue;
     engine::SdlAudioPlayer audio(queue);
-    ASSERT_TRUE(audio.isOpen()) << audio.lastError();
+    EXPECT_FALSE(audio.isOpen()); // the device waits for the first use
+    auto opened = audio.open();
+    ASSERT_TRUE(opened) << opened.error().message;
 
     std::vector<std::string> completed;
     auto runFor = [&](double seconds) {
