@@ -112,6 +112,7 @@ Root::Root(engine::Application& application, engine::AssetStore& assets)
     _owned.assets = &assets;
     _owned.application = &application;
     _owned.ui = _ui.get();
+    _owned.skeletonClock = _skeletonClock.get();
     Services::publish(_owned);
 }
 

@@ -93,6 +93,11 @@ NodeTween tweenNode(Animator& animator, Node& node, Seconds duration, TweenOptio
     return NodeTween(animator.tween(tweenTarget(node), duration, std::move(options)), node);
 }
 
+NodeTween tweenNode(Timeline& timeline, Node& node, Seconds duration, TweenOptions options,
+                    Placement placement) {
+    return NodeTween(timeline.tween(tweenTarget(node), duration, std::move(options), placement), node);
+}
+
 DelayedCall& delayedCall(Animator& animator, Node& node, Seconds delay, std::function<void()> callback) {
     return animator.delayedCall(delay, std::move(callback), tweenTarget(node));
 }

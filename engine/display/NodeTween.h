@@ -30,6 +30,9 @@ private:
 
 // tweenNode(animator, button, Seconds{0.3}, {.ease = Ease::BackOut}).to(NodeProperty::Scale, 1.0f);
 NodeTween tweenNode(Animator& animator, Node& node, Seconds duration, TweenOptions options = {});
+// The same as a child of `timeline`, at `placement`.
+NodeTween tweenNode(Timeline& timeline, Node& node, Seconds duration, TweenOptions options = {},
+                    Placement placement = {});
 inline void killTweensOf(Animator& animator, const Node& node) {
     animator.killTweensOf(&node);
 }

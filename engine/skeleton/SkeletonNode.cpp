@@ -2,6 +2,7 @@
 
 #include "engine/display/Texture.h"
 
+#include <algorithm>
 #include <span>
 
 namespace engine::skeleton {
@@ -56,6 +57,28 @@ void SkeletonNode::takeOffClock() {
 
 bool SkeletonNode::isOnClock() const {
     return _clock.contains(*this);
+}
+
+Status SkeletonNode::play(std::string_view name, int repeat) {
+    if (!_skeleton->data().findAnimation(name))
+        return Error{"no animation \"" + std::string(name) + "\" in " + _skeleton->data().name};
+    takeOffClock();
+    _state.onComplete = nullptr;
+    if (auto started = _state.setAnimation(name, repeat == 0 ? Loop::No : Loop::Yes); !started)
+        return started;
+    if (repeat >= 0) {
+        _state.onComplete = [this, repeat](const Animation&, int plays) {
+            if (plays < std::max(repeat, 1))
+                return;
+            _state.onComplete = nullptr;
+            _state.holdLastFrame();
+            takeOffClock();
+        };
+    }
+    _dirty = true;
+    invalidateBounds();
+    putOnClock();
+    return {};
 }
 
 void SkeletonNode::advance(Seconds delta) {

@@ -44,6 +44,12 @@ public:
     void takeOffClock();
     [[nodiscard]] bool isOnClock() const;
 
+    // Plays the named animation from its start and puts the figure on the clock: `repeat` -1
+    // loops for good, n > 0 plays it n times and 0 once; a counted play then holds still where it
+    // ended and leaves the clock, so it costs nothing per frame. Fails for an unknown name,
+    // leaving the figure as it was.
+    [[nodiscard]] Status play(std::string_view name, int repeat);
+
     // The figure's drawn triangles, in this node's space (y down).
     [[nodiscard]] Rect contentBounds() const override;
     void draw(RenderContext& context) const override;

@@ -19,6 +19,9 @@ class PictureCodec;
 class PopUpManager;
 class Random;
 struct UiContext;
+namespace skeleton {
+class SkeletonClock;
+}
 } // namespace engine
 
 namespace app {
@@ -71,6 +74,8 @@ public:
         ProfileBar* profileBar = nullptr; // drawn above all screens at (12, 12)
         ToastManager* toastManager = nullptr;
         LoadingContainer* loadingInd = nullptr;
+        // Advances the skeletal figures (the avatar, the conversation partner) every frame.
+        engine::skeleton::SkeletonClock* skeletonClock = nullptr;
     };
 
     // Also hands the calendar to DateUtils, the audio service to SoundManager and the random
@@ -124,6 +129,7 @@ public:
     [[nodiscard]] static ProfileBar* profileBar() { return _owned.profileBar; }
     [[nodiscard]] static ToastManager* toastManager() { return _owned.toastManager; }
     [[nodiscard]] static LoadingContainer* loadingInd() { return _owned.loadingInd; }
+    [[nodiscard]] static engine::skeleton::SkeletonClock* skeletonClock() { return _owned.skeletonClock; }
 
     static void resetForTests();
 

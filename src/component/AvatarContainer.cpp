@@ -323,25 +323,10 @@ engine::Status AvatarContainer::startAnimation(const std::optional<std::string>&
             return {};
         _currentIdleAniName = name;
     }
-    _figure->takeOffClock();
     _currentAniName = name;
-    state.onComplete = nullptr;
-    (void)state.setAnimation(name, loop);
-    if (repeat >= 0) {
-        state.onComplete = [this, repeat](const engine::skeleton::Animation&, int plays) {
-            if (plays < std::max(repeat, 1))
-                return;
-            auto& finished = _figure->animationState();
-            finished.onComplete = nullptr;
-            finished.holdLastFrame();
-            // Off the clock, a figure that has finished costs nothing per frame.
-            _figure->takeOffClock();
-        };
-    }
     skeleton().setSlotsToSetupPose();
     state.setSpeed(SPEED);
-    _figure->putOnClock();
-    return {};
+    return _figure->play(name, repeat);
 }
 
 void AvatarContainer::stop() {

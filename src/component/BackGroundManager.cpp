@@ -14,12 +14,6 @@ using engine::NodeProperty;
 using engine::Placement;
 using engine::Seconds;
 
-engine::NodeTween step(engine::Timeline& timeline, engine::Node& node, Seconds duration, Placement placement,
-                       engine::Ease ease = engine::Ease::Linear) {
-    return engine::NodeTween(timeline.tween(engine::tweenTarget(node), duration, {.ease = ease}, placement),
-                             node);
-}
-
 } // namespace
 
 BackGroundManager::BackGroundManager(engine::Animator& animator, engine::PictureSource pictures,
@@ -84,7 +78,7 @@ void BackGroundManager::showMainBg(int, float offsetY) {
         float home = picture->y();
         picture->setY(home + 100);
         picture->setAlpha(0);
-        step(timeline, *picture, Seconds{0.5}, placement, ease)
+        engine::tweenNode(timeline, *picture, Seconds{0.5}, {.ease = ease}, placement)
             .to(NodeProperty::Y, home)
             .to(NodeProperty::Alpha, 1);
     };
@@ -116,7 +110,7 @@ void BackGroundManager::showBottomBgForCommView() {
     auto rise = [&](engine::Node* node, float scale, Placement placement) {
         if (!node)
             return;
-        step(timeline, *node, Seconds{0.4}, placement)
+        engine::tweenNode(timeline, *node, Seconds{0.4}, {}, placement)
             .to(NodeProperty::Scale, scale)
             .by(NodeProperty::Y, -COMM_RISE)
             .to(NodeProperty::Alpha, 1);
@@ -143,7 +137,7 @@ void BackGroundManager::playDescent(bool fadeOut) {
     auto descend = [&](engine::Node* node, float scale, Placement placement) {
         if (!node)
             return;
-        auto tween = step(timeline, *node, Seconds{0.4}, placement);
+        auto tween = engine::tweenNode(timeline, *node, Seconds{0.4}, {}, placement);
         tween.to(NodeProperty::Scale, scale).by(NodeProperty::Y, COMM_RISE);
         if (fadeOut)
             tween.to(NodeProperty::Alpha, 0);

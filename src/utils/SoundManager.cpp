@@ -12,9 +12,11 @@ void SoundManager::setPlayer(engine::AudioPlayer* player, std::filesystem::path 
     _soundFolder = std::move(soundFolder);
 }
 
-void SoundManager::play(const std::string& url, std::function<void()> onComplete) {
-    if (_player)
-        _player->play(_soundFolder / (url + ".mp3"), std::move(onComplete));
+bool SoundManager::play(const std::string& url, std::function<void()> onComplete) {
+    if (!_player)
+        return false;
+    _player->play(_soundFolder / (url + ".mp3"), std::move(onComplete));
+    return _player->hasClip();
 }
 
 void SoundManager::stop() {

@@ -20,8 +20,9 @@ public:
     static void setPlayer(engine::AudioPlayer* player, std::filesystem::path soundFolder);
 
     // Stops the current clip, then plays "sound/" + url + ".mp3" of the installation once.
-    // `onComplete` runs only when the clip plays to its end.
-    static void play(const std::string& url, std::function<void()> onComplete = nullptr);
+    // `onComplete` runs only when the clip plays to its end. False when the clip could not be
+    // loaded (or there is no player): nothing plays and `onComplete` never runs.
+    static bool play(const std::string& url, std::function<void()> onComplete = nullptr);
     static void stop();
     static void pause();
     static void resume();
