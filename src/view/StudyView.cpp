@@ -18,6 +18,7 @@
 #include "src/component/PopUpDialog.h"
 #include "src/net/NetManager.h"
 #include "src/utils/SoundManager.h"
+#include "src/view/study/ConversationPage.h"
 #include "src/view/study/GrammarPage.h"
 #include "src/view/study/StandInPages.h"
 
@@ -84,7 +85,7 @@ std::string StudyView::questionCategory(int lesson, int chapter) {
 }
 
 std::unique_ptr<ConversationPageBase> StudyView::makeConversationPage(bool skipEntrance) {
-    return std::make_unique<StandInConversationPage>(_ui, skipEntrance);
+    return std::make_unique<ConversationPage>(_ui, skipEntrance);
 }
 
 std::unique_ptr<QuestionPageBase> StudyView::makeQuestionPage() {
@@ -401,6 +402,8 @@ void StudyView::goBack() {
     if (_leaving || !_pages)
         return;
     const int page = currentPage();
+    if (page == 0 && _conversationPage->onBack())
+        return;
     if (page == 0) {
         _leaving = true;
         setTouchable(false);

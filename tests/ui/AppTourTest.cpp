@@ -50,7 +50,12 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
                                                "practiceView-review.png",
                                                "practiceView-blocks-tablet.png",
                                                "levelTest.png",
-                                               "levelTest-result.png"}));
+                                               "levelTest-result.png",
+                                               "studyView-conversation.png",
+                                               "studyView-conversation-unfolded.png",
+                                               "studyView-conversation-info.png",
+                                               "studyView-conversation-male.png",
+                                               "studyView-conversation-tablet.png"}));
 }
 
 } // namespace

@@ -25,7 +25,7 @@
 #include "src/view/StudyView.h"
 #include "src/view/study/GrammarPage.h"
 #include "src/view/study/StudyPages.h"
-#include "tests/ui/AppFixture.h"
+#include "tests/ui/StudySupport.h"
 
 #include <fstream>
 
@@ -34,95 +34,9 @@
 namespace app::testing {
 namespace {
 
-const std::vector<int> AVATAR{1, 2, 0, 3, 1, 4, 0, 2, -1, -1, -1, -1, 3};
 const std::vector<int> UNTOUCHED(8, -1);
 
-struct StudyFlow : AppFixture {
-    void SetUp() override {
-        AppFixture::SetUp();
-        useRealServices();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // A returning learner with an offline account: signed in, with an avatar; the first start's
-        // defaults are written already, so the progress a test stores stands.
-        (void)LocalSaveData::applyFirstStartDefaults();
-        ASSERT_TRUE(LocalSaveData::setSignInState(4));
-        ASSERT_TRUE(LocalSaveData::setUsername("하늘"));
-        ASSERT_TRUE(LocalSaveData::setUniqId(NetManager::OFFLINE_UNIQ_ID));
-        ASSERT_TRUE(LocalSaveData::setAvatarTypes(AVATAR));
-    }
-
-    void setProgress(std::vector<std::vector<int>> progress) {
-        progress.resize(5);
-        for (std::size_t lesson = 0; lesson < progress.size(); ++lesson)
-            progress[lesson].resize(SubTitles::data()[lesson].size(), -1);
-        ASSERT_TRUE(LocalSaveData::setProgressStudy(progress));
-    }
-
-    void bootToMenu(engine::DeviceProfile profile = engine::defaultDeviceProfile()) {
-        boot(true, profile);
-        for (int i = 0; i < 40 && activeScreen() != ViewID::MAIN_VIEW; ++i)
-            ui().advance(0.1);
-        ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
-        ui().advance(1.0);
-    }
-
-    void tapAndSettle(const std::string& name, const char* expected) {
-        ASSERT_TRUE(ui().tap(name)) << name;
-        ui().advance(0.5);
-        ASSERT_EQ(activeScreen(), expected);
-    }
-
-    void openChapterList(int lesson) {
-        tapAndSettle(ViewEvent::SHOW_LESSON_LIST_VIEW, ViewID::LESSON_LIST_VIEW);
-        tapAndSettle("lesson" + std::to_string(lesson + 1), ViewID::CHAPTER_LIST_VIEW);
-    }
-
-    // Taps the chapter's plate; the study screen then loads behind its goal cover.
-    void tapChapter(int chapter) {
-        auto* list = dynamic_cast<engine::ScrollContainer*>(ui().find("chapterList"));
-        ASSERT_NE(list, nullptr);
-        auto* row = ui().find("chapter" + std::to_string(chapter + 1));
-        ASSERT_NE(row, nullptr);
-        list->setScrollPosition({0, std::max(0.0f, row->y() - 10)});
-        ui().advance(0.05);
-        tapAndSettle(row->name(), ViewID::STUDY_VIEW);
-    }
-
-    void waitForChapterFolder() {
-        auto loaded = ui().pumpUntil([] { return !Services::assets()->isLoading(); });
-        ASSERT_TRUE(loaded) << loaded.error().message;
-    }
-
-    void openChapter(int lesson, int chapter) {
-        openChapterList(lesson);
-        tapChapter(chapter);
-        waitForChapterFolder();
-        ui().advance(1.3);
-        ASSERT_TRUE(study() && study()->hasPages());
-    }
-
-    [[nodiscard]] StudyView* study() const {
-        return dynamic_cast<StudyView*>(Root::viewControl()->navigator().activeScreen());
-    }
-
-    // One swipe of the page row: left goes on, right goes back.
-    void swipe(int pages) {
-        const float y = static_cast<float>(AppSettings::height) * 0.5f;
-        for (int i = 0; i < std::abs(pages); ++i) {
-            if (pages > 0)
-                ui().drag({560, y}, {80, y}, engine::Seconds{0.25});
-            else
-                ui().drag({80, y}, {560, y}, engine::Seconds{0.25});
-            ui().advance(0.5);
-        }
-    }
-
-    [[nodiscard]] std::string labelOf(const std::string& name) {
-        auto* label = dynamic_cast<engine::Label*>(ui().find(name));
-        return label ? label->plainText() : "<no " + name + ">";
-    }
-
+struct StudyFlow : StudyScreenFixture {
     [[nodiscard]] bool hasStudyAtlas() const {
         for (const auto& name : Services::assets()->atlasNames())
             if (name.starts_with(StudyView::ATLAS_NAME))

@@ -23,6 +23,9 @@ public:
     using Node::Node;
     // Plays the exit animation, then calls `onComplete` (the screen closes then).
     virtual void hide(std::function<void()> onComplete) = 0;
+    // The back key while the page shows: true when the page used it itself (closed a pop-up of
+    // its own), false to let the screen close.
+    virtual bool onBack() { return false; }
 };
 
 // The last page. Built as (engine::UiContext&); hidden until the learner swipes onto it.
