@@ -267,6 +267,49 @@ TEST_F(ConversationFlow, APictureChangesToTheSecondAfterASecond) {
     EXPECT_EQ(thought.pictureName(), "umbrella");
 }
 
+// The thought balloon as the game uses it too: its appearance from one side, step by step, its
+// hiding that also stops a picture change, and the bonus gold.
+TEST_F(ConversationFlow, TheThoughtBalloonAppearsFromItsSideAndHidesAtOnce) {
+    openConversation(0, 0);
+    ImageBallon& thought = page().thoughtBalloon();
+    auto alpha = [&](const char* part) {
+        return thought.findByName(part)->alpha();
+    };
+    thought.setImages({"hanok", "map"});
+    thought.show(ImageBallon::Direction::Left);
+    ui().advance(0.1);
+    EXPECT_GT(alpha("thinkBubbleLeft0"), 0.0f);
+    EXPECT_FLOAT_EQ(alpha("thinkBubbleLeft1"), 0.0f);
+    ui().advance(0.2);
+    EXPECT_FLOAT_EQ(alpha("thinkBubbleLeft0"), 1.0f);
+    EXPECT_GT(alpha("thinkBubbleLeft1"), 0.0f);
+    EXPECT_FLOAT_EQ(alpha("thinkBubbleBig"), 0.0f);
+    ui().advance(0.25); // 0.55 s: the big bubble comes, the picture not yet
+    EXPECT_GT(alpha("thinkBubbleBig"), 0.0f);
+    EXPECT_FLOAT_EQ(alpha("ballonContent"), 0.0f);
+    ui().advance(0.2);
+    EXPECT_FLOAT_EQ(alpha("thinkBubbleBig"), 1.0f);
+    EXPECT_FLOAT_EQ(alpha("ballonContent"), 1.0f);
+    for (const char* right : {"thinkBubbleRight0", "thinkBubbleRight1"})
+        EXPECT_FLOAT_EQ(alpha(right), 0.0f) << right;
+
+    thought.hide();
+    EXPECT_FALSE(thought.isShowing());
+    EXPECT_FLOAT_EQ(alpha("ballonContent"), 0.0f);
+    ui().advance(2.0);
+    EXPECT_EQ(thought.pictureName(), "hanok") << "hiding stopped the change";
+    EXPECT_FALSE(thought.isShowing());
+
+    thought.setGoldImage();
+    EXPECT_EQ(thought.pictureName(), ImageBallon::GOLD_PICTURE);
+    EXPECT_FLOAT_EQ(thought.picture().scaleX(), ImageBallon::GOLD_SCALE);
+    const float middle = thought.picture().x() + thought.picture().size().x * ImageBallon::GOLD_SCALE / 2;
+    EXPECT_NEAR(middle, ImageBallon::BIG_WIDTH / 2, 0.5f);
+    thought.setImages({"no_such_picture"});
+    EXPECT_EQ(thought.pictureName(), "");
+    EXPECT_FALSE(thought.picture().isVisible()) << "a name the chapter lacks leaves the balloon empty";
+}
+
 TEST_F(ConversationFlow, ThePlayControlPlaysEveryLineInTurnAndDimsTheOthers) {
     openConversation(0, 0);
     pressPlay();
