@@ -2,6 +2,7 @@
 
 #include "src/app/ViewID.h"
 #include "src/view/ChapterListView.h"
+#include "src/view/CustomizeAvatarView.h"
 #include "src/view/IntroView.h"
 #include "src/view/LessonListView.h"
 #include "src/view/MainView.h"
@@ -38,6 +39,7 @@ using ScreenMaker = std::unique_ptr<engine::Screen> (*)(engine::UiContext&);
 const std::map<std::string, ScreenMaker, std::less<>>& builtScreens() {
     static const std::map<std::string, ScreenMaker, std::less<>> screens = {
         {V::INTRO_VIEW, &make<IntroView>},
+        {V::CUSTOMIZE_AVT_VIEW, &make<CustomizeAvatarView>},
         {V::MAIN_VIEW, &make<MainView>},
         {V::PRACTICE_VIEW, &make<PracticeView>},
         {V::LESSON_LIST_VIEW, &make<LessonListView>},

@@ -67,6 +67,12 @@ void Picker::showSelection() {
     refresh();
 }
 
+void Picker::setListRenderer(List::RendererFactory factory, float rowHeight) {
+    close();
+    _rendererFactory = std::move(factory);
+    _rowHeight = rowHeight;
+}
+
 bool Picker::isOpen() const {
     return _panel && _panelAlive.isAlive() && !_panel->isRemovalPending();
 }
@@ -85,6 +91,10 @@ void Picker::open() {
         panel->emplaceChild<Quad>(width + 2 * PANEL_MARGIN, 0.0f, Color{1, 1, 1, 1}, "background");
     auto& list = panel->emplaceChild<List>(_ui, width, _listHeight, styleName());
     list.setPosition(PANEL_MARGIN, PANEL_MARGIN);
+    if (_rendererFactory) {
+        list.setRendererFactory(_rendererFactory);
+        list.setFixedRowHeight(_rowHeight);
+    }
     list.setItems(_items);
     float height = std::min(_listHeight, list.contentSize().y);
     list.setViewSize(width, height);

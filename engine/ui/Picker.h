@@ -22,6 +22,8 @@ public:
     void setSelectedIndex(int index, ChangeCause cause = ChangeCause::Code);
     // Height of the opened list at most; fewer rows make it shorter.
     void setListHeight(float height) { _listHeight = height; }
+    // Rows of the opened list drawn by `factory`'s renderers, each `rowHeight` high; none: label rows.
+    void setListRenderer(List::RendererFactory factory, float rowHeight);
 
     void open();
     void close();
@@ -45,6 +47,8 @@ private:
     std::shared_ptr<TextFormat> _promptFormat;
     int _selected = -1;
     float _listHeight = 480.0f;
+    List::RendererFactory _rendererFactory;
+    float _rowHeight = 0.0f;
     Node* _panel = nullptr;
     List* _list = nullptr;
     WeakLifetime _panelAlive;

@@ -14,6 +14,9 @@ namespace app {
 #ifndef OV_MARKET_URL_ANDROID
 #define OV_MARKET_URL_ANDROID "market://details?id=org.dasom.grammar.beginner"
 #endif
+#ifndef OV_TEST_MODE
+#define OV_TEST_MODE false
+#endif
 #ifndef OV_MARKET_URL_IOS
 #define OV_MARKET_URL_IOS "https://apps.dasom.example/ios/grammar-beginner"
 #endif
@@ -25,6 +28,7 @@ double AppSettings::rev_ratio = 1.0;
 bool AppSettings::isIOS = false;
 bool AppSettings::isTablet = false;
 std::string AppSettings::sysLanguage = "ko";
+bool AppSettings::testMode = OV_TEST_MODE;
 
 const std::vector<std::string>& AppSettings::SUPPORT_LANGUAGES() {
     static const std::vector<std::string> languages = {"en", "ko", "zh", "es"};
@@ -74,6 +78,7 @@ void AppSettings::resetForTests() {
     isIOS = false;
     isTablet = false;
     sysLanguage = "ko";
+    testMode = OV_TEST_MODE;
 }
 
 } // namespace app

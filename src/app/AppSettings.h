@@ -21,8 +21,10 @@ public:
     static bool isTablet;
     static std::string sysLanguage;
 
-    // Build settings.
-    static constexpr bool testMode = true;
+    // Build settings. With testMode every start sets the interface language to testLanguage,
+    // overriding the learner's choice; the shipped build leaves it off (OV_TEST_MODE). Tests may
+    // switch it; resetForTests() brings back the build's value.
+    static bool testMode;
     static constexpr const char* testLanguage = "ko";
     static const std::vector<std::string>& SUPPORT_LANGUAGES(); // "en", "ko", "zh", "es"
     static constexpr int MAX_REPLY_TEXT = static_cast<int>(protocol::MAX_REPLY_CHARS);

@@ -134,11 +134,15 @@ bool ItemManager::hasItem(std::string_view type, int sub) const {
                        [&](const ItemRecord& r) { return r.type == type && r.sub == sub; });
 }
 
-engine::Status ItemManager::restoreFromLog(const std::vector<ItemLogEntry>& log) {
+std::vector<ItemRecord> ItemManager::recordsFromLog(const std::vector<ItemLogEntry>& log) {
     std::vector<ItemRecord> list;
     for (const ItemLogEntry& entry : log)
         list.push_back({entry.type, entry.sub});
-    return LocalSaveData::setItemStatus(list);
+    return list;
+}
+
+engine::Status ItemManager::restoreFromLog(const std::vector<ItemLogEntry>& log) {
+    return LocalSaveData::setItemStatus(recordsFromLog(log));
 }
 
 void ItemManager::resetForTests() {

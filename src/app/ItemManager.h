@@ -61,6 +61,8 @@ public:
 
     [[nodiscard]] bool hasItem(std::string_view type, int sub) const;
 
+    // The item records rebuilt from the server's item log, in the log's order.
+    static std::vector<ItemRecord> recordsFromLog(const std::vector<ItemLogEntry>& log);
     // Replaces the save record's items with the server's item log, in the log's order.
     static engine::Status restoreFromLog(const std::vector<ItemLogEntry>& log);
 

@@ -62,9 +62,9 @@ PopUpDialog* PopUpDialog::show(engine::UiContext& ui, std::string title, std::st
     return &shown;
 }
 
-PopUpDialog* PopUpDialog::showExitQuestion(engine::UiContext& ui) {
+PopUpDialog* PopUpDialog::showExitQuestion(engine::UiContext& ui, std::string_view textKey) {
     const TextTable& texts = Services::SYS_TXT();
-    PopUpDialog* dialog = show(ui, texts["INFO"], texts["WARN_EXIT"]);
+    PopUpDialog* dialog = show(ui, texts["INFO"], texts[textKey]);
     if (dialog)
         dialog->setConfirmCallback([&app = ui.app] {
             if (auto* device = Services::device())

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Button;
@@ -43,8 +44,9 @@ public:
     static PopUpDialog* show(engine::UiContext& ui, std::string title, std::string content,
                              ForConfirm forConfirm = ForConfirm::No);
 
-    // The exit question (INFO, WARN_EXIT): confirm ends the application, cancel closes it.
-    static PopUpDialog* showExitQuestion(engine::UiContext& ui);
+    // The exit question (INFO and the text of `textKey`): confirm ends the application, cancel
+    // closes it.
+    static PopUpDialog* showExitQuestion(engine::UiContext& ui, std::string_view textKey = "WARN_EXIT");
     // The one-button notice (INFO, the interface text `textKey`), as failures are told.
     static PopUpDialog* showNotice(engine::UiContext& ui, const std::string& textKey);
 

@@ -15,6 +15,9 @@ namespace app {
 #ifndef OV_URL_OV_LOGIN
 #define OV_URL_OV_LOGIN "https://portal.dasom.example/api/member/security/"
 #endif
+#ifndef OV_URL_OV_HOME
+#define OV_URL_OV_HOME "https://portal.dasom.example/"
+#endif
 #ifndef OV_FACEBOOK_APP_ID
 #define OV_FACEBOOK_APP_ID "100000000000000"
 #endif
@@ -22,6 +25,7 @@ namespace app {
 std::string NetSettings::_urlPublic = OV_URL_PUBLIC;
 std::string NetSettings::_urlProfilePic = OV_URL_PROFILE_PIC;
 std::string NetSettings::_urlOvLogin = OV_URL_OV_LOGIN;
+std::string NetSettings::_urlOvHome = OV_URL_OV_HOME;
 
 const std::string& NetSettings::URL_PUBLIC() {
     return _urlPublic;
@@ -33,6 +37,10 @@ const std::string& NetSettings::URL_PROFILE_PIC() {
 
 const std::string& NetSettings::URL_OV_LOGIN() {
     return _urlOvLogin;
+}
+
+const std::string& NetSettings::URL_OV_HOME() {
+    return _urlOvHome;
 }
 
 const std::string& NetSettings::FACEBOOK_APP_ID() {
@@ -47,6 +55,7 @@ void NetSettings::pointAtServer(const std::string& baseUrl) {
     _urlPublic = base;
     _urlProfilePic = base + protocol::path::PROFILE_PICTURES;
     _urlOvLogin = base + protocol::path::PORTAL_LOGIN;
+    _urlOvHome = base + "/";
 }
 
 std::string NetSettings::profilePictureUrl(const std::string& uniqId) {
@@ -57,6 +66,7 @@ void NetSettings::resetForTests() {
     _urlPublic = OV_URL_PUBLIC;
     _urlProfilePic = OV_URL_PROFILE_PIC;
     _urlOvLogin = OV_URL_OV_LOGIN;
+    _urlOvHome = OV_URL_OV_HOME;
 }
 
 } // namespace app

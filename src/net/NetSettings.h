@@ -15,9 +15,11 @@ public:
     static const std::string& URL_PROFILE_PIC();
     // The portal's login address, ending in "/": ID "/" password "/json" follows it.
     static const std::string& URL_OV_LOGIN();
+    // The portal's home page, which the portal login step offers beside the login.
+    static const std::string& URL_OV_HOME();
     static const std::string& FACEBOOK_APP_ID();
 
-    // One server that stands in for all three ("http://127.0.0.1:8080"); a trailing "/" is dropped.
+    // One server that stands in for all four ("http://127.0.0.1:8080"); a trailing "/" is dropped.
     static void pointAtServer(const std::string& baseUrl);
 
     // The picture of the learner with server id `uniqId`.
@@ -29,6 +31,7 @@ private:
     static std::string _urlPublic;
     static std::string _urlProfilePic;
     static std::string _urlOvLogin;
+    static std::string _urlOvHome;
 };
 
 } // namespace app

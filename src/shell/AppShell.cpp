@@ -12,6 +12,7 @@
 #include "src/Root.h"
 #include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
+#include "src/component/SignInNamePrompt.h"
 #include "src/net/DesktopSignInService.h"
 #include "src/net/NetSettings.h"
 
@@ -70,6 +71,9 @@ public:
         services.audio = &_audio;
         services.device = &_device;
         services.codec = &_codec;
+        // The desktop's stand-ins ask for the name a provider would give.
+        _facebook.setNamePrompt(SignInNamePrompt::forProvider(SignInProvider::Facebook));
+        _google.setNamePrompt(SignInNamePrompt::forProvider(SignInProvider::Google));
         services.facebook = &_facebook;
         services.google = &_google;
         services.installFolder = options.installFolder;

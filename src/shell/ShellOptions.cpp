@@ -43,13 +43,6 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
             else
                 return engine::Error{"--exit-at takes first-frame or title"};
             options.headless = true;
-        } else if (arg == "--dev-offline-profile") {
-            auto name = value();
-            if (!name)
-                return name.error();
-            if (name->empty())
-                return engine::Error{"--dev-offline-profile needs a name"};
-            options.devOfflineProfile = *name;
         } else if (arg == "--shots" || arg == "--data" || arg == "--server" || arg == "--save") {
             auto v = value();
             if (!v)
@@ -73,7 +66,7 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
 
 std::string shellUsage() {
     return "usage: ov-grammar [--device phone|tall|tablet|small] [--headless] [--shots DIR] [--data DIR] "
-           "[--save DIR] [--server URL] [--demo] [--gallery] [--dev-offline-profile NAME] "
+           "[--save DIR] [--server URL] [--demo] [--gallery] "
            "[--exit-at first-frame|title]\n"
            "  --shots DIR   run headless and write PNG screenshots of the application's tour into DIR\n"
            "  --data DIR    installation folder (default: package/ beside the executable)\n"
@@ -81,8 +74,6 @@ std::string shellUsage() {
            "  --server URL  application server (default: $OV_SERVER_URL)\n"
            "  --demo        show the display demo instead of the application (with --shots: its shot too)\n"
            "  --gallery     show the controls kit's gallery (with --shots: its tour too)\n"
-           "  --dev-offline-profile NAME\n"
-           "                development only: without a stored sign-in, sign in offline as NAME\n"
            "  --exit-at first-frame|title\n"
            "                benchmarks: run headless, print \"reached POINT\" when the first frame or the\n"
            "                intro title is drawn, then quit\n";

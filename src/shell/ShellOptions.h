@@ -22,11 +22,8 @@ struct ShellOptions {
     std::optional<std::string> saveDir;  // the learner's save record; default: the user's data folder
     bool gallery = false;                // the controls kit's gallery instead of the application
     bool demo = false;                   // the display demo instead of the application
-    // Development only, for reaching the main menu without signing in: a learner without a stored
-    // sign-in gets an offline profile of this name.
-    std::optional<std::string> devOfflineProfile;
-    std::string serverUrl;            // default: $OV_SERVER_URL
-    std::optional<StartPoint> exitAt; // benchmarks only; implies headless
+    std::string serverUrl;               // default: $OV_SERVER_URL
+    std::optional<StartPoint> exitAt;    // benchmarks only; implies headless
     bool showHelp = false;
 };
 

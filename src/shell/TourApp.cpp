@@ -6,7 +6,6 @@
 #include "engine/platform/FakeAudioPlayer.h"
 #include "engine/platform/FakeDevice.h"
 #include "engine/platform/FakeHttpClient.h"
-#include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/platform/PngPictureCodec.h"
 #include "engine/platform/Random.h"
 #include "engine/testing/UiDriver.h"
@@ -15,7 +14,6 @@
 #include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
 #include "src/net/NetSettings.h"
-#include "src/shell/DevOfflineProfile.h"
 
 #include <optional>
 
@@ -43,13 +41,10 @@ TourApp::~TourApp() {
 
 engine::Result<std::unique_ptr<TourApp>> TourApp::boot(const engine::DeviceProfile& device,
                                                        const std::filesystem::path& installFolder,
-                                                       Learner learner, const std::string& serverUrl) {
-    LocalSaveData::installForTests(std::make_unique<engine::MemoryKeyValueStore>());
-    // A learner signed in on this device passes the intro and reaches the main menu.
-    if (learner == Learner::SignedIn) {
-        if (auto stored = dev::storeOfflineProfile("학습자"); !stored)
-            return stored.error();
-    }
+                                                       const std::filesystem::path& saveFolder,
+                                                       const std::string& serverUrl) {
+    if (auto opened = LocalSaveData::init(saveFolder); !opened)
+        return opened.error();
     if (!serverUrl.empty())
         NetSettings::pointAtServer(serverUrl);
 

@@ -1,7 +1,6 @@
 // TourApp: the application booted headless on stand-in services, as the screenshot tour uses it:
-// a save record in memory (with the development offline profile for a signed-in learner), a
-// manual calendar and seeded random, so every run draws the same pictures. Nothing leaves the
-// process unless a server address is given.
+// the save record in a given folder, a manual calendar and seeded random, so every run draws the
+// same pictures. Nothing leaves the process unless a server address is given.
 #pragma once
 
 #include "engine/core/DeviceProfile.h"
@@ -21,12 +20,11 @@ class OV_Grammar_M;
 
 class TourApp {
 public:
-    enum class Learner { SignedIn, None };
-
-    // `serverUrl` empty: every request fails at once, as without a network.
+    // The save record lives in `saveFolder` (a fresh folder: a fresh device). `serverUrl` empty:
+    // every request fails at once, as without a network.
     [[nodiscard]] static engine::Result<std::unique_ptr<TourApp>>
     boot(const engine::DeviceProfile& device, const std::filesystem::path& installFolder,
-         Learner learner = Learner::SignedIn, const std::string& serverUrl = {});
+         const std::filesystem::path& saveFolder, const std::string& serverUrl = {});
     TourApp(const TourApp&) = delete;
     TourApp& operator=(const TourApp&) = delete;
     // Tears the app down before the services it borrows, then clears the run's static state.

@@ -5,7 +5,6 @@
 #include "src/OV_Grammar_M.h"
 #include "src/shell/AppShell.h"
 #include "src/shell/DemoScene.h"
-#include "src/shell/DevOfflineProfile.h"
 #include "src/shell/ShellOptions.h"
 #include "src/shell/gallery/GalleryScene.h"
 #include "src/shell/tour/Tour.h"
@@ -177,18 +176,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string saveDir = options.saveDir.value_or(defaultSaveDir());
-    if (options.devOfflineProfile) {
-        if (auto opened = app::dev::openWithOfflineProfile(saveDir, *options.devOfflineProfile); !opened)
-            std::fprintf(stderr, "ov-grammar: %s\n", opened.error().message.c_str());
-    }
     auto made = app::makeApp(**application, {*options.dataDir, saveDir, options.serverUrl});
     if (!made) {
         std::fprintf(stderr, "ov-grammar: %s\n", made.error().message.c_str());
         return 1;
     }
     auto& root = (*application)->setRoot(std::move(*made));
-    if (options.devOfflineProfile)
-        app::dev::storeProfilePictureOnceLoaded(**application, root);
     if (options.exitAt)
         exitAt(**application, root, *options.exitAt);
     (*application)->run();

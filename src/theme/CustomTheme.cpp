@@ -159,6 +159,12 @@ void CustomTheme::addLooks() {
         normal.prompt = copyOf(f.normalInputPrompt);
         normal.multiline = true;
         _styles.setLook(ControlKind::TextInput, "style-name-normal-input", normal);
+        // Drop-down pickers read as the text fields beside them.
+        Look picker = textLook(copyOf(f.input));
+        picker.prompt = copyOf(f.inputPrompt);
+        picker.upSkin = "picker_bg";
+        picker.labelOffset = {22, 0};
+        _styles.setLook(ControlKind::Picker, "", picker);
     }
 
     {

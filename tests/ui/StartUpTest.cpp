@@ -13,11 +13,14 @@
 #include "src/app/ViewID.h"
 #include "src/component/LoadingContainer.h"
 #include "src/component/PopUpDialog.h"
+#include "src/component/SignInContainer.h"
 #include "src/net/NetManager.h"
 #include "src/utils/SoundManager.h"
 #include "src/view/IntroView.h"
 #include "tests/ui/AppFixture.h"
 
+#include <optional>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,7 +44,7 @@ bool shows(engine::testing::UiDriver& ui, std::string_view name) {
 
 using StartUp = AppFixture;
 
-TEST_F(StartUp, LogoWhileLoadingThenTitleAndANewLearnerStaysOnIt) {
+TEST_F(StartUp, LogoWhileLoadingThenANewLearnerGetsTheSignInPanel) {
     boot(false);
     EXPECT_TRUE(shows(ui(), "logo"));
     EXPECT_FALSE(shows(ui(), "titleName"));
@@ -50,13 +53,11 @@ TEST_F(StartUp, LogoWhileLoadingThenTitleAndANewLearnerStaysOnIt) {
 
     waitForAssets();
     EXPECT_FALSE(shows(ui(), "logo"));
-    EXPECT_TRUE(shows(ui(), "titleName"));
-    auto* title = ui().find("titleName");
-    EXPECT_NEAR(title->localToGlobal({title->pivotX(), title->pivotY()}).y, AppSettings::height * 0.42f,
-                1.0f);
+    EXPECT_FALSE(shows(ui(), "titleName")) << "the panel takes the title's place";
     ui().advance(2.0);
     EXPECT_EQ(activeScreen(), ViewID::INTRO_VIEW);
-    EXPECT_EQ(intro().panelStep(), IntroView::PanelStep::Language);
+    ASSERT_NE(intro().panel(), nullptr);
+    EXPECT_EQ(intro().panel()->currentMode(), SignInContainer::Mode::Language);
     EXPECT_NE(Services::toastManager(), nullptr);
     EXPECT_NE(Services::loadingInd(), nullptr);
     EXPECT_FALSE(Services::loadingInd()->isVisible());
@@ -111,7 +112,8 @@ TEST_F(StartUp, TheIntroDecidesBeforeAStoredAvatarCounts) {
     useMemorySaveRecord();
     ASSERT_TRUE(LocalSaveData::setAvatarTypes({0, 1, 2, 3, 4, 5, 6, 7, -1, -1, -1, -1, -1}));
     boot();
-    EXPECT_EQ(intro().panelStep(), IntroView::PanelStep::Language);
+    ASSERT_NE(intro().panel(), nullptr);
+    EXPECT_EQ(intro().panel()->currentMode(), SignInContainer::Mode::Language);
     EXPECT_TRUE(CacheData::completedCustomizeAvt);
 }
 
@@ -125,6 +127,11 @@ TEST_F(StartUp, ASignedInLearnerReachesTheMainMenuAfterASecond) {
     EXPECT_EQ(CacheData::username, "민수");
     EXPECT_EQ(CacheData::userNationIndex, 162);
     EXPECT_EQ(CacheData::currentSignInState, 2);
+    auto* title = ui().find("titleName");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->localToGlobal({title->pivotX(), title->pivotY()}).y, AppSettings::height * 0.42f,
+                1.0f);
+    EXPECT_EQ(intro().panel(), nullptr);
     ui().advance(0.9);
     EXPECT_EQ(activeScreen(), ViewID::INTRO_VIEW);
     ui().advance(0.5);
@@ -132,14 +139,31 @@ TEST_F(StartUp, ASignedInLearnerReachesTheMainMenuAfterASecond) {
               (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW}));
 }
 
-TEST_F(StartUp, TestModeForcesTheTestLanguageOverTheStoredOne) {
-    useMemorySaveRecord();
-    ASSERT_TRUE(LocalSaveData::setLanguage("en"));
-    AppSettings::sysLanguage = "en";
-    boot();
-    EXPECT_EQ(AppSettings::sysLanguage, "ko");
-    EXPECT_EQ(LocalSaveData::language(), "ko");
-    EXPECT_EQ(Services::SYS_TXT()["BTN_CONFIRM"], LanguagePack::TEXT("ko")["BTN_CONFIRM"]);
+// The shipped build keeps the learner's language; a test build forces its own at every start.
+TEST_F(StartUp, TheStoredLanguageHoldsUnlessTestModeForcesTheTestLanguage) {
+    struct Case {
+        bool testMode;
+        std::optional<std::string> stored;
+        std::string language;
+    };
+    const Case cases[] = {
+        {false, "en", "en"},
+        {false, std::nullopt, "ko"},
+        {true, "en", "ko"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.testMode ? "test mode, " : "shipped, ") + c.stored.value_or("none"));
+        TearDown();
+        SetUp();
+        useMemorySaveRecord();
+        AppSettings::testMode = c.testMode;
+        if (c.stored)
+            ASSERT_TRUE(LocalSaveData::setLanguage(*c.stored));
+        boot();
+        EXPECT_EQ(AppSettings::sysLanguage, c.language);
+        EXPECT_EQ(LocalSaveData::language(), c.language);
+        EXPECT_EQ(Services::SYS_TXT()["BTN_CONFIRM"], LanguagePack::TEXT(c.language)["BTN_CONFIRM"]);
+    }
 }
 
 TEST_F(StartUp, AStoredProfilePictureBecomesTheProfileTextureLater) {

@@ -73,7 +73,7 @@ void orvelLogo(cairo_t* cr, double w, double h) {
     }
     TextStyle name{h * 0.2, hex(palette::KEY_DARK), WHITE, 3, true};
     name.letterSpacing = 2;
-    text(cr, "ORVEL", w / 2, h * 0.78, name);
+    text(cr, "DASOM", w / 2, h * 0.78, name);
 }
 
 void signInButton(cairo_t* cr, double w, double h, Rgba base,
@@ -404,6 +404,9 @@ void addInterfacePictures(Registry& r) {
     });
     ui(r, "btn_customize_s", 160, 160, [](cairo_t* cr) {
         shadow(cr, [](cairo_t* p) { circle(p, 80, 78, 76); });
+        // The learner's picture, transparent around the figure, lies on this light disc.
+        fill(
+            cr, [](cairo_t* p) { circle(p, 80, 78, 74); }, hex(0xE3F6F8));
         stroke(
             cr, [](cairo_t* p) { circle(p, 80, 78, 74); }, WHITE, 6);
         stroke(

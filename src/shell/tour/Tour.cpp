@@ -7,11 +7,11 @@
 #include "src/ViewControl.h"
 #include "src/app/Services.h"
 #include "src/app/ViewID.h"
-#include "src/shell/DevOfflineProfile.h"
 #include "src/shell/TourApp.h"
 
 #include <cstdio>
 #include <optional>
+#include <random>
 
 namespace app {
 
@@ -22,26 +22,47 @@ namespace app {
 
 namespace {
 
-// The intro's logo frame, the title shown after loading, the menu once the avatar has entered.
-constexpr double LOGO_SECONDS = 0.1;
-constexpr double TITLE_SECONDS = 0.2;
+// The menu once the avatar has entered (the first sign-in notice still shows).
 constexpr double MENU_SECONDS = 2.0;
 
-engine::Status reachStart(TourApp& app, TourStart start) {
+// A fresh device's save folder, removed when the part is done.
+class SaveFolder {
+public:
+    SaveFolder() {
+        std::random_device seed;
+        _path = std::filesystem::temp_directory_path() /
+                ("ov-tour-" + std::to_string(seed()) + std::to_string(seed()));
+        std::filesystem::create_directories(_path);
+    }
+    ~SaveFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+    [[nodiscard]] const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// An earlier run on the same device, in which the learner signed up.
+engine::Status signUpEarlier(const engine::DeviceProfile& device, const std::filesystem::path& installFolder,
+                             const std::filesystem::path& saveFolder) {
+    auto app = TourApp::boot(device, installFolder, saveFolder);
+    if (!app)
+        return app.error();
+    TourContext context((*app)->ui(), (*app)->entry(), {}, {});
+    return signUpOffline(context);
+}
+
+engine::Status reachStart(TourContext& tour, TourStart start) {
     if (start != TourStart::MainMenu)
         return {};
-    auto& ui = app.ui();
-    ui.advance(LOGO_SECONDS);
-    if (auto loaded = ui.pumpUntil([&] { return app.entry().root().hasLoadedAssets(); }); !loaded)
-        return loaded;
-    ui.advance(TITLE_SECONDS);
-    // The development profile's picture, as sign-up makes it.
-    if (auto picture = dev::storeProfilePicture(ui.app().renderer(), *Services::avatar()); !picture)
-        return picture;
-    ui.advance(MENU_SECONDS);
-    if (Root::viewControl()->activeScreenId() != ViewID::MAIN_VIEW)
-        return engine::Error{"the main menu did not open"};
-    return {};
+    if (auto signedUp = signUpOffline(tour); !signedUp)
+        return signedUp;
+    tour.ui().advance(MENU_SECONDS);
+    return tour.expectScreen(ViewID::MAIN_VIEW);
 }
 
 engine::Status runPart(const TourPart& part, const std::filesystem::path& dir,
@@ -52,13 +73,16 @@ engine::Status runPart(const TourPart& part, const std::filesystem::path& dir,
         ownDevice ? tourDevice : engine::findDeviceProfile(part.device);
     if (!profile)
         return engine::Error{std::string("no device profile \"") + part.device + "\""};
-    const TourApp::Learner learner =
-        part.start == TourStart::FirstStart ? TourApp::Learner::None : TourApp::Learner::SignedIn;
-    auto app = TourApp::boot(*profile, installFolder, learner, serverUrl);
+    SaveFolder saveFolder;
+    if (part.start == TourStart::Intro) {
+        if (auto earlier = signUpEarlier(*profile, installFolder, saveFolder.path()); !earlier)
+            return engine::Error{"the earlier run: " + earlier.error().message};
+    }
+    auto app = TourApp::boot(*profile, installFolder, saveFolder.path(), serverUrl);
     if (!app)
         return app.error();
-    engine::Status status = reachStart(**app, part.start);
     TourContext context((*app)->ui(), (*app)->entry(), dir, ownDevice ? "" : std::string("-") + part.device);
+    engine::Status status = reachStart(context, part.start);
     if (status)
         status = part.run(context);
     written.insert(written.end(), context.written().begin(), context.written().end());

@@ -1,7 +1,8 @@
 // Tour: the screenshot tour of `scripts/run --shots DIR`, one part per screen, each in its own
 // file and run in the order of TourParts.inc. Every part starts on a freshly booted application
-// (at the intro, or on the settled main menu) and reaches its screens the way a learner does, by
-// taps through the UI driver, writing <screenId>[-state][-device].png.
+// with a fresh save folder (at the intro, or on the main menu after signing up) and reaches its
+// screens the way a learner does, by taps through the UI driver, writing
+// <screenId>[-state][-device].png.
 //
 // Adding a screen's part: write src/shell/tour/<Screen>Tour.cpp defining
 //   engine::Status <screen>Tour(TourContext& tour)
@@ -25,13 +26,13 @@ namespace app {
 class OV_Grammar_M;
 
 enum class TourStart {
-    // A learner signed in on this device, just booted: the intro shows its logo while the
-    // start-up folders load.
+    // A learner who signed up on this device in an earlier run, just booted again: the intro
+    // shows its logo while the start-up folders load.
     Intro,
-    // Nobody signed in on this device, just booted: the intro goes on to sign-in.
+    // A fresh device, just booted: the intro goes on to sign-in.
     FirstStart,
-    // A learner signed in on this device, on the main menu: the avatar has entered and the first
-    // sign-in notice is showing.
+    // A fresh device on which a learner has just signed up by taps (signUpOffline), on the main
+    // menu: the avatar has entered and the first sign-in notice is showing.
     MainMenu,
 };
 
@@ -63,6 +64,11 @@ private:
 };
 
 using TourStep = engine::Status (*)(TourContext& tour);
+
+// From the intro of a fresh device to the main menu by taps: the first language, an offline
+// account, the avatar as the figure was drawn, a name and a nation, and the level-test offer
+// declined. Waits for the start-up folders first.
+[[nodiscard]] engine::Status signUpOffline(TourContext& tour);
 
 struct TourPart {
     const char* name; // the part's function, for messages
