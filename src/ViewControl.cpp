@@ -8,6 +8,7 @@
 #include "src/view/MainView.h"
 #include "src/view/PlaceholderView.h"
 #include "src/view/PracticeView.h"
+#include "src/view/SettingView.h"
 #include "src/view/StudyView.h"
 
 #include <map>
@@ -45,6 +46,7 @@ const std::map<std::string, ScreenMaker, std::less<>>& builtScreens() {
         {V::LESSON_LIST_VIEW, &make<LessonListView>},
         {V::CHAPTER_LIST_VIEW, &make<ChapterListView>},
         {V::STUDY_VIEW, &make<StudyView>},
+        {V::SETTING_VIEW, &make<SettingView>},
     };
     return screens;
 }

@@ -5,38 +5,28 @@
 #include "src/app/LocalSaveData.h"
 #include "src/app/RewardManager.h"
 
-#include <functional>
-
 namespace app {
 
 engine::Status AccountRecord::store(const SignedInAccount& account) {
-    const std::vector<std::function<engine::Status()>> writes = {
-        [&] { return account.gold ? LocalSaveData::setGold(*account.gold) : engine::Status{}; },
-        [&] { return account.gemStone ? LocalSaveData::setGemStone(*account.gemStone) : engine::Status{}; },
-        [&] {
-            return account.picProfile ? LocalSaveData::setPicProfile(*account.picProfile) : engine::Status{};
-        },
-        [&] { return LocalSaveData::setNationIndex(account.nationIndex); },
-        [&] { return LocalSaveData::setAvatarTypes(account.avatarTypes); },
-        [&] { return LocalSaveData::setUsername(account.username); },
-        [&] { return LocalSaveData::setLanguage(account.language); },
-        [&] { return LocalSaveData::setUniqId(account.uniqId); },
-        [&] {
-            return account.reward
-                       ? LocalSaveData::setRewardStatus(RewardManager::recordsFromLog(*account.reward))
-                       : engine::Status{};
-        },
-        [&] {
-            return account.item ? LocalSaveData::setItemStatus(ItemManager::recordsFromLog(*account.item))
-                                : engine::Status{};
-        },
-        [&] { return LocalSaveData::setSignInState(account.signInState); },
-    };
-    for (const auto& write : writes) {
-        if (auto written = write(); !written)
-            return written;
-    }
-    return {};
+    // One transaction: a kill half-way leaves the device as it was before the sign-in.
+    LocalSaveData::Update update;
+    if (account.gold)
+        update.setGold(*account.gold);
+    if (account.gemStone)
+        update.setGemStone(*account.gemStone);
+    if (account.picProfile)
+        update.setPicProfile(*account.picProfile);
+    update.setNationIndex(account.nationIndex)
+        .setAvatarTypes(account.avatarTypes)
+        .setUsername(account.username)
+        .setLanguage(account.language)
+        .setUniqId(account.uniqId);
+    if (account.reward)
+        update.setRewardStatus(RewardManager::recordsFromLog(*account.reward));
+    if (account.item)
+        update.setItemStatus(ItemManager::recordsFromLog(*account.item));
+    update.setSignInState(account.signInState);
+    return update.commit();
 }
 
 engine::Status AccountRecord::applyProgress(const UserProgress& progress) {

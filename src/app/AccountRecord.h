@@ -35,8 +35,7 @@ class AccountRecord {
 public:
     AccountRecord() = delete;
 
-    // Stores the account. The sign-in state goes last: it is what makes later starts skip the
-    // sign-in, so a start that finds it finds the rest too.
+    // Stores the account in one transaction: all of it, or nothing.
     [[nodiscard]] static engine::Status store(const SignedInAccount& account);
     // Each lesson the server holds replaces the stored one, its scores kept as the decimal texts
     // the server sent; the others keep the device's progress.

@@ -556,7 +556,7 @@ void SignInContainer::confirmProfile() {
     // The registration uploads the stored picture.
     if (CacheData::profileImageByteArray && !CacheData::profileImageByteArray->empty()) {
         if (auto stored = LocalSaveData::setPicProfile(*CacheData::profileImageByteArray); !stored) {
-            showInfo("INFO_CONN");
+            showInfo(LocalSaveData::WRITE_FAILED_TEXT);
             return;
         }
     }
@@ -566,21 +566,16 @@ void SignInContainer::confirmProfile() {
 void SignInContainer::saveFromSettings(const std::vector<int>& code) {
     if (auto* avatar = Services::avatar())
         ProfilePicture::removeMask(*avatar);
-    std::vector<std::function<engine::Status()>> writes = {
-        [] { return LocalSaveData::setNationIndex(CacheData::userNationIndex); },
-        [&code] { return LocalSaveData::setAvatarTypes(code); },
-        [] { return LocalSaveData::setUsername(CacheData::username.value_or("")); },
-        [] { return LocalSaveData::setLanguage(AppSettings::sysLanguage); },
-        [] {
-            const auto& png = CacheData::profileImageByteArray;
-            return png && !png->empty() ? LocalSaveData::setPicProfile(*png) : engine::Status{};
-        },
-    };
-    for (const auto& write : writes) {
-        if (!write()) {
-            showInfo("INFO_CONN");
-            return;
-        }
+    LocalSaveData::Update update;
+    update.setNationIndex(CacheData::userNationIndex)
+        .setAvatarTypes(code)
+        .setUsername(CacheData::username.value_or(""))
+        .setLanguage(AppSettings::sysLanguage);
+    if (const auto& png = CacheData::profileImageByteArray; png && !png->empty())
+        update.setPicProfile(*png);
+    if (auto stored = update.commit(); !stored) {
+        showInfo(LocalSaveData::WRITE_FAILED_TEXT);
+        return;
     }
     _confirmed = true;
     dispatchEvent(ON_CLOSE);
@@ -629,7 +624,7 @@ void SignInContainer::complete(SignedInAccount account) {
     account.avatarTypes = avatar ? avatar->getCurrentAvatarTypes() : std::vector<int>{};
     if (auto stored = AccountRecord::store(account); !stored) {
         hideSpinner();
-        showInfo("INFO_CONN");
+        showInfo(LocalSaveData::WRITE_FAILED_TEXT);
         return;
     }
     NetManager::UNIQ_ID = account.uniqId;
@@ -715,8 +710,7 @@ void SignInContainer::hideSpinner() {
 }
 
 void SignInContainer::showInfo(const std::string& textKey) {
-    const TextTable& texts = Services::SYS_TXT();
-    PopUpDialog::show(_ui, texts["INFO"], texts[textKey], PopUpDialog::ForConfirm::Yes);
+    PopUpDialog::showNotice(_ui, textKey);
 }
 
 } // namespace app

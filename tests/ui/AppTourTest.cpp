@@ -47,6 +47,8 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
                                                "mainView-loading.png",
                                                "mainView-spinner.png",
                                                "mainView-tablet.png",
+                                               "settingView.png",
+                                               "settingView-profile.png",
                                                "lessonListView.png",
                                                "lessonListView-progress.png",
                                                "chapterListView.png",

@@ -387,10 +387,15 @@ TEST_F(MainMenu, EachButtonPushesItsScreenAndTheMenuComesBackWhole) {
 
 TEST_F(MainMenu, ADisposedMenuNoLongerHearsTheProfileBar) {
     open();
+    // A stand-in of the settings leaves the bar in place; its tap must reach no disposed menu.
+    Root::viewControl()->setScreenFactory([](const std::string& id) -> std::unique_ptr<engine::Screen> {
+        if (id != ViewID::SETTING_VIEW)
+            return nullptr;
+        return ViewControl::makePlaceholder(*Services::ui(), id);
+    });
     tap(ViewEvent::SHOW_SETTING_VIEW);
     ui().advance(0.4);
     ASSERT_EQ(activeScreen(), ViewID::SETTING_VIEW);
-    // The settings stand-in leaves the bar in place; its tap must reach no disposed menu.
     tap("profileBarButton");
     ui().advance(0.4);
     EXPECT_EQ(navigator().stack(),

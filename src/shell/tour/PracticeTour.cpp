@@ -190,11 +190,12 @@ engine::Status practiceOnTabletTour(TourContext& tour) {
 // The level test as sign-up opens it over the intro screen; a few answers given, then all.
 engine::Status levelTestTour(TourContext& tour) {
     auto& ui = tour.ui();
-    if (auto loaded = ui.pumpUntil([&] { return tour.entry().root().hasLoadedAssets(); }); !loaded)
-        return loaded;
-    ui.advance(1.0);
-    auto& test = Services::popUps()->emplacePopUp<LevelTestContainer>({});
-    ui.advance(0.6);
+    if (auto s = signUpOffline(tour, LevelTestOffer::Start); !s)
+        return s;
+    auto* opened = dynamic_cast<LevelTestContainer*>(Services::popUps()->topPopUp());
+    if (!opened)
+        return engine::Error{"the level test did not open"};
+    auto& test = *opened;
     auto& column = *test.list().content().findByName("questions");
     std::vector<ChoiceQuestionItem*> judgements;
     std::vector<BlockQuestionItem*> blocks;

@@ -94,7 +94,7 @@ engine::Status finishProfile(TourContext& tour) {
 
 } // namespace
 
-engine::Status signUpOffline(TourContext& tour) {
+engine::Status signUpOffline(TourContext& tour, LevelTestOffer offer) {
     if (auto s = waitForTheStartFolders(tour); !s)
         return s;
     if (auto s = reachProfileStep(tour); !s)
@@ -108,8 +108,7 @@ engine::Status signUpOffline(TourContext& tour) {
         return s;
     if (auto s = tour.tap("profileConfirm"); !s)
         return s;
-    // "무시": no level test.
-    return tour.tap("cancelButton");
+    return tour.tap(offer == LevelTestOffer::Start ? "confirmButton" : "cancelButton");
 }
 
 engine::Status signInTour(TourContext& tour) {

@@ -65,10 +65,16 @@ private:
 
 using TourStep = engine::Status (*)(TourContext& tour);
 
-// From the intro of a fresh device to the main menu by taps: the first language, an offline
-// account, the avatar as the figure was drawn, a name and a nation, and the level-test offer
-// declined. Waits for the start-up folders first.
-[[nodiscard]] engine::Status signUpOffline(TourContext& tour);
+// What the sign-up answers to the level-test offer that ends it.
+enum class LevelTestOffer {
+    Ignore, // "무시": on to the main menu
+    Start,  // "시작": the level test opens over the intro
+};
+
+// From the intro of a fresh device by taps: the first language, an offline account, the avatar as
+// the figure was drawn, a name and a nation, and the level-test offer answered. Waits for the
+// start-up folders first.
+[[nodiscard]] engine::Status signUpOffline(TourContext& tour, LevelTestOffer offer = LevelTestOffer::Ignore);
 
 struct TourPart {
     const char* name; // the part's function, for messages
