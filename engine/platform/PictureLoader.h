@@ -4,6 +4,7 @@
 
 #include "engine/core/Pixels.h"
 #include "engine/platform/HttpClient.h"
+#include "protocol/Limits.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,8 +14,9 @@ namespace engine {
 
 class PictureCodec;
 
-// Largest side, in pixels, of a picture fetched from a web address; larger ones call nothing.
-inline constexpr std::uint32_t MAX_FETCHED_PICTURE_SIDE = 2048;
+// Largest side, in pixels, of a picture fetched from a web address (the picture server stores none
+// larger); larger ones call nothing, before any pixel is decoded.
+inline constexpr std::uint32_t MAX_FETCHED_PICTURE_SIDE = protocol::MAX_PICTURE_SIDE;
 class UiTaskQueue;
 
 class PictureLoader {
