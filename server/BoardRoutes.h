@@ -55,7 +55,7 @@ public:
     [[nodiscard]] bool sharesVersionReads() const { return _store.sharedByOtherServers(); }
     void awaitVersion(const PageQuery& query, HttpRequest request, std::unique_ptr<Responder> responder,
                       std::size_t lane);
-    static constexpr int VERSION_READERS = 2;
+    static constexpr int VERSION_READERS = 4;
     // Answers every waiting request and reads no more; before the front that answers them goes.
     void stopVersionReads();
 
