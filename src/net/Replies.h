@@ -19,7 +19,7 @@ namespace app {
 struct RewardLogEntry {
     int typeNo = 0;       // 1 to protocol::REWARD_KIND_COUNT
     std::string info;     // as sent; a number arrives as its decimal text
-    std::string loggedAt; // "YYYY-MM-DD HH:MM:SS", read by DateUtils::dateToSecond
+    std::string loggedAt; // "YYYY-MM-DDTHH:MM:SS" (or with a space), read by DateUtils::dateToSecond
     friend bool operator==(const RewardLogEntry&, const RewardLogEntry&) = default;
 };
 
