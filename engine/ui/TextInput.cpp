@@ -151,6 +151,22 @@ void TextInput::setText(std::string text, Notify notify) {
         onChange();
 }
 
+void TextInput::setSize(float width, float height) {
+    width = std::max(width, 0.0f);
+    height = std::max(height, 0.0f);
+    if (width == _width && height == _height)
+        return;
+    _width = width;
+    _height = height;
+    if (auto* image = dynamic_cast<Image*>(_background))
+        image->setSize(_width, _height);
+    else if (auto* slice = dynamic_cast<NineSlice*>(_background))
+        slice->setSize(_width, _height);
+    _textArea->setClipRect(Rect{PADDING / 2, 0, _width - PADDING, _height});
+    notifyResized();
+    refresh();
+}
+
 void TextInput::setPrompt(std::string prompt) {
     _promptLabel->setText(std::move(prompt), Markup::Plain);
     refresh();

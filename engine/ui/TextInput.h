@@ -52,6 +52,9 @@ public:
     [[nodiscard]] bool isEnabled() const { return _enabled; }
     void setEnabled(bool enabled);
     [[nodiscard]] std::size_t length() const { return _chars.size(); }
+    // A new box (a field that grows with its text or makes room for the soft keyboard).
+    void setSize(float width, float height);
+    [[nodiscard]] Vec2 size() const { return {_width, _height}; }
 
     // Takes the text focus with the caret at the end (starts the IME and the screen keyboard).
     void focus();

@@ -190,5 +190,18 @@ TEST_F(TextInputTest, UpAndDownMoveTheCaretByLineKeepingItsColumn) {
     EXPECT_EQ(input->caretIndex(), 3u);
 }
 
+TEST_F(TextInputTest, ANewSizeMovesTheWrapAndTheTouchArea) {
+    auto& area = add<TextInput>(200.0f, 60.0f, "style-name-normal-input");
+    area.setPosition(0, 400);
+    area.setText("가나다라 마바사아 자차카타 파하가나");
+    const int narrow = area.textLabel().lineCount();
+    area.setSize(600.0f, 300.0f);
+    EXPECT_LT(area.textLabel().lineCount(), narrow) << "the text wraps at the new width";
+    EXPECT_EQ(area.size(), (Vec2{600, 300}));
+    EXPECT_FALSE(area.hasFocus());
+    driver->tapAt({500, 650}); // inside the new box only
+    EXPECT_TRUE(area.hasFocus());
+}
+
 } // namespace
 } // namespace engine::testing
