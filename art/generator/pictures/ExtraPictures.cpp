@@ -241,6 +241,51 @@ void addExtraPictures(Registry& r) {
                 cr, [](cairo_t* p) { cairo_rectangle(p, 0, 0, 16, 16); }, hex(0x000000, 0.5));
         },
         Trim::No);
+    // The boards' chapter filter (its label is drawn by the app, the caret sits at the right end),
+    // the search button, the frame around a small profile picture and the plain card of a post.
+    ui(
+        r, "btn_boardFilter", 220, 60,
+        [](cairo_t* cr) {
+            auto pill = [](cairo_t* p) {
+                roundRect(p, 4, 6, 212, 48, 24);
+            };
+            shadow(cr, pill, 2, 4, 0.12);
+            fill(cr, pill, WHITE);
+            stroke(
+                cr, [](cairo_t* p) { roundRect(p, 5, 7, 210, 46, 23); }, TEAL, 2);
+            fill(
+                cr,
+                [](cairo_t* p) {
+                    polygon(p, {180, 25, 198, 25, 189, 37});
+                },
+                TEAL);
+        },
+        Trim::No);
+    ui(r, "btn_search", 64, 64, [](cairo_t* cr) {
+        iconButton(cr, 64, WHITE, [cr](double x, double y, double rr) {
+            stroke(
+                cr, [&](cairo_t* p) { cairo_arc(p, x - rr * 0.12, y - rr * 0.12, rr * 0.36, 0, 2 * M_PI); },
+                TEAL, 4.5);
+            stroke(
+                cr,
+                [&](cairo_t* p) {
+                    cairo_move_to(p, x + rr * 0.16, y + rr * 0.16);
+                    cairo_line_to(p, x + rr * 0.5, y + rr * 0.5);
+                },
+                TEAL, 6);
+        });
+    });
+    ui(
+        r, "frame_profile", 80, 80,
+        [](cairo_t* cr) {
+            stroke(
+                cr, [](cairo_t* p) { roundRect(p, 3, 3, 74, 74, 18); }, hex(palette::LINE), 4);
+            stroke(
+                cr, [](cairo_t* p) { roundRect(p, 1.5, 1.5, 77, 77, 19); }, withAlpha(WHITE, 0.9), 1.5);
+        },
+        Trim::No);
+    ui(
+        r, "card_board", 120, 120, [](cairo_t* cr) { card(cr, 6, 4, 108, 108, 24, WHITE); }, Trim::No);
     ui(
         r, "bar_reply", 640, 92,
         [](cairo_t* cr) {
