@@ -1,11 +1,14 @@
 #include "src/ViewControl.h"
 
 #include "src/app/ViewID.h"
+#include "src/view/BoardView.h"
 #include "src/view/ChapterListView.h"
+#include "src/view/CommunicationView.h"
 #include "src/view/CustomizeAvatarView.h"
 #include "src/view/IntroView.h"
 #include "src/view/LessonListView.h"
 #include "src/view/MainView.h"
+#include "src/view/MessageView.h"
 #include "src/view/PlaceholderView.h"
 #include "src/view/PracticeView.h"
 #include "src/view/SettingView.h"
@@ -47,6 +50,9 @@ const std::map<std::string, ScreenMaker, std::less<>>& builtScreens() {
         {V::CHAPTER_LIST_VIEW, &make<ChapterListView>},
         {V::STUDY_VIEW, &make<StudyView>},
         {V::SETTING_VIEW, &make<SettingView>},
+        {V::COMMUNICATION_VIEW, &make<CommunicationView>},
+        {V::BOARD_VIEW, &make<BoardView>},
+        {V::MESSAGE_VIEW, &make<MessageView>},
     };
     return screens;
 }

@@ -89,6 +89,12 @@ const std::vector<TextRow>& textRows() {
         {"SETTING", {"설정", "Settings", "Ajustes", "设置"}},
         {"PROFILE", {"프로필", "Profile", "Perfil", "个人资料"}},
         {"LANGUAGE", {"언어", "Language", "Idioma", "语言"}},
+        {"INFO_NO_POST",
+         {"아직 글이 없습니다. 첫 글을 남겨 보세요.", "No posts yet. Be the first to write one.",
+          "Todavía no hay publicaciones. Escriba la primera.", "还没有帖子，来写第一篇吧。"}},
+        {"INFO_CHOOSE_CHAPTER",
+         {"질문할 챕터를 먼저 선택해주세요.", "Choose the chapter of your question first.",
+          "Elija primero el capítulo de su pregunta.", "请先选择要提问的章节。"}},
         // Keys that no screen shows today; kept complete in every table.
         {"INFO_LANGUAGE",
          {"사용할 언어를 선택해주세요.", "Choose your language.", "Elija su idioma.", "请选择使用的语言。"}},

@@ -20,6 +20,7 @@
 #include "src/utils/SoundManager.h"
 #include "src/view/study/ConversationPage.h"
 #include "src/view/study/GrammarPage.h"
+#include "src/view/study/QuestionBoardPage.h"
 #include "src/view/study/StandInPages.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ std::unique_ptr<ConversationPageBase> StudyView::makeConversationPage(bool skipE
 }
 
 std::unique_ptr<QuestionPageBase> StudyView::makeQuestionPage() {
-    return std::make_unique<StandInQuestionPage>(_ui);
+    return std::make_unique<QuestionBoardPage>(_ui);
 }
 
 void StudyView::collectEntries() {

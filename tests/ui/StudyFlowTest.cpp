@@ -44,6 +44,14 @@ struct StudyFlow : StudyScreenFixture {
         return false;
     }
 
+    // On the question board: once its first page is in, opens the write panel and its field.
+    void startWritingQuestion() {
+        auto loaded = ui().pumpUntil([this] { return !ui().stage().isTouchBlocked(); });
+        ASSERT_TRUE(loaded) << loaded.error().message;
+        ASSERT_TRUE(ui().tap("btn_writePost"));
+        ASSERT_TRUE(ui().tap("writeField"));
+    }
+
     [[nodiscard]] bool isDialogShowing(const std::string& text) {
         return Services::popUps()->isAnyOpen() && ui().findByText(text) != nullptr;
     }
@@ -236,7 +244,7 @@ TEST_F(StudyFlow, TheBoardTakesTheBackKeyFirst) {
     bootToMenu();
     openChapter(1, 0);
     swipe(study()->grammarPageCount() + 1);
-    ASSERT_TRUE(ui().tap("questionField"));
+    startWritingQuestion();
     ui().advance(0.1);
     ASSERT_TRUE(ui().find("btn_topCheck")->isVisible()) << "writing shows the post button";
     ui().back();
@@ -263,14 +271,14 @@ TEST_F(StudyFlow, AQuestionIsPostedUnderItsChapterOnlyWhenLongerThanThreeCharact
 
     openChapter(1, 0);
     swipe(study()->grammarPageCount() + 1);
-    ASSERT_TRUE(ui().tap("questionField"));
+    startWritingQuestion();
     ui().type("질문이");
     ASSERT_EQ(CacheData::recentContentText, "질문이");
     ASSERT_TRUE(ui().tap("btn_topCheck"));
     ui().advance(0.2);
     EXPECT_TRUE(ui().find("btn_topCheck")->isVisible()) << "three characters send nothing";
 
-    ASSERT_TRUE(ui().tap("questionField"));
+    ASSERT_TRUE(ui().tap("writeField"));
     ui().type("요");
     ASSERT_EQ(CacheData::recentContentText, "질문이요");
     ASSERT_TRUE(ui().tap("btn_topCheck"));

@@ -4,11 +4,9 @@
 #include "engine/display/Image.h"
 #include "engine/display/NodeTween.h"
 #include "engine/input/Application.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollContainer.h"
 #include "engine/ui/StyleRegistry.h"
-#include "engine/ui/TextInput.h"
 #include "src/app/AppSettings.h"
 #include "src/app/CacheData.h"
 #include "src/app/Services.h"
@@ -26,9 +24,6 @@ constexpr float SCENE_HEIGHT = 635.0f;
 constexpr float MARGIN = 30.0f;
 constexpr float LINE_GAP = 14.0f;
 constexpr double EXIT_SECONDS = 0.12;
-constexpr float QUESTION_TOP = 170.0f;
-constexpr float QUESTION_HEIGHT = 300.0f;
-constexpr const char* QUESTION_PROMPT = "내용을 입력하세요.";
 
 std::vector<ConversationLine> chapterLines() {
     auto* assets = Services::assets();
@@ -78,61 +73,6 @@ void StandInConversationPage::hide(std::function<void()> onComplete) {
     options.onComplete = std::move(onComplete);
     engine::tweenNode(_ui.app.animator(), *this, engine::Seconds{EXIT_SECONDS}, std::move(options))
         .to(engine::NodeProperty::Y, static_cast<float>(AppSettings::height));
-}
-
-StandInQuestionPage::StandInQuestionPage(engine::UiContext& ui)
-    : QuestionPageBase("questionPage") {
-    const auto width = static_cast<float>(AppSettings::width);
-    const auto height = static_cast<float>(AppSettings::height);
-    auto& backdrop = emplaceChild<engine::Quad>(width, height, engine::Color::fromRgb(0xF4F0E6));
-    backdrop.setTouchable(false);
-    _field =
-        &emplaceChild<engine::TextInput>(ui, width - 2 * MARGIN, QUESTION_HEIGHT, "style-name-normal-input");
-    _field->setName("questionField");
-    _field->setLines(engine::Lines::Multiple);
-    _field->setMaxChars(500);
-    _field->setPrompt(QUESTION_PROMPT);
-    _field->setPosition(MARGIN, QUESTION_TOP);
-    _field->onFocusIn = [this] {
-        startWriting();
-    };
-    _field->onChange = [this] {
-        CacheData::recentContentText = _field->text();
-    };
-}
-
-void StandInQuestionPage::loadData(bool forceLoad) {
-    if (forceLoad) {
-        ++_forcedLoadCount;
-        stopWriting();
-    } else if (isStartedLoad()) {
-        return;
-    }
-    ++_loadCount;
-}
-
-bool StandInQuestionPage::onBack() {
-    if (!_isWriting)
-        return false;
-    stopWriting();
-    return true;
-}
-
-void StandInQuestionPage::startWriting() {
-    if (_isWriting)
-        return;
-    _isWriting = true;
-    CacheData::recentContentText.clear();
-    if (_postButton)
-        _postButton->setVisible(true);
-}
-
-void StandInQuestionPage::stopWriting() {
-    _isWriting = false;
-    _field->clearFocus();
-    _field->setText({}, engine::Notify::No);
-    if (_postButton)
-        _postButton->setVisible(false);
 }
 
 } // namespace app

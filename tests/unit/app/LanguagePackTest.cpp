@@ -11,9 +11,9 @@
 using app::LanguagePack;
 using app::SubTitles;
 
-TEST(LanguagePack, FourTablesShareTheSame89KeysInOrder) {
+TEST(LanguagePack, FourTablesShareTheSame91KeysInOrder) {
     const auto& korean = LanguagePack::TEXT("ko");
-    ASSERT_EQ(korean.keys().size(), 89u);
+    ASSERT_EQ(korean.keys().size(), 91u);
     for (const char* code : {"en", "es", "zh"}) {
         SCOPED_TRACE(code);
         const auto& table = LanguagePack::TEXT(code);
