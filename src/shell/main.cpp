@@ -88,8 +88,9 @@ int writeGalleryShots(const app::ShellOptions& options) {
 int writeShots(const app::ShellOptions& options) {
     std::error_code ignored;
     std::filesystem::create_directories(*options.shotsDir, ignored);
-    // The tour runs without a network, so every run draws the same pictures.
-    auto shots = app::runTour(*options.shotsDir, options.device, *options.dataDir);
+    // The boards' parts need the server (scripts/run starts the stand-in); they write their sample
+    // posts into it once, so every run draws the same boards.
+    auto shots = app::runTour(*options.shotsDir, options.device, *options.dataDir, options.serverUrl);
     if (!shots) {
         std::fprintf(stderr, "ov-grammar: %s\n", shots.error().message.c_str());
         return 1;

@@ -3,6 +3,7 @@
 #include "src/shell/AppShell.h"
 #include "src/shell/ShellOptions.h"
 #include "src/shell/tour/Tour.h"
+#include "tests/server/ServerProcess.h"
 #include "tests/ui/AppFixture.h"
 
 #include <cstdlib>
@@ -15,7 +16,13 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
     if (!package || !std::filesystem::exists(std::filesystem::path(package) / "atlas"))
         GTEST_SKIP() << "no built installation folder";
     TempFolder shots;
-    auto written = runTour(shots.path, engine::defaultDeviceProfile(), package);
+    // The boards' parts write their sample posts into a stand-in server of their own.
+    TempFolder serverData;
+    std::string why;
+    auto server = server::testing::ServerProcess::start({"--data", serverData.path.string()}, &why);
+    ASSERT_NE(server, nullptr) << why;
+    auto written = runTour(shots.path, engine::defaultDeviceProfile(), package,
+                           "http://127.0.0.1:" + std::to_string(server->port()));
     ASSERT_TRUE(written) << written.error().message;
     std::vector<std::string> names;
     for (const auto& path : *written) {
@@ -70,7 +77,15 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
                                                "studyView-conversation-unfolded.png",
                                                "studyView-conversation-info.png",
                                                "studyView-conversation-male.png",
-                                               "studyView-conversation-tablet.png"}));
+                                               "studyView-conversation-tablet.png",
+                                               "communicationView.png",
+                                               "boardView-question.png",
+                                               "boardView-filter.png",
+                                               "boardView-write.png",
+                                               "boardView-detail.png",
+                                               "boardView-question-tablet.png",
+                                               "studyView-question.png",
+                                               "messageView.png"}));
 }
 
 } // namespace
