@@ -21,7 +21,6 @@
 #include "src/view/study/ConversationPage.h"
 #include "src/view/study/GrammarPage.h"
 #include "src/view/study/QuestionBoardPage.h"
-#include "src/view/study/StandInPages.h"
 
 #include <algorithm>
 #include <cmath>
