@@ -302,6 +302,8 @@ void List::handleTap(const TouchEvent& touch) {
 void List::rowTapped(std::size_t index, Node&) {
     if (_selectable)
         setSelectedIndex(static_cast<int>(index), ChangeCause::Tap);
+    if (onRowTapped)
+        onRowTapped(index);
 }
 
 } // namespace engine

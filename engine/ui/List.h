@@ -90,6 +90,8 @@ public:
     [[nodiscard]] int selectedIndex() const { return _selected; }
     void setSelectedIndex(int index, ChangeCause cause = ChangeCause::Code);
     std::function<void(int index, ChangeCause)> onChange;
+    // Every tap on a row, the selected one included (a drop-down closes on it), after the selection.
+    std::function<void(std::size_t index)> onRowTapped;
 
     // Brings the row to the top of the view (as far as the end of the list allows).
     void scrollToIndex(std::size_t index, Seconds duration = Seconds{0});

@@ -104,11 +104,12 @@ void Picker::open() {
         list.scrollToIndex(static_cast<std::size_t>(_selected));
     }
     auto alive = lifetime().weak();
-    list.onChange = [this, alive](int index, ChangeCause cause) {
-        if (!alive.isAlive() || cause != ChangeCause::Tap)
+    // Any row closes the list, the one already chosen too.
+    list.onRowTapped = [this, alive](std::size_t index) {
+        if (!alive.isAlive())
             return;
         close();
-        setSelectedIndex(index, ChangeCause::Tap);
+        setSelectedIndex(static_cast<int>(index), ChangeCause::Tap);
     };
     _list = &list;
     _panel = &_ui.popUps->addPopUp(std::move(panel), {.closeOnOverlayTap = CloseOnOverlayTap::Yes});

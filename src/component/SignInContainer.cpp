@@ -104,6 +104,7 @@ SignInContainer::SignInContainer(engine::UiContext& ui)
         _background = &emplaceChild<engine::NineSlice>(*picture, PANEL_CENTRE, "background");
     _content = &emplaceChild<engine::Node>("content");
     _spinner = &emplaceChild<LoadingSpinner>(ui.app.animator());
+    _spinner->setName("panelSpinner");
 }
 
 SignInContainer::~SignInContainer() {

@@ -123,7 +123,7 @@ void SettingView::addProfileRow(float y) {
 
     // The picture in the profile bar's circle, and the name beside it; a touch on either edits them.
     auto& frame = card.emplaceChild<engine::Button>(_ui);
-    frame.setName("profilePicture");
+    frame.setName("profileFrame");
     frame.setSkins(ProfileBar::BUTTON_SKIN);
     frame.setPosition(INSET + LABEL_WIDTH, (PROFILE_HEIGHT - frame.size().y) / 2);
     frame.onTriggered = [this] {
@@ -137,7 +137,7 @@ void SettingView::addProfileRow(float y) {
 
     const float nameX = frame.x() + frame.size().x + NAME_GAP;
     auto& nameButton = card.emplaceChild<engine::Button>(_ui);
-    nameButton.setName("profileName");
+    nameButton.setName("profileNameButton");
     nameButton.setSize(CARD_WIDTH - nameX - INSET, PROFILE_HEIGHT);
     nameButton.setPosition(nameX, 0);
     nameButton.onTriggered = [this] {

@@ -7,6 +7,7 @@
 #include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
 #include "src/app/ViewID.h"
+#include "src/component/SignInNamePrompt.h"
 #include "src/net/NetManager.h"
 #include "src/net/NetSettings.h"
 #include "tests/server/ServerProcess.h"
@@ -118,6 +119,23 @@ void AppFixture::restartServer() {
     useStandInServer();
 }
 
+void AppFixture::useDesktopSignIn() {
+    _desktopSignIn = true;
+}
+
+void AppFixture::shutDown() {
+    driver.reset();
+    entry = nullptr;
+    facebook.reset();
+    google.reset();
+    curl.reset();
+    http.reset();
+    audio.reset();
+    Root::resetForTests();
+    if (server)
+        NetSettings::pointAtServer("http://127.0.0.1:" + std::to_string(server->port()));
+}
+
 void AppFixture::useRealServices() {
     usePackage();
     useSqliteSaveRecord();
@@ -145,6 +163,14 @@ void AppFixture::boot(bool wait, engine::DeviceProfile profile) {
                 application.loop().pumpNetwork = [this] {
                     curl->pump();
                 };
+            }
+            if (_desktopSignIn) {
+                facebook.emplace(SignInProvider::Facebook, application.tasks());
+                google.emplace(SignInProvider::Google, application.tasks());
+                facebook->setNamePrompt(SignInNamePrompt::forProvider(SignInProvider::Facebook));
+                google->setNamePrompt(SignInNamePrompt::forProvider(SignInProvider::Google));
+                services.facebook = &*facebook;
+                services.google = &*google;
             }
             services.audio = &*audio;
             services.device = &device;

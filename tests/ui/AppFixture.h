@@ -13,6 +13,7 @@
 #include "engine/platform/Random.h"
 #include "engine/testing/UiDriver.h"
 #include "src/OV_Grammar_M.h"
+#include "src/net/DesktopSignInService.h"
 
 #include <filesystem>
 #include <memory>
@@ -62,6 +63,9 @@ struct AppFixture : ::testing::Test {
     engine::SeededRandom seeded{20240611};
     engine::Random* randomSource = &random;
     engine::PngPictureCodec codec;
+    // The desktop's Facebook and Google stand-ins, with their name pop-ups (useDesktopSignIn).
+    std::optional<DesktopSignInService> facebook;
+    std::optional<DesktopSignInService> google;
     OV_Grammar_M* entry = nullptr;
     // Last, so the tree goes before the services it uses.
     std::unique_ptr<engine::testing::UiDriver> driver;
@@ -87,6 +91,12 @@ struct AppFixture : ::testing::Test {
     void stopServer();
     // A new server on the same data, and the app pointed at it.
     void restartServer();
+    // Facebook and Google sign in as on a desktop: a pop-up asks for the name the provider gives.
+    void useDesktopSignIn();
+    // The application ends as its process would: its tree, services and run state go; the save
+    // record is closed; the stand-in server and its data stay. Then a save record is opened anew
+    // (on a second device, in another folder) and boot() starts the next run.
+    void shutDown();
     [[nodiscard]] const std::filesystem::path& installFolder() const;
     // Boots the application; with `waitForAssets` until the start-up folders have loaded.
     void boot(bool waitForAssets = true, engine::DeviceProfile profile = engine::defaultDeviceProfile());
@@ -99,6 +109,7 @@ struct AppFixture : ::testing::Test {
 
 private:
     std::optional<std::filesystem::path> _package;
+    bool _desktopSignIn = false;
 };
 
 } // namespace app::testing

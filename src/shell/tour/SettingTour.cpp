@@ -14,7 +14,7 @@ engine::Status settingTour(TourContext& tour) {
         return s;
     if (auto s = tour.shot(ViewID::SETTING_VIEW); !s)
         return s;
-    if (auto s = tour.tap("profilePicture"); !s)
+    if (auto s = tour.tap("profileFrame"); !s)
         return s;
     return tour.shot("settingView-profile");
 }

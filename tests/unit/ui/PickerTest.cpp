@@ -60,6 +60,36 @@ TEST_F(PickerTest, OpenedListShowsThePreselectedRowAndATapPicksAnother) {
     EXPECT_FALSE(popUps->isAnyOpen());
 }
 
+TEST_F(PickerTest, TappingTheChosenRowClosesTheListWithoutAChange) {
+    picker->setSelectedIndex(2);
+    int changes = 0;
+    picker->onChange = [&](int, ChangeCause) {
+        ++changes;
+    };
+    ASSERT_TRUE(driver->tap(*picker));
+    ASSERT_TRUE(driver->tap(*picker->openList()->rendererFor(2)));
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(picker->selectedIndex(), 2);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(PickerTest, ACustomRendererDrawsTheRowsAtItsHeight) {
+    struct Row final : ListItemRenderer {
+        void setItem(const ListItem& item, std::size_t, float) override { label = item.label; }
+        [[nodiscard]] Rect contentBounds() const override { return {0, 0, 400, 90}; }
+        std::string label;
+    };
+    picker->setListRenderer([] { return std::make_unique<Row>(); }, 90.0f);
+    ASSERT_TRUE(driver->tap(*picker));
+    List* list = picker->openList();
+    auto* row = dynamic_cast<Row*>(list->rendererFor(1));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->label, "Japan");
+    EXPECT_FLOAT_EQ(list->rowHeight(1), 90.0f);
+    ASSERT_TRUE(driver->tap(*row));
+    EXPECT_EQ(picker->selectedIndex(), 1);
+}
+
 TEST_F(PickerTest, TappingBesideTheOpenListClosesItWithoutAChange) {
     ASSERT_TRUE(driver->tap(*picker));
     ASSERT_TRUE(picker->isOpen());
