@@ -11,7 +11,9 @@
 #include "src/view/MessageView.h"
 #include "src/view/PlaceholderView.h"
 #include "src/view/PracticeView.h"
+#include "src/view/ProfileView.h"
 #include "src/view/SettingView.h"
+#include "src/view/StatusView.h"
 #include "src/view/StudyView.h"
 
 #include <map>
@@ -53,6 +55,8 @@ const std::map<std::string, ScreenMaker, std::less<>>& builtScreens() {
         {V::COMMUNICATION_VIEW, &make<CommunicationView>},
         {V::BOARD_VIEW, &make<BoardView>},
         {V::MESSAGE_VIEW, &make<MessageView>},
+        {V::PROFILE_VIEW, &make<ProfileView>},
+        {V::STATUS_VIEW, &make<StatusView>},
     };
     return screens;
 }

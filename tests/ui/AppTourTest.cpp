@@ -85,7 +85,14 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
                                                "boardView-detail.png",
                                                "boardView-question-tablet.png",
                                                "studyView-question.png",
-                                               "messageView.png"}));
+                                               "messageView.png",
+                                               "profileView.png",
+                                               "profileView-status.png",
+                                               "statusView-today.png",
+                                               "statusView-week.png",
+                                               "statusView-total.png",
+                                               "profileView-tablet.png",
+                                               "statusView-week-tablet.png"}));
 }
 
 } // namespace

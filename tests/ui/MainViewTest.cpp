@@ -23,6 +23,7 @@
 #include "src/component/PopUpDialog.h"
 #include "src/component/ProfileBar.h"
 #include "src/component/ToastManager.h"
+#include "src/view/ProfileView.h"
 #include "tests/ui/AppFixture.h"
 #include "tests/unit/component/AvatarFixture.h"
 
@@ -344,6 +345,8 @@ struct Road {
     const char* screen;
     bool avatarLeaves;
     bool sceneryHidden;
+    // The scale the figure has on the screen reached; the profile screen shows it larger.
+    float scaleThere = AvatarContainer::SCALE;
 };
 
 TEST_F(MainMenu, EachButtonPushesItsScreenAndTheMenuComesBackWhole) {
@@ -351,19 +354,19 @@ TEST_F(MainMenu, EachButtonPushesItsScreenAndTheMenuComesBackWhole) {
     const float place = static_cast<float>(AppSettings::height) - MainView::AVATAR_BOTTOM_GAP;
     const AvatarContainer* figure = &avatar();
     EXPECT_TRUE(standsIn(mainView()));
-    for (const Road& road : {Road{ViewEvent::SHOW_LESSON_LIST_VIEW, ViewID::LESSON_LIST_VIEW, true, true},
-                             Road{ViewEvent::SHOW_GAME_STAGE_VIEW, ViewID::GAME_STAGE_VIEW, true, true},
-                             Road{ViewEvent::SHOW_COMM_VIEW, ViewID::COMMUNICATION_VIEW, true, false},
-                             Road{ViewEvent::SHOW_SETTING_VIEW, ViewID::SETTING_VIEW, false, false},
-                             Road{"profileBarButton", ViewID::PROFILE_VIEW, false, true}}) {
+    for (const Road& road :
+         {Road{ViewEvent::SHOW_LESSON_LIST_VIEW, ViewID::LESSON_LIST_VIEW, true, true},
+          Road{ViewEvent::SHOW_GAME_STAGE_VIEW, ViewID::GAME_STAGE_VIEW, true, true},
+          Road{ViewEvent::SHOW_COMM_VIEW, ViewID::COMMUNICATION_VIEW, true, false},
+          Road{ViewEvent::SHOW_SETTING_VIEW, ViewID::SETTING_VIEW, false, false},
+          Road{"profileBarButton", ViewID::PROFILE_VIEW, false, true, ProfileView::AVATAR_SCALE}}) {
         SCOPED_TRACE(road.button);
         tap(road.button);
         ui().advance(0.4);
         EXPECT_EQ(navigator().stack(),
                   (std::vector<std::string>{ViewID::INTRO_VIEW, ViewID::MAIN_VIEW, road.screen}));
         EXPECT_EQ(avatar().y() > place + MainView::AVATAR_DROP - 1, road.avatarLeaves);
-        EXPECT_FLOAT_EQ(avatar().scaleX(),
-                        road.avatarLeaves ? AvatarContainer::SCALE / 2 : AvatarContainer::SCALE);
+        EXPECT_FLOAT_EQ(avatar().scaleX(), road.avatarLeaves ? AvatarContainer::SCALE / 2 : road.scaleThere);
         EXPECT_EQ(!Services::bgManager()->bottomLayer().isVisible(), road.sceneryHidden);
         EXPECT_EQ(!Services::bgManager()->cloudLayer().isVisible(), road.sceneryHidden);
 

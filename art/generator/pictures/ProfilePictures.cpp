@@ -32,23 +32,24 @@ void tab(cairo_t* cr, double w, double h, bool selected) {
 }
 
 void scoreCircle(cairo_t* cr, int kind) {
-    // 0 empty (no score yet), 1 perfect, 2 any other score (the number is written by the app).
+    // 0 empty (no score yet), 1 perfect, 2 any other score. The app writes the number in the
+    // middle, so the perfect badge keeps its star on the ring.
     Rgba ring = kind == 0 ? hex(0xD8D1C6) : (kind == 1 ? hex(palette::GOLD) : TEAL);
     fill(
-        cr, [](cairo_t* p) { circle(p, 42, 42, 36); }, WHITE);
+        cr, [](cairo_t* p) { circle(p, 42, 44, 34); }, kind == 1 ? hex(0xFFF3D6) : WHITE);
     stroke(
-        cr, [](cairo_t* p) { circle(p, 42, 42, 34); }, ring, 6);
+        cr, [](cairo_t* p) { circle(p, 42, 44, 32); }, ring, 6);
     if (kind == 1) {
         fill(
-            cr, [](cairo_t* p) { star(p, 42, 44, 22, 10); }, hex(palette::GOLD));
-        fill(
-            cr, [](cairo_t* p) { star(p, 42, 44, 12, 5.5); }, hex(0xFFE082));
+            cr, [](cairo_t* p) { star(p, 42, 12, 12, 5.5); }, hex(palette::GOLD));
+        stroke(
+            cr, [](cairo_t* p) { star(p, 42, 12, 12, 5.5); }, WHITE, 2);
     } else if (kind == 0) {
         stroke(
             cr,
             [](cairo_t* p) {
-                cairo_move_to(p, 32, 42);
-                cairo_line_to(p, 52, 42);
+                cairo_move_to(p, 32, 44);
+                cairo_line_to(p, 52, 44);
             },
             hex(0xD8D1C6), 5);
     }
@@ -188,6 +189,19 @@ void addProfilePictures(Registry& r) {
     for (int i = 0; i < 4; ++i) {
         ui(r, learners[i], 140, 270, [i](cairo_t* cr) { person(cr, 70, 266, 250, sampleLearner(i)); });
     }
+    // The profile screen's name bar: a pill for the flag and the name.
+    ui(
+        r, "profile_nameBar", 300, 60,
+        [](cairo_t* cr) {
+            auto shape = [](cairo_t* p) {
+                roundRect(p, 4, 4, 292, 48, 24);
+            };
+            shadow(cr, shape, 2, 4, 0.16);
+            fill(cr, shape, withAlpha(WHITE, 0.96));
+            stroke(
+                cr, [](cairo_t* p) { roundRect(p, 5, 5, 290, 46, 23); }, withAlpha(TEAL, 0.55), 2);
+        },
+        Trim::No);
     ui(
         r, "community_nameBar", 170, 44,
         [](cairo_t* cr) {
