@@ -20,12 +20,14 @@
 #include "src/app/RewardManager.h"
 #include "src/app/Services.h"
 #include "src/app/ViewID.h"
+#include "src/component/AuthorPicture.h"
 #include "src/component/AvatarContainer.h"
 #include "src/component/AvatarDock.h"
 #include "src/component/BackgroundScene.h"
 #include "src/component/BalanceBars.h"
 #include "src/component/CardPanel.h"
-#include "src/component/LearnerPicture.h"
+#include "src/component/NationFlag.h"
+#include "src/component/PictureCache.h"
 #include "src/component/ProfileBar.h"
 #include "src/component/SummaryColumns.h"
 #include "src/net/NetManager.h"
@@ -68,6 +70,7 @@ constexpr float LINK_HEIGHT = 44.0f;
 constexpr float ROW_TOP = 16.0f;
 constexpr float ROW_STEP = 100.0f;
 constexpr float ROW_PICTURE_X = 24.0f;
+constexpr float PICTURE_INSET = 4.0f; // inside the frame's ring
 constexpr float ROW_TEXT_X = 96.0f;
 constexpr float ROW_NAME_WIDTH = 300.0f;
 constexpr float ROW_NAME_SIZE = 22.0f;
@@ -114,7 +117,8 @@ engine::Button& addLink(engine::UiContext& ui, engine::Node& parent, const std::
 
 ProfileView::ProfileView(engine::UiContext& ui)
     : Screen(ViewID::PROFILE_VIEW)
-    , _ui(ui) {
+    , _ui(ui)
+    , _pictures(std::make_unique<PictureCache>()) {
     if (auto* bar = Services::profileBar())
         bar->hide();
     DateUtils::initLocalDate();
@@ -131,6 +135,8 @@ ProfileView::ProfileView(engine::UiContext& ui)
     setBackHandler([this] { leave(ViewEvent::COMPLETE); });
     requestPosts();
 }
+
+ProfileView::~ProfileView() = default;
 
 std::string ProfileView::shortContent(std::string_view content) {
     if (engine::EucKr{}.byteLength(content) <= SHORT_BYTES)
@@ -232,18 +238,10 @@ void ProfileView::addNameRow(float top) {
 
 // The flags are not loaded at start; the flag appears once its folder is there.
 void ProfileView::showFlag(engine::Node& nameBar, float x, float height) {
-    auto* assets = Services::assets();
-    if (!assets)
-        return;
-    auto place = [this, &nameBar, x, height] {
-        auto picture = _ui.styles.picture(NationCode::flagName(CacheData::userNationIndex));
-        if (!picture)
-            return;
-        auto& flag = nameBar.emplaceChild<engine::Image>(*picture, "flag");
-        flag.setSize(FLAG_WIDTH, FLAG_HEIGHT);
-        flag.setPosition(x, (height - FLAG_HEIGHT) / 2);
-    };
-    assets->requireFolder("flags", lifetime().guard([place](const std::vector<std::string>&) { place(); }));
+    auto& flag = nameBar.emplaceChild<NationFlag>(FLAG_WIDTH, FLAG_HEIGHT);
+    flag.setPosition(x, (height - FLAG_HEIGHT) / 2);
+    flag.setCode(CacheData::userNationIndex);
+    NationFlag::require(flag, [&flag] { flag.refresh(); });
 }
 
 void ProfileView::addPanel(float top) {
@@ -386,7 +384,10 @@ void ProfileView::addPostRow(const Post& post, float top) {
     auto& row = _messageCard->emplaceChild<engine::Node>("post" + std::to_string(post.itemNo));
     row.setTouchable(false);
     row.setY(top);
-    row.emplaceChild<LearnerPicture>(_ui, post.uniqId, POST_PICTURE_SIZE).setPosition(ROW_PICTURE_X, 8);
+    auto& picture = row.emplaceChild<AuthorPicture>(_ui, *_pictures, AuthorPicture::Shape::Circle,
+                                                    POST_PICTURE_SIZE, PICTURE_INSET);
+    picture.setPosition(ROW_PICTURE_X, 8);
+    picture.show(post.uniqId);
     auto& name = addText(_ui, row, "", ROW_NAME_SIZE, ROW_TEXT_COLOUR);
     name.setName("postName");
     name.format().bold = true;
@@ -399,7 +400,10 @@ void ProfileView::addPostRow(const Post& post, float top) {
     content.format().verticalAlign = engine::VAlign::Top;
     content.format().leading = -2.0f;
     content.setWordWrap(engine::WordWrap::Yes);
-    content.setText(shortContent(post.content), engine::Markup::Plain);
+    // A preview on two lines: the post's own line breaks read as spaces.
+    std::string preview = shortContent(post.content);
+    std::replace(preview.begin(), preview.end(), '\n', ' ');
+    content.setText(preview, engine::Markup::Plain);
     content.setWidth(_messageCard->panelWidth() - ROW_TEXT_X - CardPanel::INSET - 8);
     content.setPosition(ROW_TEXT_X, ROW_CONTENT_TOP);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Screen.h"
 #include "src/net/Replies.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ struct UiContext;
 namespace app {
 
 class CardPanel;
+class PictureCache;
 
 class ProfileView final : public engine::Screen {
 public:
@@ -55,6 +57,7 @@ public:
     static constexpr const char* PUBLIC_TEXT = "공개";
 
     explicit ProfileView(engine::UiContext& ui);
+    ~ProfileView() override;
 
     // The content as a post row shows it.
     [[nodiscard]] static std::string shortContent(std::string_view content);
@@ -83,6 +86,8 @@ private:
     engine::UiContext& _ui;
     engine::ScrollContainer* _panel = nullptr;
     engine::Node* _pagesRow = nullptr;
+    // The writers' pictures, fetched once per opening.
+    std::unique_ptr<PictureCache> _pictures;
     CardPanel* _messageCard = nullptr;
     engine::PageIndicator* _dots = nullptr;
     engine::Label* _messageText = nullptr;

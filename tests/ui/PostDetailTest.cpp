@@ -62,9 +62,19 @@ struct PostDetail : CommunityFixture {
         return shown;
     }
 
+    // The profile screen leads to the messages once its latest posts have arrived.
+    void openProfilePosts() {
+        tapAndSettle("profileBarButton");
+        auto shown = ui().pumpUntil([this] {
+            auto* more = ui().find(ViewEvent::SHOW_MESSAGE_VIEW);
+            return more && more->isVisible();
+        });
+        ASSERT_TRUE(shown) << shown.error().message;
+    }
+
     void openMessages() {
         openHub();
-        tapAndSettle("profileBarButton");
+        openProfilePosts();
         tapAndSettle(ViewEvent::SHOW_MESSAGE_VIEW);
         ASSERT_EQ(activeScreen(), ViewID::MESSAGE_VIEW);
     }
@@ -294,7 +304,10 @@ TEST_F(PostDetail, EachRequestWithTheServerDownIsToldAndKeepsWhatWasTyped) {
     settle();
     closeNotices();
     tapAndSettle("btn_back");
-    tapAndSettle("profileBarButton");
+    // The profile lists the posts while the server is up; the messages then find it down.
+    restartServer();
+    openProfilePosts();
+    stopServer();
     tapAndSettle(ViewEvent::SHOW_MESSAGE_VIEW);
     told = ui().pumpUntil([&] { return isNoticeShowing(notice); }, engine::Seconds{10});
     ASSERT_TRUE(told) << told.error().message;

@@ -11,10 +11,17 @@ engine::Status messageTour(TourContext& tour) {
         return s;
     if (auto s = tour.tap(ViewEvent::SHOW_COMM_VIEW, 1.0); !s)
         return s;
-    for (const char* step : {"profileBarButton", ViewEvent::SHOW_MESSAGE_VIEW}) {
-        if (auto s = tour.tap(step); !s)
-            return s;
-    }
+    if (auto s = tour.tap("profileBarButton"); !s)
+        return s;
+    // The profile's posts lead to the messages once they have arrived.
+    if (auto shown = tour.ui().pumpUntil([&tour] {
+            auto* more = tour.ui().find(ViewEvent::SHOW_MESSAGE_VIEW);
+            return more && more->isVisible();
+        });
+        !shown)
+        return shown;
+    if (auto s = tour.tap(ViewEvent::SHOW_MESSAGE_VIEW); !s)
+        return s;
     if (auto s = tour.expectScreen(ViewID::MESSAGE_VIEW); !s)
         return s;
     // The replies, then the senders' pictures.
