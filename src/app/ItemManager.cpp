@@ -106,7 +106,7 @@ engine::Status ItemManager::appendRecord(const std::string& type, int sub) {
 }
 
 engine::Status ItemManager::addItem(const std::string& type, int sub, std::function<void()> onComplete,
-                                    std::function<void()> onFail) {
+                                    std::function<void(Failure)> onFail) {
     if (!onComplete) {
         // The server hears of what the device keeps, never of an item it failed to keep.
         if (auto written = appendRecord(type, sub); !written)
@@ -114,18 +114,40 @@ engine::Status ItemManager::addItem(const std::string& type, int sub, std::funct
         report({type, sub});
         return {};
     }
-    Services::net().addUserItemLog(
-        type, sub,
-        [type, sub, onComplete = std::move(onComplete), onFail = std::move(onFail)](engine::Status answered) {
-            // A failed exchange, or an answer whose item cannot be stored, records nothing.
-            if (answered && appendRecord(type, sub)) {
-                onComplete();
-                return;
-            }
-            if (onFail)
-                onFail();
-        });
+    buyItem(type, sub, {}, std::move(onComplete), std::move(onFail));
     return {};
+}
+
+void ItemManager::buyItem(const std::string& type, int sub, Price price, std::function<void()> onComplete,
+                          std::function<void(Failure)> onFail) {
+    auto answered = [type, sub, price, onComplete = std::move(onComplete),
+                     onFail = std::move(onFail)](engine::Status reply) {
+        // A failed exchange, or an answer whose item cannot be stored, records and takes nothing.
+        const std::optional<Failure> failure =
+            reply ? storePurchase(type, sub, price) : std::optional{Failure::Connection};
+        if (!failure) {
+            if (onComplete)
+                onComplete();
+            return;
+        }
+        if (onFail)
+            onFail(*failure);
+    };
+    Services::net().addUserItemLog(type, sub, std::move(answered));
+}
+
+std::optional<ItemManager::Failure> ItemManager::storePurchase(const std::string& type, int sub,
+                                                               Price price) {
+    LocalSaveData::Update update;
+    addItemTo(update, type, sub);
+    // Two purchases answered together never leave a balance below zero.
+    if (price.gold > 0)
+        update.setGold(std::max(0, update.gold() - price.gold));
+    if (price.gems > 0)
+        update.setGemStone(std::max(0, update.gemStone() - price.gems));
+    if (!update.commit())
+        return Failure::Storage;
+    return std::nullopt;
 }
 
 bool ItemManager::hasItem(std::string_view type, int sub) const {

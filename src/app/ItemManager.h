@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,13 +46,25 @@ public:
     // ever lowered.
     void init(const std::vector<int>& avatarCode);
 
+    // Why an item confirmed by the server was not recorded.
+    enum class Failure { Connection, Storage };
+    // What a bought item costs; taken in the same write that records it, never below zero.
+    struct Price {
+        int gold = 0;
+        int gems = 0;
+    };
+
     // Records an item. Without onComplete it is saved at once and then sent to the server
     // without waiting; a failed write records and sends nothing and gives the error. With
     // onComplete it is saved only when the server answers, then onComplete runs; a failed
     // exchange or a failed write runs onFail and records nothing. Duplicates are the caller's to
     // avoid.
     engine::Status addItem(const std::string& type, int sub, std::function<void()> onComplete = nullptr,
-                           std::function<void()> onFail = nullptr);
+                           std::function<void(Failure)> onFail = nullptr);
+    // Records an item once the server confirms it, taking its price in the same write; the
+    // answer is applied whenever it comes, even after the caller has gone.
+    static void buyItem(const std::string& type, int sub, Price price, std::function<void()> onComplete,
+                        std::function<void(Failure)> onFail);
 
     // The record of an item added to `update`, for an event that stores more with it (a reward,
     // a price); report() it once the update is committed.
@@ -70,6 +83,8 @@ public:
 
 private:
     static engine::Status appendRecord(const std::string& type, int sub);
+    // Nothing when the item and its price were stored.
+    static std::optional<Failure> storePurchase(const std::string& type, int sub, Price price);
 };
 
 } // namespace app

@@ -143,13 +143,58 @@ TEST_F(ItemTest, ConfirmedAddWaitsForTheServer) {
     bool ownedInCallback = false;
     (void)items.addItem(
         "decoFace", 4, [&] { completed = true, ownedInCallback = items.hasItem("decoFace", 4); },
-        [] { FAIL() << "no failure expected"; });
+        [](ItemManager::Failure) { FAIL() << "no failure expected"; });
     EXPECT_FALSE(items.hasItem("decoFace", 4));
     ASSERT_TRUE(scripted.lastPending());
     scripted.answerText(scripted.lastPending()->id, "{}");
     tasks.drain();
     EXPECT_TRUE(completed);
     EXPECT_TRUE(ownedInCallback);
+}
+
+TEST_F(ItemTest, APurchaseTakesItsPriceInTheWriteThatRecordsIt) {
+    (void)LocalSaveData::setGold(250);
+    (void)LocalSaveData::setGemStone(500);
+    const int writesBefore = disk->writeCount();
+    bool completed = false;
+    ItemManager::buyItem(
+        "decoBack", 3, {.gold = 200, .gems = 500}, [&] { completed = true; },
+        [](ItemManager::Failure) { FAIL() << "no failure expected"; });
+    EXPECT_EQ(LocalSaveData::gold(), 250) << "nothing is taken before the server answers";
+    ASSERT_TRUE(scripted.lastPending());
+    scripted.answerText(scripted.lastPending()->id, "{}");
+    tasks.drain();
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(records(), (std::vector<ItemRecord>{{"decoBack", 3}}));
+    EXPECT_EQ(LocalSaveData::gold(), 50);
+    EXPECT_EQ(LocalSaveData::gemStone(), 0);
+    EXPECT_EQ(disk->writeCount(), writesBefore + 1) << "item and price stored together";
+}
+
+TEST_F(ItemTest, APurchaseThatCannotBeStoredTakesNothing) {
+    (void)LocalSaveData::setGold(200);
+    std::optional<ItemManager::Failure> failed;
+    ItemManager::buyItem(
+        "decoFace", 7, {.gold = 200}, [] { FAIL() << "nothing was stored"; },
+        [&](ItemManager::Failure failure) { failed = failure; });
+    disk->setWriteFailure("disk full");
+    scripted.answerText(scripted.lastPending()->id, "{}");
+    tasks.drain();
+    disk->setWriteFailure(std::nullopt);
+    EXPECT_EQ(failed, ItemManager::Failure::Storage);
+    EXPECT_EQ(LocalSaveData::gold(), 200);
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(ItemTest, PurchasesAnsweredTogetherNeverLeaveANegativeBalance) {
+    (void)LocalSaveData::setGold(300);
+    ItemManager::buyItem("decoHead", 1, {.gold = 200}, nullptr, nullptr);
+    ItemManager::buyItem("decoHead", 2, {.gold = 200}, nullptr, nullptr);
+    for (const auto& sent : scripted.pending())
+        scripted.answerText(sent.id, "{}");
+    tasks.drain();
+    EXPECT_EQ(LocalSaveData::gold(), 0);
+    EXPECT_EQ(records().size(), 2u);
 }
 
 TEST_F(ItemTest, WithTheServerUnreachable) {
@@ -160,7 +205,8 @@ TEST_F(ItemTest, WithTheServerUnreachable) {
     bool failed = false;
     bool completed = false;
     (void)items.addItem(
-        "decoHead", 5, [&] { completed = true; }, [&] { failed = true; });
+        "decoHead", 5, [&] { completed = true; },
+        [&](ItemManager::Failure failure) { failed = failure == ItemManager::Failure::Connection; });
     pumpUntil([&] { return failed; });
     pumpUntil([&] { return curl->pendingCount() == 0; });
     EXPECT_FALSE(completed);
