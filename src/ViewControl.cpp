@@ -5,6 +5,7 @@
 #include "src/view/ChapterListView.h"
 #include "src/view/CommunicationView.h"
 #include "src/view/CustomizeAvatarView.h"
+#include "src/view/CustomizeDecoView.h"
 #include "src/view/IntroView.h"
 #include "src/view/LessonListView.h"
 #include "src/view/MainView.h"
@@ -57,6 +58,7 @@ const std::map<std::string, ScreenMaker, std::less<>>& builtScreens() {
         {V::MESSAGE_VIEW, &make<MessageView>},
         {V::PROFILE_VIEW, &make<ProfileView>},
         {V::STATUS_VIEW, &make<StatusView>},
+        {V::CUSTOMIZE_DECO_VIEW, &make<CustomizeDecoView>},
     };
     return screens;
 }

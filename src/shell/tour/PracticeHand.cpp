@@ -52,20 +52,32 @@ engine::Status reveal(engine::testing::UiDriver& ui, engine::ScrollContainer& li
 }
 
 engine::Status reveal(engine::testing::UiDriver& ui, engine::ScrollContainer& list, engine::Rect target) {
+    // Along the list's axis: down a column, or across a row.
+    const bool across = list.axis() == engine::ScrollAxis::Horizontal;
+    const float start = across ? target.x : target.y;
+    const float length = across ? target.width : target.height;
     for (int attempt = 0; attempt < 60; ++attempt) {
-        const float top = list.scrollPosition().y;
-        const float view = list.viewSize().y;
-        const bool fits = target.height <= view;
-        if (target.y >= top && (fits ? target.bottom() <= top + view : target.y < top + view / 2))
+        const float first = across ? list.scrollPosition().x : list.scrollPosition().y;
+        const float view = across ? list.viewSize().x : list.viewSize().y;
+        const bool fits = length <= view;
+        if (start >= first && (fits ? start + length <= first + view : start < first + view / 2))
             return {};
-        const float offset = fits ? target.y + target.height / 2 - (top + view / 2) : target.y - top - 20;
+        const float offset = fits ? start + length / 2 - (first + view / 2) : start - first - 20;
         const float step = std::clamp(offset, -view * 0.35f, view * 0.35f);
-        const engine::Vec2 middle = list.localToGlobal({list.viewSize().x / 2, view / 2});
+        const engine::Vec2 middle = list.localToGlobal({list.viewSize().x / 2, list.viewSize().y / 2});
+        const engine::Vec2 to =
+            across ? engine::Vec2{middle.x - step, middle.y} : engine::Vec2{middle.x, middle.y - step};
         // Slowly, so that the list hardly carries on after the finger lifts.
-        ui.drag(middle, {middle.x, middle.y - step}, engine::Seconds{0.8});
+        ui.drag(middle, to, engine::Seconds{0.8});
         ui.advance(1.5);
     }
     return engine::Error{"could not scroll it into view"};
+}
+
+engine::Status tapInList(engine::testing::UiDriver& ui, engine::ScrollContainer& list, engine::Node& node) {
+    if (auto shown = reveal(ui, list, node); !shown)
+        return shown;
+    return ui.tap(node);
 }
 
 engine::Status answer(engine::testing::UiDriver& ui, engine::ScrollContainer& list,

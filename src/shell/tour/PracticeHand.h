@@ -1,6 +1,6 @@
-// PracticeHand: a learner's hand on the practice and level-test questions, for the screenshot
-// tour and the flow tests: it scrolls a question into view by dragging and answers it, right or
-// wrong, by taps through the UI driver.
+// PracticeHand: a learner's hand on the practice and level-test questions (and on any scrolling
+// list), for the screenshot tour and the flow tests: it scrolls a question into view by dragging
+// and answers it, right or wrong, by taps through the UI driver.
 #pragma once
 
 #include "engine/core/Geometry.h"
@@ -28,12 +28,15 @@ namespace app::hand {
 
 enum class Answer { Right, Wrong };
 
-// Drags `list` until `node` (or a rectangle of its content) lies inside its view, as much of it as
-// fits.
+// Drags `list` (a column or a row) until `node` (or a rectangle of its content) lies inside its
+// view, as much of it as fits.
 [[nodiscard]] engine::Status reveal(engine::testing::UiDriver& ui, engine::ScrollContainer& list,
                                     engine::Node& node);
 [[nodiscard]] engine::Status reveal(engine::testing::UiDriver& ui, engine::ScrollContainer& list,
                                     engine::Rect inContent);
+// Reveals `node` in `list`, then taps it.
+[[nodiscard]] engine::Status tapInList(engine::testing::UiDriver& ui, engine::ScrollContainer& list,
+                                       engine::Node& node);
 // Taps the question's right option, or a wrong one (its first when it has none of that kind).
 [[nodiscard]] engine::Status answer(engine::testing::UiDriver& ui, engine::ScrollContainer& list,
                                     ChoiceQuestionItem& question, Answer how);
