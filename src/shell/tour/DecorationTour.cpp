@@ -71,7 +71,7 @@ engine::Status decorationTour(TourContext& tour) {
         return s;
     if (auto s = tapItem(tour, 2); !s)
         return s;
-    { auto s = tour.shot("customizeDecoView-bg"); fprintf(stderr, "%s\n", tour.ui().dumpTree().c_str()); return s; }
+    return tour.shot("customizeDecoView-bg");
 }
 
 engine::Status decorationOnTabletTour(TourContext& tour) {
