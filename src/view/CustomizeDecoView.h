@@ -35,6 +35,9 @@ public:
     static constexpr int BACKGROUND_TAB = 4;
     // The tabs' titles, in Korean whatever the interface language.
     static constexpr std::array<const char*, TAB_COUNT> TITLES{"머리", "얼굴", "장식", "등", "배경"};
+    // The tabs' pictures (+ "_n" or "_s"); each tab toggle is named after its picture.
+    static constexpr std::array<const char*, TAB_COUNT> TAB_PICTURES{"top_head", "top_eyes", "top_breast",
+                                                                     "top_back", "top_bg"};
     static constexpr const char* PURCHASE_LABEL = "500 S";
     static constexpr const char* NOT_ENOUGH_GEMS_TEXT = "구매에 필요한 보석이 부족 합니다.";
     static constexpr const char* PURCHASE_QUESTION = "보석을 소모하여 아이템을 구매하시겠습니까?";
