@@ -92,7 +92,12 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
                                                "statusView-week.png",
                                                "statusView-total.png",
                                                "profileView-tablet.png",
-                                               "statusView-week-tablet.png"}));
+                                               "statusView-week-tablet.png",
+                                               "customizeDecoView-head.png",
+                                               "customizeDecoView-locked.png",
+                                               "customizeDecoView-buy.png",
+                                               "customizeDecoView-bg.png",
+                                               "customizeDecoView-head-tablet.png"}));
 }
 
 } // namespace
