@@ -25,6 +25,14 @@ bool isOpaqueWhite(Color c) {
     return c.r >= 1.0f && c.g >= 1.0f && c.b >= 1.0f && c.a >= 1.0f;
 }
 
+// An opaque picture drawn unfaded replaces what lies beneath, so it needs no blending, which a
+// software rasteriser spends much of a full-screen picture's time on. Its blend mode is set at
+// every use, since faded or tinted drawing of the same texture blends.
+void blendUnlessOpaque(const Texture* texture, bool opaqueDraw) {
+    if (texture && texture->isOpaque())
+        SDL_SetTextureBlendMode(texture->sdl(), opaqueDraw ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 } // namespace
 
 RenderContext::RenderContext(SDL_Renderer* renderer, Rect targetRect)
@@ -68,6 +76,7 @@ void RenderContext::drawQuad(const Texture& texture, const Rect& source, bool ro
         SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
                      static_cast<int>(source.height)};
         double angle = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
+        blendUnlessOpaque(&texture, true);
         if (std::abs(angle) < 1e-3)
             SDL_RenderCopyF(_renderer, texture.sdl(), &src, &dst);
         else
@@ -128,6 +137,7 @@ void RenderContext::drawTriangles(const Texture* texture, std::span<const Vertex
         out[i].color = toSdl(c);
         out[i].tex_coord = {in.u, in.v};
     }
+    blendUnlessOpaque(texture, false);
     SDL_RenderGeometry(_renderer, texture ? texture->sdl() : nullptr, out.data(),
                        static_cast<int>(out.size()), indices.empty() ? nullptr : indices.data(),
                        static_cast<int>(indices.size()));
@@ -138,6 +148,7 @@ void RenderContext::drawDeviceTriangles(const Texture* texture, std::span<const 
                                         std::span<const int> indices) {
     if (vertices.empty() || isClippedAway())
         return;
+    blendUnlessOpaque(texture, false);
     SDL_RenderGeometry(_renderer, texture ? texture->sdl() : nullptr,
                        reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                        static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),

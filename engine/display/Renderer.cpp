@@ -56,6 +56,32 @@ bool isOpaque(const Pixels& pixels) {
     return true;
 }
 
+// A DXT5 block starts with its alpha: two end values and sixteen 3-bit indices. The block is
+// opaque when every index picks 255: with the first end above the second, indices 0 and 1 are
+// the ends and 2-7 lie between them; otherwise 2-5 lie between, 6 is 0 and 7 is 255.
+bool isOpaqueAlphaBlock(const std::uint8_t* block) {
+    const unsigned a0 = block[0], a1 = block[1];
+    std::uint64_t indices = 0;
+    for (int i = 0; i < 6; ++i)
+        indices |= static_cast<std::uint64_t>(block[2 + i]) << (8 * i);
+    for (int i = 0; i < 16; ++i) {
+        const unsigned index = (indices >> (3 * i)) & 7u;
+        const bool opaque = (index == 0 && a0 == 255) || (index == 1 && a1 == 255) ||
+                            (a0 <= a1 && index == 7) || (a0 == 255 && a1 == 255 && index != 6);
+        if (!opaque)
+            return false;
+    }
+    return true;
+}
+
+bool isOpaque(const CompressedPixels& pixels) {
+    const std::size_t size = CompressedPixels::blockBytes(pixels.width, pixels.height, pixels.format);
+    for (std::size_t at = 0; at + 16 <= size; at += 16)
+        if (!isOpaqueAlphaBlock(&pixels.blocks[at]))
+            return false;
+    return true;
+}
+
 int roundUpToStep(int pixels) {
     return (pixels + TARGET_SIZE_STEP - 1) / TARGET_SIZE_STEP * TARGET_SIZE_STEP;
 }
@@ -204,7 +230,9 @@ Result<TexturePtr> Renderer::makeTexture(const CompressedPixels& pixels, float s
     if (error != 0)
         return Error{"texture: the GPU refused the compressed picture (GL error " + std::to_string(error) +
                      ")"};
-    return TexturePtr(std::make_shared<Texture>(std::move(texture), pixels.width, pixels.height, scale));
+    auto made = std::make_shared<Texture>(std::move(texture), pixels.width, pixels.height, scale);
+    made->setOpaque(isOpaque(pixels));
+    return TexturePtr(std::move(made));
 }
 
 Result<TexturePtr> Renderer::makeTarget(int pixelWidth, int pixelHeight, float scale) const {

@@ -323,6 +323,65 @@ TEST_F(RenderTest, WhatAnOpaqueBackdropCoversIsNotDrawn) {
     }
 }
 
+TEST_F(RenderTest, OpaquePicturesBlendOnceFaded) {
+    // Drawn unfaded, an opaque picture skips blending; faded, the same texture must blend again.
+    Node scene;
+    scene.emplaceChild<Quad>(16.0f, 8.0f, Color{1, 0, 0, 1});
+    TexturePtr blue = texture(solid(4, 4, {0, 0, 255, 255}));
+    ASSERT_TRUE(blue->isOpaque());
+    auto& solidBlue = scene.emplaceChild<Image>(blue);
+    solidBlue.setSize(8, 8);
+    auto& fadedBlue = scene.emplaceChild<Image>(blue);
+    fadedBlue.setSize(8, 8);
+    fadedBlue.setX(8);
+    fadedBlue.setAlpha(0.5f);
+    for (int pass = 0; pass < 2; ++pass) { // the second pass finds the modes the first one left
+        auto pixels = renderer->capture(scene, {0, 0, 16, 8}, 16, 8);
+        ASSERT_TRUE(pixels);
+        expectColor(at(*pixels, 4, 4), {0, 0, 255, 255});
+        expectColor(at(*pixels, 12, 4), {128, 0, 128, 255});
+    }
+}
+
+TEST_F(RenderTest, CompressedPicturesKnowWhetherTheyAreOpaque) {
+    if (!renderer->supports(BlockFormat::Dxt5))
+        GTEST_SKIP() << "the GL driver takes no DXT5 pictures";
+    // One 4 x 4 DXT5 block: its alpha ends and sixteen 3-bit indices (all the same here), then
+    // the colour half, left white.
+    struct Case {
+        const char* name;
+        std::uint8_t a0, a1;
+        unsigned index;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"both ends opaque", 255, 255, 0, true},        {"both ends opaque, index 7", 255, 255, 7, true},
+        {"index 6 is transparent", 255, 255, 6, false}, {"first end opaque", 255, 10, 0, true},
+        {"between the ends", 255, 10, 2, false},        {"second end opaque", 10, 255, 1, true},
+        {"fixed opaque index", 10, 200, 7, true},       {"fixed transparent index", 10, 200, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompressedPixels pixels{4, 4, BlockFormat::Dxt5, std::vector<std::uint8_t>(16, 0xFF)};
+        pixels.blocks[0] = c.a0;
+        pixels.blocks[1] = c.a1;
+        std::uint64_t indices = 0;
+        for (int i = 0; i < 16; ++i)
+            indices |= static_cast<std::uint64_t>(c.index) << (3 * i);
+        for (int i = 0; i < 6; ++i)
+            pixels.blocks[2 + i] = static_cast<std::uint8_t>(indices >> (8 * i));
+        auto made = renderer->makeTexture(pixels, 1.0f);
+        ASSERT_TRUE(made) << made.error().message;
+        EXPECT_EQ((*made)->isOpaque(), c.opaque);
+        // The GPU's own decoding agrees.
+        Node scene;
+        scene.emplaceChild<Image>(*made);
+        auto shot = renderer->capture(scene, {0, 0, 4, 4}, 4, 4);
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(at(*shot, 1, 1)[3] == 255, c.opaque) << "alpha " << at(*shot, 1, 1)[3];
+    }
+}
+
 // Two overlapping quads masked by the union of two circles, on a transparent background.
 struct MaskScene {
     Node root;
