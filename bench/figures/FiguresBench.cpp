@@ -4,6 +4,7 @@
 // What the figures add to a frame is compared with what the blit adds (both over a frame that
 // only clears and waits for the GPU); rounds alternate the three frames and each figure is the
 // median of the rounds.
+#include "bench/Figures.h"
 #include "bench/FrameTiming.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Clock.h"
@@ -50,11 +51,6 @@ double residentMiB() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 Result<std::shared_ptr<const skeleton::SkeletonData>>
@@ -149,17 +145,18 @@ int main(int argc, char** argv) {
     };
 
     RealClock wall;
-    std::vector<double> empties, blits, figures, added, whole;
+    bench::Paired added; // what the figures and what the blit add to a frame that only clears
+    std::vector<double> whole;
     for (int round = 0; round < ROUNDS; ++round) {
         double empty = bench::millisecondsPerFrame(wall, WARM_UP_FRAMES, FRAMES, emptyFrame);
         double blit = bench::millisecondsPerBlit(wall, WARM_UP_FRAMES, FRAMES, sdl, (*blitTexture)->sdl());
         double frame = bench::millisecondsPerFrame(wall, WARM_UP_FRAMES, FRAMES, figuresFrame);
-        empties.push_back(empty);
-        blits.push_back(blit);
-        figures.push_back(frame);
-        added.push_back((frame - empty) / (blit - empty));
+        added.values.push_back(frame - empty);
+        added.references.push_back(blit - empty);
         whole.push_back(frame / blit);
     }
+    added.value = bench::median(added.values);
+    added.reference = bench::median(added.references);
 
     // Frames presented as a loop that never reads back does: the driver must not queue them.
     const double before = residentMiB();
@@ -178,12 +175,10 @@ int main(int argc, char** argv) {
 
     std::printf("figures_renderer: %s\n", (*video)->rendererName().c_str());
     std::printf("figures_draw_calls: %d draw calls, %d nodes\n", stats.drawCalls, stats.nodes);
-    std::printf("figures_empty_frame: %.2f ms\n", median(empties));
-    std::printf("figures_fullscreen_blit_frame: %.2f ms\n", median(blits));
-    std::printf("figures_three_figures_frame: %.2f ms\n", median(figures));
-    std::printf("figures_three_figures_added_ratio: %.2f x what a blit adds (goal at most 0.5)\n",
-                median(added));
-    std::printf("figures_three_figures_frame_ratio: %.2f x a blit frame\n", median(whole));
+    std::printf("figures_whole_frame_ratio: %.2f x a blit frame (both with the clear and the wait)\n",
+                bench::median(whole));
     std::printf("figures_memory_growth_300_presented_frames: %.1f MiB\n", growth);
+    bench::printFigure("two conversation figures and the game's seated figure drawn", added, "ms",
+                       "a full-screen blit", "at most 0.5 x");
     return 0;
 }

@@ -2,6 +2,7 @@
 // headless on the GL path at 1080x2400, against one full-screen textured blit in the same run. A
 // frame is the application's step (tweens, the avatar's animation) and the draw, until its pixels
 // are done.
+#include "bench/Figures.h"
 #include "bench/FrameTiming.h"
 #include "engine/core/Clock.h"
 #include "engine/platform/Calendar.h"
@@ -97,22 +98,24 @@ int main() {
     if (!blitTexture)
         return fail(blitTexture.error().message);
 
+    // Rounds of blits and menu frames in turn, so that the machine's drift falls on both alike.
     RealClock clock;
-    double blit = bench::millisecondsPerBlit(clock, WARM_UP_FRAMES, 60, sdl, (*blitTexture)->sdl());
     FrameStats stats;
-    double menu = bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 120, [&] {
-        ui.advance(1.0 / 60.0);
-        stats = renderer.renderStage(application.stage(), application.layout());
-        bench::finish(sdl);
-    });
-    double blitAgain = bench::millisecondsPerBlit(clock, WARM_UP_FRAMES, 60, sdl, (*blitTexture)->sdl());
-    blit = (blit + blitAgain) / 2; // either side of the menu, so drift shows in neither figure alone
+    auto paired = bench::alternate(
+        7,
+        [&] {
+            return bench::millisecondsPerFrame(clock, WARM_UP_FRAMES, 60, [&] {
+                ui.advance(1.0 / 60.0);
+                stats = renderer.renderStage(application.stage(), application.layout());
+                bench::finish(sdl);
+            });
+        },
+        [&] { return bench::millisecondsPerBlit(clock, WARM_UP_FRAMES, 60, sdl, (*blitTexture)->sdl()); });
 
     std::printf("mainmenu_renderer: %s\n", application.video().rendererName().c_str());
-    std::printf("mainmenu_nodes: %d nodes, %d draw calls\n", stats.nodes, stats.drawCalls);
-    std::printf("mainmenu_fullscreen_blit: %.2f ms\n", blit);
-    std::printf("mainmenu_frame: %.2f ms\n", menu);
-    std::printf("mainmenu_frame_ratio: %.2f x blit\n", menu / blit);
+    std::printf("mainmenu_nodes: %d nodes, %d draw calls, %d hidden beneath the backdrop\n", stats.nodes,
+                stats.drawCalls, stats.occluded);
+    bench::printFigure("main menu frame at 1080x2400", paired, "ms", "full-screen blit", "at most 3 x");
 
     booted->reset();
     app::Services::resetForTests();

@@ -67,7 +67,8 @@ engine::Status reachStart(TourContext& tour, TourStart start) {
 
 engine::Status runPart(const TourPart& part, const std::filesystem::path& dir,
                        const engine::DeviceProfile& tourDevice, const std::filesystem::path& installFolder,
-                       const std::string& serverUrl, std::vector<std::string>& written) {
+                       const std::string& serverUrl, const ShotObserver& observer,
+                       std::vector<std::string>& written) {
     const bool ownDevice = part.device[0] == '\0';
     const std::optional<engine::DeviceProfile> profile =
         ownDevice ? tourDevice : engine::findDeviceProfile(part.device);
@@ -81,7 +82,8 @@ engine::Status runPart(const TourPart& part, const std::filesystem::path& dir,
     auto app = TourApp::boot(*profile, installFolder, saveFolder.path(), serverUrl);
     if (!app)
         return app.error();
-    TourContext context((*app)->ui(), (*app)->entry(), dir, ownDevice ? "" : std::string("-") + part.device);
+    TourContext context((*app)->ui(), (*app)->entry(), dir, ownDevice ? "" : std::string("-") + part.device,
+                        observer);
     engine::Status status = reachStart(context, part.start);
     if (status)
         status = part.run(context);
@@ -95,17 +97,20 @@ engine::Status runPart(const TourPart& part, const std::filesystem::path& dir,
 } // namespace
 
 TourContext::TourContext(engine::testing::UiDriver& ui, OV_Grammar_M& entry, std::filesystem::path dir,
-                         std::string deviceSuffix)
+                         std::string deviceSuffix, ShotObserver observer)
     : _ui(ui)
     , _entry(entry)
     , _dir(std::move(dir))
-    , _deviceSuffix(std::move(deviceSuffix)) {}
+    , _deviceSuffix(std::move(deviceSuffix))
+    , _observer(std::move(observer)) {}
 
 engine::Status TourContext::shot(const std::string& name) {
     const std::string path = (_dir / (name + _deviceSuffix + ".png")).string();
     if (auto status = _ui.screenshot(path); !status)
         return status;
     _written.push_back(path);
+    if (_observer)
+        _observer(name + _deviceSuffix, _ui);
     return {};
 }
 
@@ -140,10 +145,10 @@ const std::vector<TourPart>& tourParts() {
 engine::Result<std::vector<std::string>> runTour(const std::filesystem::path& dir,
                                                  const engine::DeviceProfile& device,
                                                  const std::filesystem::path& installFolder,
-                                                 const std::string& serverUrl) {
+                                                 const std::string& serverUrl, const ShotObserver& observer) {
     std::vector<std::string> written;
     for (const TourPart& part : tourParts()) {
-        if (auto status = runPart(part, dir, device, installFolder, serverUrl, written); !status)
+        if (auto status = runPart(part, dir, device, installFolder, serverUrl, observer, written); !status)
             return engine::Error{std::string(part.name) + ": " + status.error().message};
     }
     return written;

@@ -13,6 +13,7 @@
 #include "engine/core/Result.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +37,14 @@ enum class TourStart {
     MainMenu,
 };
 
+// Called at every shot with its file name (no folder, no ".png") while the screen shows; for the
+// benchmark that measures every screen's frame.
+using ShotObserver = std::function<void(const std::string& name, engine::testing::UiDriver& ui)>;
+
 class TourContext {
 public:
     TourContext(engine::testing::UiDriver& ui, OV_Grammar_M& entry, std::filesystem::path dir,
-                std::string deviceSuffix);
+                std::string deviceSuffix, ShotObserver observer = {});
 
     [[nodiscard]] engine::testing::UiDriver& ui() { return _ui; }
     [[nodiscard]] OV_Grammar_M& entry() { return _entry; }
@@ -60,6 +65,7 @@ private:
     OV_Grammar_M& _entry;
     std::filesystem::path _dir;
     std::string _deviceSuffix;
+    ShotObserver _observer;
     std::vector<std::string> _written;
 };
 
@@ -93,6 +99,7 @@ struct TourPart {
 [[nodiscard]] engine::Result<std::vector<std::string>> runTour(const std::filesystem::path& dir,
                                                                const engine::DeviceProfile& device,
                                                                const std::filesystem::path& installFolder,
-                                                               const std::string& serverUrl = {});
+                                                               const std::string& serverUrl = {},
+                                                               const ShotObserver& observer = {});
 
 } // namespace app
