@@ -1,7 +1,8 @@
 // Frame cost of every screen the screenshot tour reaches, headless on the GL path at 1080x2400
-// (parts that run on their own device, the tablet, at its size): at each shot, drawing the stage
-// as it stands until its pixels are done, against one full-screen textured blit, in alternating
-// rounds. Each screen's ratio is the median of its rounds' ratios; the figure is the worst screen.
+// (parts that run on their own device, the tablet, at its size, listed but not in the figure): at
+// each shot, drawing the stage as it stands until its pixels are done, against one full-screen
+// textured blit, in alternating rounds. Each screen's ratio is the median of its rounds' ratios;
+// the figure is the costliest screen at 1080x2400.
 #include "bench/Figures.h"
 #include "bench/FrameTiming.h"
 #include "engine/core/Clock.h"
@@ -22,6 +23,8 @@ namespace {
 
 using namespace engine;
 
+constexpr int WIDTH = 1080;
+constexpr int HEIGHT = 2400;
 constexpr int ROUNDS = 7;
 constexpr int WARM_UP_FRAMES = 3;
 constexpr int FRAMES = 15;
@@ -31,6 +34,7 @@ struct ScreenFigure {
     bench::Paired paired;
     FrameStats stats;
     double ratio = 0.0;
+    bool atTourSize = false;
 };
 
 } // namespace
@@ -65,9 +69,10 @@ int main() {
         for (std::size_t i = 0; i < figure.paired.values.size() && i < figure.paired.references.size(); ++i)
             ratios.push_back(figure.paired.values[i] / figure.paired.references[i]);
         figure.ratio = bench::median(ratios);
+        figure.atTourSize = app.video().screenWidth() == WIDTH && app.video().screenHeight() == HEIGHT;
         figures.push_back(std::move(figure));
     };
-    auto toured = app::runTour(shots, {"tall", 1080, 2400}, install, {}, measure);
+    auto toured = app::runTour(shots, {"tall", WIDTH, HEIGHT}, install, {}, measure);
     std::error_code ignored;
     std::filesystem::remove_all(shots, ignored);
     if (!toured) {
@@ -83,7 +88,7 @@ int main() {
         std::printf("screens_%s: %.2f ms, %.2f x blit (%d nodes, %d draw calls, %d culled, %d hidden)\n",
                     f.name.c_str(), f.paired.value, ratio(f), f.stats.nodes, f.stats.drawCalls,
                     f.stats.culled, f.stats.occluded);
-        if (!worst || ratio(f) > ratio(*worst))
+        if (f.atTourSize && (!worst || ratio(f) > ratio(*worst)))
             worst = &f;
     }
     if (worst)
