@@ -10,6 +10,7 @@
 #include "src/view/LessonListView.h"
 #include "src/view/MainView.h"
 #include "src/view/MessageView.h"
+#include "src/view/OpenItemBoxView.h"
 #include "src/view/PlaceholderView.h"
 #include "src/view/PracticeView.h"
 #include "src/view/ProfileView.h"
@@ -59,6 +60,7 @@ const std::map<std::string, ScreenMaker, std::less<>>& builtScreens() {
         {V::PROFILE_VIEW, &make<ProfileView>},
         {V::STATUS_VIEW, &make<StatusView>},
         {V::CUSTOMIZE_DECO_VIEW, &make<CustomizeDecoView>},
+        {V::OPEN_ITEM_BOX_VIEW, &make<OpenItemBoxView>},
     };
     return screens;
 }

@@ -218,6 +218,10 @@ const std::vector<TextRow>& textRows() {
           "No se pudo guardar su progreso.\nRevise el espacio libre del dispositivo; lo que no se guardó se "
           "guardará la próxima vez.",
           "无法保存学习记录。\n请检查设备的可用空间，未保存的内容将在下次保存。"}},
+        // After an item box that gave nothing: the exchange or the write failed.
+        {"INFO_BOX_NOT_RECEIVED",
+         {"받은 것이 없으며 금화도 차감되지 않았습니다.", "Nothing was received, and no gold was spent.",
+          "No se recibió nada y no se gastó oro.", "没有获得任何物品，金币也没有扣除。"}},
     };
     return rows;
 }

@@ -97,7 +97,10 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
                                                "customizeDecoView-locked.png",
                                                "customizeDecoView-buy.png",
                                                "customizeDecoView-bg.png",
-                                               "customizeDecoView-head-tablet.png"}));
+                                               "customizeDecoView-head-tablet.png",
+                                               "openItemBoxView.png",
+                                               "openItemBoxView-opened.png",
+                                               "openItemBoxView-duplicate.png"}));
 }
 
 } // namespace

@@ -32,6 +32,14 @@ void ItemScreensFixture::start(const Learner& learner, engine::DeviceProfile pro
         .setItemStatus(learner.items);
     ASSERT_TRUE(update.commit());
     boot(true, profile);
+    if (!server) {
+        // A scripted client answers nothing by itself: the learner counts as registered.
+        NetManager::UNIQ_ID = "learner-1";
+        ASSERT_TRUE(LocalSaveData::setUniqId("learner-1"));
+        ui().advance(4.5);
+        ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
+        return;
+    }
     bool registered = false;
     Services::net().registerUser(PROVIDER_ID, "하늘", "ko", 1, AvatarContainer::codeText(learner.avatar),
                                  "google", [&](engine::Result<Registration> reply) {
@@ -58,6 +66,8 @@ void ItemScreensFixture::openFromProfile(const char* event, const char* screen) 
 }
 
 void ItemScreensFixture::settleNetwork() {
+    if (!curl)
+        return;
     ASSERT_TRUE(ui().pumpUntil([this] { return curl->pendingCount() == 0; }));
 }
 

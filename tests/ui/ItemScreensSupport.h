@@ -32,11 +32,12 @@ struct ItemScreensFixture : AppFixture {
     };
 
     void SetUp() override;
-    // Stores the learner, boots to the main menu and registers the learner at the server.
+    // Stores the learner, boots to the main menu and registers the learner at the server (without
+    // one, on the scripted client, the learner counts as registered).
     void start(const Learner& learner, engine::DeviceProfile profile = engine::defaultDeviceProfile());
     // From the main menu by the profile bar, then the profile screen's button of `event`.
     void openFromProfile(const char* event, const char* screen);
-    // Until the client has no request in flight.
+    // Until the client has no request in flight to the stand-in server.
     void settleNetwork();
 
     [[nodiscard]] std::vector<ItemLogEntry> serverItems();

@@ -319,13 +319,14 @@ void addGamePictures(Registry& r) {
         }
     });
 
-    // Shared with the item box, which loads no game folder.
+    // Shared with the item box, which loads no game folder. The box turns the rays 15 degrees
+    // over and over, so they repeat every 15 degrees and the turn never jumps.
     addPicture(
         r, RECIPE, "gm_light0", 420, 420, START_ATLAS_FOLDER, SCENE_ATLAS,
         [](cairo_t* cr) {
             double c = 210;
-            for (int i = 0; i < 12; ++i) {
-                double a0 = i * M_PI / 6, a1 = a0 + M_PI / 14;
+            for (int i = 0; i < 24; ++i) {
+                double a0 = i * M_PI / 12, a1 = a0 + M_PI / 28;
                 cairo_pattern_t* g = cairo_pattern_create_radial(c, c, 10, c, c, 210);
                 cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.97, 0.8, 0.85);
                 cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.5, 0);

@@ -1,6 +1,6 @@
-// The decoration screen and the item box, reached from the profile screen: the head tab in
-// close-up, a background scene behind the avatar, a locked item with its condition, the purchase
-// question; on a tablet, the head tab.
+// The decoration screen, reached from the profile screen: the head tab in close-up, a background
+// scene behind the avatar, a locked item with its condition, the purchase question; on a tablet,
+// the head tab.
 #include "engine/testing/UiDriver.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
@@ -15,17 +15,10 @@ namespace app {
 
 namespace {
 
-// From the settled main menu through the profile screen. The learner has played a while: gems to
-// spend, the camera of the first sign-in and the first stage's background owned.
+// From the settled main menu, once its first sign-in notice has gone, through the profile screen.
 engine::Status openDecorations(TourContext& tour) {
     tour.ui().advance(3.0);
-    if (auto s = tour.tap("profileBarButton", 1.0); !s)
-        return s;
-    if (auto s = tour.expectScreen(ViewID::PROFILE_VIEW); !s)
-        return s;
-    if (auto s = tour.tap(ViewEvent::SHOW_CUSTOMIZE_DECO_VIEW, 1.0); !s)
-        return s;
-    return tour.expectScreen(ViewID::CUSTOMIZE_DECO_VIEW);
+    return tour.openFromProfile(ViewEvent::SHOW_CUSTOMIZE_DECO_VIEW, ViewID::CUSTOMIZE_DECO_VIEW);
 }
 
 // Item `item` of the open tab, scrolled into view and tapped.
@@ -39,6 +32,8 @@ engine::Status tapItem(TourContext& tour, int item, double settle = 0.6) {
     return {};
 }
 
+// The learner has played a while: gems to spend, the camera of the first sign-in, a crown and the
+// third stage's background owned.
 engine::Status stockUp() {
     LocalSaveData::Update update;
     update.setGemStone(1200).setGold(650).setItemStatus({{"decoBreast", 0}, {"decoBg", 2}, {"decoHead", 3}});

@@ -133,6 +133,16 @@ engine::Status TourContext::expectScreen(std::string_view screenId) const {
     return {};
 }
 
+engine::Status TourContext::openFromProfile(std::string_view event, std::string_view screenId) {
+    if (auto s = tap("profileBarButton", 1.0); !s)
+        return s;
+    if (auto s = expectScreen(ViewID::PROFILE_VIEW); !s)
+        return s;
+    if (auto s = tap(event, 1.0); !s)
+        return s;
+    return expectScreen(screenId);
+}
+
 const std::vector<TourPart>& tourParts() {
     static const std::vector<TourPart> parts = {
 #define OV_TOUR_PART(function, start, device) {#function, start, &function, device},

@@ -57,6 +57,9 @@ public:
     void back(double settle = 0.6);
     // Fails unless the navigator's top screen is `screenId`.
     [[nodiscard]] engine::Status expectScreen(std::string_view screenId) const;
+    // From the main menu by the profile bar to the profile screen, then by its button of `event`
+    // to `screenId`.
+    [[nodiscard]] engine::Status openFromProfile(std::string_view event, std::string_view screenId);
 
     [[nodiscard]] const std::vector<std::string>& written() const { return _written; }
 

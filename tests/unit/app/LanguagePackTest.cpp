@@ -11,9 +11,9 @@
 using app::LanguagePack;
 using app::SubTitles;
 
-TEST(LanguagePack, FourTablesShareTheSame91KeysInOrder) {
+TEST(LanguagePack, FourTablesShareTheSameKeysInOrder) {
     const auto& korean = LanguagePack::TEXT("ko");
-    ASSERT_EQ(korean.keys().size(), 91u);
+    ASSERT_EQ(korean.keys().size(), 92u);
     for (const char* code : {"en", "es", "zh"}) {
         SCOPED_TRACE(code);
         const auto& table = LanguagePack::TEXT(code);
