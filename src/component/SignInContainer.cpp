@@ -18,6 +18,7 @@
 #include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
 #include "src/component/AvatarContainer.h"
+#include "src/component/LanguagePicker.h"
 #include "src/component/LoadingSpinner.h"
 #include "src/component/NationItemRenderer.h"
 #include "src/component/PopUpDialog.h"
@@ -26,7 +27,6 @@
 #include "src/net/NetSettings.h"
 #include "src/utils/NationCode.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace app {
@@ -58,9 +58,6 @@ constexpr float PAIR_RIGHT_X = 290.0f;
 // Where the profile picture sits in the avatar button's ring.
 constexpr engine::Vec2 PICTURE_IN_BUTTON{9, 7};
 
-// The language pickers' rows, in AppSettings::SUPPORT_LANGUAGES() order.
-constexpr std::array<const char*, 4> LANGUAGE_NAMES{"English", "한국어", "中文", "español"};
-
 // What a name may hold: kana, CJK ideographs, Latin letters and digits, every Hangul letter and
 // syllable, and "-", ".", "_", "(", ")". No space.
 const std::vector<engine::CodePointRange>& nameCharacters() {
@@ -71,12 +68,6 @@ const std::vector<engine::CodePointRange>& nameCharacters() {
         {U'(', U')'},
     };
     return ranges;
-}
-
-int languageRow(const std::string& code) {
-    const auto& languages = AppSettings::SUPPORT_LANGUAGES();
-    auto it = std::find(languages.begin(), languages.end(), code);
-    return it == languages.end() ? -1 : static_cast<int>(it - languages.begin());
 }
 
 // The text without its last character (a whole UTF-8 sequence).
@@ -188,13 +179,7 @@ void SignInContainer::centreX(engine::Node& node, float width, float y) {
 void SignInContainer::showSelectLanguage() {
     const TextTable& texts = Services::SYS_TXT();
     beginStep(Mode::Language, texts["SET_LANGUAGE"]);
-    auto& picker = _content->emplaceChild<engine::Picker>(_ui, FIELD_WIDTH, PICKER_HEIGHT);
-    picker.setName("languagePicker");
-    std::vector<engine::ListItem> rows;
-    for (const char* name : LANGUAGE_NAMES)
-        rows.push_back({name, {}});
-    picker.setItems(std::move(rows));
-    picker.setSelectedIndex(languageRow(AppSettings::sysLanguage));
+    auto& picker = LanguagePicker::addTo(*_content, _ui, FIELD_WIDTH, PICKER_HEIGHT);
     centreX(picker, FIELD_WIDTH, CONTENT_TOP + GAP);
 
     auto& confirm = addButton("languageConfirm", "btn_0", texts["BTN_CONFIRM"]);
@@ -204,7 +189,7 @@ void SignInContainer::showSelectLanguage() {
         confirm.setEnabled(false);
         const int row = picker.selectedIndex();
         if (row >= 0) {
-            AppSettings::sysLanguage = AppSettings::SUPPORT_LANGUAGES()[static_cast<std::size_t>(row)];
+            AppSettings::sysLanguage = LanguagePicker::codeOf(row);
             Services::setSysTxt(AppSettings::sysLanguage);
         }
         showSelectorSignIn();

@@ -50,6 +50,18 @@ constexpr std::array<const char*, CustomizeAvatarView::TAB_COUNT> TOGGLE_PICTURE
     "btn_skinColor", "btn_hairColor", "btn_eyeColor", "btn_Pose_"};
 constexpr std::array<int, CustomizeAvatarView::TAB_COUNT> TOGGLE_COUNTS{3, 5, 4, 5};
 
+// What each tab's choice buttons and small toggles write.
+struct TabProperties {
+    void (AvatarContainer::*choice)(int);
+    void (AvatarContainer::*toggle)(int);
+};
+constexpr std::array<TabProperties, CustomizeAvatarView::TAB_COUNT> TAB_PROPERTIES{{
+    {&AvatarContainer::setGender, &AvatarContainer::setSkinColor},
+    {&AvatarContainer::setHairStyle, &AvatarContainer::setHairColor},
+    {&AvatarContainer::setFace, &AvatarContainer::setEyeColor},
+    {&AvatarContainer::setCloth, &AvatarContainer::setPose},
+}};
+
 constexpr int MAN = 0;
 constexpr int HAIR_STYLES_MAN = 5;
 constexpr int HAIR_STYLES_WOMAN = 7;
@@ -373,47 +385,18 @@ void CustomizeAvatarView::confirmTab() {
 }
 
 void CustomizeAvatarView::writeChoice(int value) {
-    if (!_avatar)
-        return;
-    switch (_tab) {
-    case 0:
-        // A new gender takes the same outfit from its own list and draws a hair style.
-        _avatar->setGender(value);
-        break;
-    case 1:
-        _avatar->setHairStyle(value);
-        break;
-    case 2:
-        _avatar->setFace(value);
-        break;
-    case 3:
-        _avatar->setCloth(value);
-        break;
-    default:
-        return;
-    }
-    _avatar->applySettings();
+    // A new gender takes the same outfit from its own list and draws a hair style.
+    write(TAB_PROPERTIES[static_cast<std::size_t>(_tab)].choice, value);
 }
 
 void CustomizeAvatarView::writeToggle(int value) {
+    write(TAB_PROPERTIES[static_cast<std::size_t>(_tab)].toggle, value);
+}
+
+void CustomizeAvatarView::write(void (AvatarContainer::*property)(int), int value) {
     if (!_avatar)
         return;
-    switch (_tab) {
-    case 0:
-        _avatar->setSkinColor(value);
-        break;
-    case 1:
-        _avatar->setHairColor(value);
-        break;
-    case 2:
-        _avatar->setEyeColor(value);
-        break;
-    case 3:
-        _avatar->setPose(value);
-        break;
-    default:
-        return;
-    }
+    (_avatar->*property)(value);
     _avatar->applySettings();
 }
 

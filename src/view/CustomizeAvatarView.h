@@ -76,6 +76,7 @@ private:
     void confirmTab();
     void writeChoice(int value);
     void writeToggle(int value);
+    void write(void (AvatarContainer::*property)(int), int value);
 
     void openConfirmation();
     void closeConfirmation();

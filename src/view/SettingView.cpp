@@ -16,12 +16,11 @@
 #include "src/app/Services.h"
 #include "src/app/ViewID.h"
 #include "src/component/AvatarContainer.h"
+#include "src/component/LanguagePicker.h"
 #include "src/component/ProfileBar.h"
 #include "src/component/SignInContainer.h"
 #include "src/component/TitleBar.h"
 #include "src/net/NetManager.h"
-
-#include <algorithm>
 
 namespace app {
 
@@ -43,9 +42,6 @@ constexpr float PICKER_WIDTH = 380.0f;
 constexpr float PICKER_HEIGHT = 70.0f;
 constexpr std::uint32_t LABEL_COLOUR = 0x1B3A5C;
 constexpr std::uint32_t VERSION_COLOUR = 0x998B75;
-
-// The rows of the language picker, in AppSettings::SUPPORT_LANGUAGES() order.
-constexpr std::array<const char*, 4> LANGUAGE_NAMES{"English", "한국어", "中文", "español"};
 
 void styleRowLabel(engine::Label& label, float height) {
     label.setColor(engine::Color::fromRgb(LABEL_COLOUR));
@@ -162,16 +158,7 @@ void SettingView::addLanguageRow(float y) {
     styleRowLabel(*_languageLabel, LANGUAGE_HEIGHT);
     _languageLabel->setX(INSET);
 
-    _languagePicker = &card.emplaceChild<engine::Picker>(_ui, PICKER_WIDTH, PICKER_HEIGHT);
-    _languagePicker->setName("languagePicker");
-    std::vector<engine::ListItem> rows;
-    for (const char* name : LANGUAGE_NAMES)
-        rows.push_back({name, {}});
-    _languagePicker->setItems(std::move(rows));
-    const auto& languages = AppSettings::SUPPORT_LANGUAGES();
-    const auto current = std::find(languages.begin(), languages.end(), AppSettings::sysLanguage);
-    _languagePicker->setSelectedIndex(
-        current == languages.end() ? -1 : static_cast<int>(current - languages.begin()));
+    _languagePicker = &LanguagePicker::addTo(card, _ui, PICKER_WIDTH, PICKER_HEIGHT);
     _languagePicker->setPosition(CARD_WIDTH - INSET - PICKER_WIDTH, (LANGUAGE_HEIGHT - PICKER_HEIGHT) / 2);
     _languagePicker->onChange = [this](int row, engine::ChangeCause cause) {
         if (cause == engine::ChangeCause::Tap && row >= 0)
@@ -188,7 +175,7 @@ void SettingView::showProfile() {
 }
 
 void SettingView::languageChosen(int row) {
-    const std::string& code = AppSettings::SUPPORT_LANGUAGES()[static_cast<std::size_t>(row)];
+    const std::string& code = LanguagePicker::codeOf(row);
     AppSettings::sysLanguage = code;
     (void)LocalSaveData::setLanguage(code);
     Services::setSysTxt(code);

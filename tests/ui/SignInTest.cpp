@@ -403,6 +403,29 @@ TEST_F(SignIn, EveryStepHasItsCloseAction) {
     expectNoAccountStored();
 }
 
+TEST_F(SignIn, AProviderThatRefusesIsToldAndForgotten) {
+    startFresh();
+    if (IsSkipped())
+        return;
+    passLanguage();
+    tap("googleButton");
+    tap("cancelButton"); // the provider's page closed
+    expectNotice("INFO_CONN");
+    EXPECT_EQ(CacheData::currentSignInState, 0);
+    EXPECT_EQ(mode(), Mode::Method);
+}
+
+TEST_F(SignIn, OnIosTheFirstStepCannotBeClosed) {
+    device.manufacturerText = "Apple iOS";
+    startFresh();
+    if (IsSkipped())
+        return;
+    EXPECT_TRUE(AppSettings::isIOS);
+    EXPECT_FALSE(ui().find("closeButton")->isVisible());
+    passLanguage();
+    EXPECT_TRUE(ui().find("closeButton")->isVisible()) << "the later steps close as elsewhere";
+}
+
 TEST_F(SignIn, ADownServerNeverLeavesThePanelBusyNorHalfSaved) {
     struct Case {
         const char* request;

@@ -11,6 +11,10 @@
 #include "src/shell/tour/Tour.h"
 #include "src/view/CustomizeAvatarView.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace app {
 
 namespace {
@@ -57,156 +61,114 @@ engine::Status pickRow(TourContext& tour, std::string_view pickerName, std::size
     return {};
 }
 
-engine::Status typeName(TourContext& tour) {
-    if (auto focused = tour.tap("nameInput", 0.1); !focused)
-        return focused;
-    tour.ui().type(LEARNER_NAME);
-    tour.ui().advance(0.2);
-    return {};
+// One thing the learner does, or a picture taken; a part is a list of them, run until one fails.
+using Step = std::function<engine::Status(TourContext&)>;
+
+Step tap(std::string name, double settle = 0.6) {
+    return [name = std::move(name), settle](TourContext& tour) {
+        return tour.tap(name, settle);
+    };
 }
 
-CustomizeAvatarView* customizeView() {
-    return dynamic_cast<CustomizeAvatarView*>(Root::viewControl()->navigator().activeScreen());
+Step shot(std::string name) {
+    return [name = std::move(name)](TourContext& tour) {
+        return tour.shot(name);
+    };
+}
+
+// Types into the field of that name.
+Step type(std::string field, std::string text) {
+    return [field = std::move(field), text = std::move(text)](TourContext& tour) {
+        if (auto focused = tour.tap(field, 0.1); !focused)
+            return focused;
+        tour.ui().type(text);
+        tour.ui().advance(0.2);
+        return engine::Status{};
+    };
+}
+
+Step expect(const char* screenId) {
+    return [screenId](TourContext& tour) {
+        return tour.expectScreen(screenId);
+    };
+}
+
+engine::Status run(TourContext& tour, const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        if (auto done = step(tour); !done)
+            return done;
+    }
+    return {};
 }
 
 // Taps the choice the open tab marks: the tab is confirmed and the next one opens.
 engine::Status confirmMarkedChoice(TourContext& tour) {
-    auto* view = customizeView();
+    auto* view = dynamic_cast<CustomizeAvatarView*>(Root::viewControl()->navigator().activeScreen());
     if (!view || view->markedValue() < 0)
         return engine::Error{"no marked choice to confirm"};
     return tour.tap("choice" + std::to_string(view->markedValue()));
 }
 
 // The language as it stands, an offline account and its notice's confirm: the profile step.
-engine::Status reachProfileStep(TourContext& tour) {
-    for (const char* name : {"languageConfirm", "offlineButton", "confirmButton"}) {
-        if (auto s = tour.tap(name); !s)
-            return s;
-    }
-    return {};
+const std::vector<Step>& toTheProfileStep() {
+    static const std::vector<Step> steps = {waitForTheStartFolders, tap("languageConfirm"),
+                                            tap("offlineButton"), tap("confirmButton")};
+    return steps;
 }
 
-engine::Status finishProfile(TourContext& tour) {
-    if (auto s = typeName(tour); !s)
-        return s;
-    return pickRow(tour, "nationPicker", NATION_ROW);
+const std::vector<Step>& nameAndNation() {
+    static const std::vector<Step> steps = {
+        type("nameInput", LEARNER_NAME),
+        [](TourContext& tour) { return pickRow(tour, "nationPicker", NATION_ROW); },
+    };
+    return steps;
+}
+
+std::vector<Step> joined(std::initializer_list<std::vector<Step>> parts) {
+    std::vector<Step> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 } // namespace
 
 engine::Status signUpOffline(TourContext& tour, LevelTestOffer offer) {
-    if (auto s = waitForTheStartFolders(tour); !s)
-        return s;
-    if (auto s = reachProfileStep(tour); !s)
-        return s;
-    // The avatar as it was drawn: avatar creation closed at once.
-    if (auto s = tour.tap("avatarButton"); !s)
-        return s;
-    if (auto s = tour.tap("closeButton"); !s)
-        return s;
-    if (auto s = finishProfile(tour); !s)
-        return s;
-    if (auto s = tour.tap("profileConfirm"); !s)
-        return s;
-    return tour.tap(offer == LevelTestOffer::Start ? "confirmButton" : "cancelButton");
+    return run(tour, joined({toTheProfileStep(),
+                             // The avatar as it was drawn: avatar creation closed at once.
+                             {tap("avatarButton"), tap("closeButton")},
+                             nameAndNation(),
+                             {tap("profileConfirm"),
+                              tap(offer == LevelTestOffer::Start ? "confirmButton" : "cancelButton")}}));
 }
 
 engine::Status signInTour(TourContext& tour) {
-    if (auto s = waitForTheStartFolders(tour); !s)
-        return s;
-    if (auto s = tour.shot("introView-language"); !s)
-        return s;
-    if (auto s = tour.tap("languageConfirm"); !s)
-        return s;
-    if (auto s = tour.shot("introView-method"); !s)
-        return s;
-    if (auto s = tour.tap("portalButton"); !s)
-        return s;
-    if (auto s = tour.tap("portalId", 0.1); !s)
-        return s;
-    tour.ui().type("dasom.learner");
-    tour.ui().advance(0.2);
-    if (auto s = tour.shot("introView-portal"); !s)
-        return s;
-    if (auto s = tour.tap("closeButton"); !s)
-        return s;
-    if (auto s = tour.tap("offlineButton"); !s)
-        return s;
-    if (auto s = tour.shot("introView-offline"); !s)
-        return s;
-    if (auto s = tour.tap("confirmButton"); !s)
-        return s;
-    if (auto s = tour.tap("avatarButton"); !s)
-        return s;
-
-    // Gender: another skin tone, then the marked gender confirms the tab.
-    if (auto s = tour.tap("toggle1"); !s)
-        return s;
-    if (auto s = tour.shot("customizeAvtView-gender"); !s)
-        return s;
-    if (auto s = confirmMarkedChoice(tour); !s)
-        return s;
-    // Hair: a style and a colour.
-    if (auto s = tour.tap("choice2"); !s)
-        return s;
-    if (auto s = tour.tap("toggle3"); !s)
-        return s;
-    if (auto s = tour.shot("customizeAvtView-hair"); !s)
-        return s;
-    if (auto s = tour.tap("choice2"); !s)
-        return s;
-    // Face: none is marked until one is chosen.
-    if (auto s = tour.tap("choice1"); !s)
-        return s;
-    if (auto s = tour.tap("toggle2"); !s)
-        return s;
-    if (auto s = tour.shot("customizeAvtView-face"); !s)
-        return s;
-    if (auto s = tour.tap("choice1"); !s)
-        return s;
-    // Outfit: the national dress; confirming the last tab asks to finish.
-    if (auto s = tour.tap("choice4"); !s)
-        return s;
-    if (auto s = tour.shot("customizeAvtView-cloth"); !s)
-        return s;
-    if (auto s = tour.tap("choice4"); !s)
-        return s;
-    if (auto s = tour.shot("customizeAvtView-confirm"); !s)
-        return s;
-    if (auto s = tour.tap("confirmButton"); !s)
-        return s;
-
-    if (auto s = tour.expectScreen(ViewID::INTRO_VIEW); !s)
-        return s;
-    if (auto s = finishProfile(tour); !s)
-        return s;
-    if (auto s = tour.shot("introView-profile"); !s)
-        return s;
-    if (auto s = tour.tap("profileConfirm"); !s)
-        return s;
-    if (auto s = tour.shot("introView-levelTestOffer"); !s)
-        return s;
-    if (auto s = tour.tap("cancelButton", 1.0); !s)
-        return s;
-    return tour.expectScreen(ViewID::MAIN_VIEW);
+    return run(tour, joined({
+                         {waitForTheStartFolders, shot("introView-language"), tap("languageConfirm"),
+                          shot("introView-method"), tap("portalButton"), type("portalId", "dasom.learner"),
+                          shot("introView-portal"), tap("closeButton"), tap("offlineButton"),
+                          shot("introView-offline"), tap("confirmButton"), tap("avatarButton"),
+                          // Gender: another skin tone, then the marked gender confirms the tab.
+                          tap("toggle1"), shot("customizeAvtView-gender"), confirmMarkedChoice,
+                          // Hair: a style and a colour.
+                          tap("choice2"), tap("toggle3"), shot("customizeAvtView-hair"), tap("choice2"),
+                          // Face: none is marked until one is chosen.
+                          tap("choice1"), tap("toggle2"), shot("customizeAvtView-face"), tap("choice1"),
+                          // Outfit: the national dress; confirming the last tab asks to finish.
+                          tap("choice4"), shot("customizeAvtView-cloth"), tap("choice4"),
+                          shot("customizeAvtView-confirm"), tap("confirmButton"), expect(ViewID::INTRO_VIEW)},
+                         nameAndNation(),
+                         {shot("introView-profile"), tap("profileConfirm"), shot("introView-levelTestOffer"),
+                          tap("cancelButton", 1.0), expect(ViewID::MAIN_VIEW)},
+                     }));
 }
 
 engine::Status signInOnTabletTour(TourContext& tour) {
-    if (auto s = waitForTheStartFolders(tour); !s)
-        return s;
-    if (auto s = reachProfileStep(tour); !s)
-        return s;
-    if (auto s = tour.tap("avatarButton"); !s)
-        return s;
-    if (auto s = confirmMarkedChoice(tour); !s)
-        return s;
-    if (auto s = tour.shot("customizeAvtView-hair"); !s)
-        return s;
-    if (auto s = tour.tap("closeButton"); !s)
-        return s;
-    if (auto s = finishProfile(tour); !s)
-        return s;
-    return tour.shot("introView-profile");
+    return run(tour, joined({toTheProfileStep(),
+                             {tap("avatarButton"), confirmMarkedChoice, shot("customizeAvtView-hair"),
+                              tap("closeButton")},
+                             nameAndNation(),
+                             {shot("introView-profile")}}));
 }
 
 } // namespace app
