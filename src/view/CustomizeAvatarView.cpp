@@ -4,7 +4,6 @@
 #include "engine/display/NodeTween.h"
 #include "engine/input/Application.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/ScrollContainer.h"
 #include "engine/ui/StyleRegistry.h"
 #include "engine/ui/ToggleButton.h"
@@ -17,23 +16,19 @@
 #include "src/app/ViewID.h"
 #include "src/component/AvatarContainer.h"
 #include "src/component/AvatarDock.h"
+#include "src/component/AvatarZoom.h"
 #include "src/component/BackGroundManager.h"
+#include "src/component/CustomizeTopBar.h"
 #include "src/component/PopUpDialog.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace app {
 
 namespace {
 
-constexpr float TOP_MARGIN = 16.0f;
-constexpr float TAB_Y = 10.0f;
-constexpr float TAB_GAP = 6.0f;
-constexpr float TITLE_Y = 96.0f;
-constexpr float TITLE_HEIGHT = 40.0f;
-// The avatar's head stays this far below the top: under the tabs and the title.
-constexpr float HEAD_CLEARANCE = TITLE_Y + TITLE_HEIGHT + 8.0f;
+// The avatar's head stays this far below the top bar's title.
+constexpr float HEAD_GAP = 8.0f;
 constexpr float ROW_HEIGHT = 190.0f;
 constexpr float ROW_BOTTOM_MARGIN = 24.0f;
 constexpr float ROW_PADDING = 20.0f;
@@ -146,7 +141,8 @@ CustomizeAvatarView::CustomizeAvatarView(engine::UiContext& ui)
     if (_avatar && !dock.avatar())
         _avatar = nullptr;
     if (_avatar) {
-        _figureTop = std::max(0.0f, -_avatar->localBounds().y);
+        _zoom =
+            std::make_unique<AvatarZoom>(_ui.app.animator(), *_avatar, CustomizeTopBar::bottom() + HEAD_GAP);
         _avatar->setPosition(static_cast<float>(AppSettings::width) / 2,
                              static_cast<float>(AppSettings::height) * OPENING_Y);
         _avatar->setAlpha(1.0f);
@@ -175,51 +171,18 @@ float CustomizeAvatarView::closeUpScale() {
 // --- building
 
 void CustomizeAvatarView::addTopControls() {
-    const auto width = static_cast<float>(AppSettings::width);
-    _close = &emplaceChild<engine::Button>(_ui);
-    _close->setName("closeButton");
-    _close->setSkins("btn_topBack");
-    _close->setMinTouchSize({90, 90});
-    _close->setPosition(TOP_MARGIN, TOP_MARGIN);
-    _close->onTriggered = [this] {
+    _topBar = &emplaceChild<CustomizeTopBar>(
+        _ui, std::vector<std::string>(TAB_PICTURES.begin(), TAB_PICTURES.end()),
+        static_cast<float>(AppSettings::width));
+    _topBar->onClose = [this] {
         finish();
     };
-    _check = &emplaceChild<engine::Button>(_ui);
-    _check->setName("checkButton");
-    _check->setSkins("btn_topCheck");
-    _check->setMinTouchSize({90, 90});
-    _check->setPosition(width - _check->size().x - TOP_MARGIN, TOP_MARGIN);
-    _check->onTriggered = [this] {
+    _topBar->onCheck = [this] {
         openConfirmation();
     };
-
-    float tabsWidth = 0.0f;
-    for (int tab = 0; tab < TAB_COUNT; ++tab) {
-        auto& button = emplaceChild<engine::ToggleButton>(_ui);
-        const std::string picture = TAB_PICTURES[static_cast<std::size_t>(tab)];
-        button.setName(picture);
-        button.setSkins(picture + "_n");
-        button.setSelectedSkins(picture + "_s");
-        _tabs.addItem(button);
-        _tabButtons.push_back(&button);
-        tabsWidth += button.size().x + (tab > 0 ? TAB_GAP : 0.0f);
-    }
-    float x = (width - tabsWidth) / 2;
-    for (auto* button : _tabButtons) {
-        button->setPosition(x, TAB_Y);
-        x += button->size().x + TAB_GAP;
-    }
-    _tabs.onChange = [this](int index, engine::ChangeCause cause) {
-        if (cause == engine::ChangeCause::Tap)
-            openTab(index);
+    _topBar->onTab = [this](int tab) {
+        openTab(tab);
     };
-
-    _title = &emplaceChild<engine::Label>(_ui, std::string(), "style-title-label");
-    _title->setName("tabTitle");
-    _title->format().bold = true;
-    _title->setWidth(width);
-    _title->setHeight(TITLE_HEIGHT);
-    _title->setY(TITLE_Y);
 }
 
 void CustomizeAvatarView::addRows() {
@@ -237,8 +200,8 @@ void CustomizeAvatarView::addRows() {
 
 void CustomizeAvatarView::openTab(int tab) {
     _tab = tab;
-    _tabs.setSelectedIndex(tab, engine::ChangeCause::Code);
-    _title->setText(TITLES[static_cast<std::size_t>(tab)], engine::Markup::Plain);
+    _topBar->selectTab(tab);
+    _topBar->setTitle(TITLES[static_cast<std::size_t>(tab)]);
     unmark();
     addChoices(tab);
     addToggles(tab);
@@ -325,18 +288,8 @@ void CustomizeAvatarView::showView(bool closeUp) {
 }
 
 void CustomizeAvatarView::moveAvatar(float scale, float yRatio) {
-    if (!_avatar || std::abs(_avatar->scaleX() - scale) < 1e-4f)
-        return;
-    auto& animator = _ui.app.animator();
-    engine::killTweensOf(animator, *_avatar);
-    engine::tweenNode(animator, *_avatar, engine::Seconds{ZOOM_SECONDS})
-        .to(engine::NodeProperty::Scale, scale)
-        .to(engine::NodeProperty::Y, standingY(scale, yRatio));
-}
-
-float CustomizeAvatarView::standingY(float scale, float yRatio) const {
-    // On a short stage (a tablet) the usual place would put the head under the tabs: it stands lower.
-    return std::max(static_cast<float>(AppSettings::height) * yRatio, HEAD_CLEARANCE + _figureTop * scale);
+    if (_zoom)
+        _zoom->moveTo(scale, yRatio);
 }
 
 // --- choosing
@@ -447,11 +400,8 @@ void CustomizeAvatarView::reset() {
 
 void CustomizeAvatarView::setControlsVisible(bool visible) {
     for (engine::Node* node :
-         {static_cast<engine::Node*>(_close), static_cast<engine::Node*>(_check),
-          static_cast<engine::Node*>(_title), static_cast<engine::Node*>(_choiceRow), _toggleRow})
+         {static_cast<engine::Node*>(_topBar), static_cast<engine::Node*>(_choiceRow), _toggleRow})
         node->setVisible(visible);
-    for (auto* tab : _tabButtons)
-        tab->setVisible(visible);
 }
 
 void CustomizeAvatarView::finish() {

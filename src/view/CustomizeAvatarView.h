@@ -14,7 +14,6 @@
 namespace engine {
 class Button;
 class Image;
-class Label;
 class ScrollContainer;
 class ToggleButton;
 struct UiContext;
@@ -23,6 +22,8 @@ struct UiContext;
 namespace app {
 
 class AvatarContainer;
+class AvatarZoom;
+class CustomizeTopBar;
 class PopUpDialog;
 
 class CustomizeAvatarView final : public engine::Screen {
@@ -41,7 +42,6 @@ public:
     static constexpr float CLOSE_UP_SCALE = 2.0f;
     static constexpr float TABLET_CLOSE_UP_SCALE = 1.8f;
     static constexpr float CONFIRM_SCALE = 1.2f;
-    static constexpr double ZOOM_SECONDS = 0.3;
     static constexpr double SCROLL_BACK_SECONDS = 0.3;
     // The marked button's pulse: to this opacity and back, each way this long, after a wait.
     static constexpr float PULSE_ALPHA = 0.5f;
@@ -68,7 +68,6 @@ private:
     void showToggleChecks();
     void showView(bool closeUp);
     void moveAvatar(float scale, float yRatio);
-    [[nodiscard]] float standingY(float scale, float yRatio) const;
 
     void choiceTapped(engine::Button& button, int value);
     void mark(engine::Button& button, int value);
@@ -86,11 +85,8 @@ private:
 
     engine::UiContext& _ui;
     AvatarContainer* _avatar = nullptr;
-    engine::Button* _close = nullptr;
-    engine::Button* _check = nullptr;
-    engine::Label* _title = nullptr;
-    engine::ToggleGroup _tabs{engine::EmptySelection::Forbidden};
-    std::vector<engine::ToggleButton*> _tabButtons;
+    CustomizeTopBar* _topBar = nullptr;
+    std::unique_ptr<AvatarZoom> _zoom;
     engine::ScrollContainer* _choiceRow = nullptr;
     engine::Node* _toggleRow = nullptr;
     engine::ToggleGroup _toggles{engine::EmptySelection::Allowed};
@@ -98,7 +94,6 @@ private:
     engine::Image* _markedCheck = nullptr;
     PopUpDialog* _confirmation = nullptr;
     float _choicesTop = 0.0f; // the top of the choice buttons in their row
-    float _figureTop = 0.0f;  // how far the figure reaches above its feet, at scale 1
     int _tab = 0;
     int _markedValue = -1;
     bool _finished = false;

@@ -133,11 +133,11 @@ TEST_F(CustomizeAvatar, ResetWithoutAStoredCodeKeepsTheLookAndStartsAgain) {
     const AvatarCode changed = avatar().getCurrentAvatarTypes();
     tap("checkButton");
     ASSERT_TRUE(view().isConfirming());
-    EXPECT_FALSE(ui().find("tabTitle")->isVisible());
+    EXPECT_FALSE(ui().find("customizeTopBar")->isVisible());
     tapButtonLabelled(View::RESET_TEXT);
     EXPECT_FALSE(view().isConfirming());
     EXPECT_EQ(view().tab(), 0);
-    EXPECT_TRUE(ui().find("tabTitle")->isVisible());
+    EXPECT_TRUE(ui().find("customizeTopBar")->isVisible());
     EXPECT_EQ(avatar().getCurrentAvatarTypes(), changed);
 }
 
