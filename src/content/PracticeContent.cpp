@@ -294,4 +294,12 @@ std::string PracticeContent::withoutWhitespace(std::string_view text) {
     return out;
 }
 
+std::string PracticeContent::textField(const json& item, const char* field) {
+    return textOf(item, field);
+}
+
+std::optional<double> PracticeContent::numberField(const json& item, const char* field) {
+    return numberOf(item, field);
+}
+
 } // namespace app

@@ -4,6 +4,7 @@
 // so a damaged item is shown (and counts wrong) rather than ending the practice.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,11 @@ public:
     static std::vector<const nlohmann::json*> allItems(const nlohmann::json& array);
     // `text` without any whitespace.
     static std::string withoutWhitespace(std::string_view text);
+
+    // A field of an item, read leniently: a text (empty when absent or not text), and a number or
+    // the text of one ("3"), none otherwise.
+    static std::string textField(const nlohmann::json& item, const char* field);
+    static std::optional<double> numberField(const nlohmann::json& item, const char* field);
 };
 
 } // namespace app
