@@ -6,6 +6,8 @@
 #include "src/view/CommunicationView.h"
 #include "src/view/CustomizeAvatarView.h"
 #include "src/view/CustomizeDecoView.h"
+#include "src/view/GameStageView.h"
+#include "src/view/GameView.h"
 #include "src/view/IntroView.h"
 #include "src/view/LessonListView.h"
 #include "src/view/MainView.h"
@@ -61,6 +63,8 @@ const std::map<std::string, ScreenMaker, std::less<>>& builtScreens() {
         {V::STATUS_VIEW, &make<StatusView>},
         {V::CUSTOMIZE_DECO_VIEW, &make<CustomizeDecoView>},
         {V::OPEN_ITEM_BOX_VIEW, &make<OpenItemBoxView>},
+        {V::GAME_STAGE_VIEW, &make<GameStageView>},
+        {V::GAME_VIEW, &make<GameView>},
     };
     return screens;
 }

@@ -96,7 +96,10 @@ void PopUpDialog::setBody(std::unique_ptr<engine::Node> body) {
 }
 
 void PopUpDialog::layout() {
-    float contentY = CONTENT_Y + MARGIN;
+    // Without a title the body (a medal on its strap) starts at the top edge.
+    const bool titled = !_title->text().empty();
+    _title->setVisible(titled);
+    float contentY = titled ? CONTENT_Y + MARGIN : (_body ? 0.0f : MARGIN);
     if (_body) {
         const engine::Rect bounds = _body->localBounds();
         _body->setPosition((WIDTH - bounds.width) / 2 - bounds.x, contentY - bounds.y);

@@ -34,7 +34,8 @@ public:
 
     void setLabelConfirmButton(const std::string& label);
     void setLabelCancelButton(const std::string& label);
-    // A node shown centred between the title and the content text (a score bar).
+    // A node shown centred between the title and the content text (a score bar); without a
+    // title it stands at the dialog's top edge.
     void setBody(std::unique_ptr<engine::Node> body);
     void setConfirmCallback(std::function<void()> callback) { _confirmCallback = std::move(callback); }
     void setCancelCallback(std::function<void()> callback) { _cancelCallback = std::move(callback); }

@@ -121,6 +121,14 @@ void addExtraPictures(Registry& r) {
         fill(
             cr, [](cairo_t* p) { circle(p, 14, 14, 6); }, hex(0xFFFFFF, 0.5));
     });
+    // The plate of a station's name, laid over the line that runs down past it.
+    ui(r, "stage_label", 180, 44, [](cairo_t* cr) {
+        auto shape = [](cairo_t* p) {
+            roundRect(p, 4, 3, 172, 36, 18);
+        };
+        shadow(cr, shape, 2, 4, 0.16);
+        fill(cr, shape, WHITE);
+    });
     ui(
         r, "stage_line", 100, 14,
         [](cairo_t* cr) {
