@@ -102,6 +102,27 @@ void AppFixture::usePackage() {
     _package = folder;
 }
 
+void AppFixture::replacePackageJson(const std::map<std::string, std::string>& files) {
+    namespace fs = std::filesystem;
+    const fs::path source = installFolder();
+    const fs::path overlay = install.path / "replaced";
+    fs::create_directories(overlay / "json");
+    for (const auto& entry : fs::directory_iterator(source)) {
+        if (entry.path().filename() != "json")
+            fs::create_directory_symlink(entry.path(), overlay / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(source / "json")) {
+        if (!files.contains(entry.path().stem().string()))
+            fs::create_symlink(entry.path(), overlay / "json" / entry.path().filename());
+    }
+    for (const auto& [name, text] : files) {
+        std::ofstream out(overlay / "json" / (name + ".json"), std::ios::binary);
+        out << text;
+        ASSERT_TRUE(out.good()) << name;
+    }
+    _package = overlay;
+}
+
 void AppFixture::useStandInServer() {
     std::string why;
     server = server::testing::ServerProcess::start({"--data", serverData.path.string()}, &why);
@@ -196,6 +217,34 @@ void AppFixture::waitForAssets() {
 
 std::string AppFixture::activeScreen() const {
     return Root::viewControl()->activeScreenId();
+}
+
+void AppFixture::storeReturningLearner(const std::vector<int>& avatar) {
+    (void)LocalSaveData::applyFirstStartDefaults();
+    ASSERT_TRUE(LocalSaveData::setSignInState(4));
+    ASSERT_TRUE(LocalSaveData::setUsername("하늘"));
+    ASSERT_TRUE(LocalSaveData::setUniqId(NetManager::OFFLINE_UNIQ_ID));
+    ASSERT_TRUE(LocalSaveData::setAvatarTypes(avatar));
+}
+
+void AppFixture::registerAtServer(const std::string& userId) {
+    bool registered = false;
+    Services::net().registerUser(userId, "하늘", "ko", 1, "1,2,0,3,1,4,0,2,-1,-1,-1,-1,3", "google",
+                                 [&](engine::Result<Registration> reply) {
+                                     ASSERT_TRUE(reply) << reply.error().message;
+                                     NetManager::UNIQ_ID = reply->uniqId;
+                                     ASSERT_TRUE(LocalSaveData::setUniqId(reply->uniqId));
+                                     registered = true;
+                                 });
+    ASSERT_TRUE(ui().pumpUntil([&] { return registered; }));
+}
+
+void AppFixture::bootToMainMenu(engine::DeviceProfile profile) {
+    boot(true, profile);
+    for (int i = 0; i < 40 && activeScreen() != ViewID::MAIN_VIEW; ++i)
+        ui().advance(0.1);
+    ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
+    ui().advance(1.0);
 }
 
 void AppFixture::bootSignedInOnPlaceholders() {

@@ -16,9 +16,11 @@
 #include "src/net/DesktopSignInService.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,10 @@ struct AppFixture : ::testing::Test {
     // The installation folder the build wrote (OV_PACKAGE_DIR) instead of the plain pictures;
     // skips the test where there is none.
     void usePackage();
+    // The installation folder in use, with some of its "json" files replaced (name without
+    // extension -> text): a folder of links to it with those files written anew. Call it after
+    // usePackage() (or useRealServices()) and before boot().
+    void replacePackageJson(const std::map<std::string, std::string>& files);
     // A stand-in server of its own on a loopback port, with its data in serverData; the client
     // reaches it through curl, pumped every frame, and ui().pumpUntil waits for its replies.
     void useStandInServer();
@@ -101,6 +107,15 @@ struct AppFixture : ::testing::Test {
     // Boots the application; with `waitForAssets` until the start-up folders have loaded.
     void boot(bool waitForAssets = true, engine::DeviceProfile profile = engine::defaultDeviceProfile());
     void waitForAssets();
+    // A returning learner with an offline account, signed in on this device and wearing
+    // `avatar`; the first start's defaults are written already, so what a test stores before
+    // boot() (progress, wins, rewards) stands.
+    void storeReturningLearner(const std::vector<int>& avatar);
+    // Registers `userId` at the stand-in server, once booted, and makes the server's id for it
+    // this device's learner (the client's and the save record's).
+    void registerAtServer(const std::string& userId);
+    // Boots and waits until the main menu shows, its avatar entered.
+    void bootToMainMenu(engine::DeviceProfile profile = engine::defaultDeviceProfile());
     // A learner signed in on this device, on the main menu, every other screen a placeholder:
     // the navigation table's own stand-ins, whichever screens are registered.
     void bootSignedInOnPlaceholders();

@@ -94,21 +94,13 @@ void CommunityFixture::SetUp() {
     useRealServices();
     if (IsSkipped() || HasFatalFailure())
         return;
-    // A returning learner: signed in, with an avatar and the first start's defaults.
-    (void)LocalSaveData::applyFirstStartDefaults();
-    ASSERT_TRUE(LocalSaveData::setSignInState(4));
-    ASSERT_TRUE(LocalSaveData::setUsername("하늘"));
-    ASSERT_TRUE(LocalSaveData::setUniqId(NetManager::OFFLINE_UNIQ_ID));
-    ASSERT_TRUE(LocalSaveData::setAvatarTypes(AVATAR));
+    storeReturningLearner(AVATAR);
 }
 
 void CommunityFixture::bootToMenu(engine::DeviceProfile profile) {
-    boot(true, profile);
-    for (int i = 0; i < 40 && activeScreen() != ViewID::MAIN_VIEW; ++i)
-        ui().advance(0.1);
-    ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
+    bootToMainMenu(profile);
     // The first sign-in notice goes by.
-    ui().advance(3.5);
+    ui().advance(2.5);
     std::optional<std::string> id;
     Services::net().registerUser("desktop-haneul", "하늘", "ko", 162, "1,2,0,3,1,4,0,2,-1,-1,-1,-1,3",
                                  "google", [&](engine::Result<Registration> reply) {

@@ -28,11 +28,7 @@ void StudyScreenFixture::SetUp() {
     useRealServices();
     if (IsSkipped() || HasFatalFailure())
         return;
-    (void)LocalSaveData::applyFirstStartDefaults();
-    ASSERT_TRUE(LocalSaveData::setSignInState(4));
-    ASSERT_TRUE(LocalSaveData::setUsername("하늘"));
-    ASSERT_TRUE(LocalSaveData::setUniqId(NetManager::OFFLINE_UNIQ_ID));
-    ASSERT_TRUE(LocalSaveData::setAvatarTypes(AVATAR()));
+    storeReturningLearner(AVATAR());
 }
 
 void StudyScreenFixture::setProgress(std::vector<std::vector<int>> progress) {
@@ -43,11 +39,7 @@ void StudyScreenFixture::setProgress(std::vector<std::vector<int>> progress) {
 }
 
 void StudyScreenFixture::bootToMenu(engine::DeviceProfile profile) {
-    boot(true, profile);
-    for (int i = 0; i < 40 && activeScreen() != ViewID::MAIN_VIEW; ++i)
-        ui().advance(0.1);
-    ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
-    ui().advance(1.0);
+    bootToMainMenu(profile);
 }
 
 void StudyScreenFixture::tapAndSettle(const std::string& name, const char* expected) {
