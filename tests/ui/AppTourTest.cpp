@@ -100,7 +100,16 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
                                                "customizeDecoView-head-tablet.png",
                                                "openItemBoxView.png",
                                                "openItemBoxView-opened.png",
-                                               "openItemBoxView-duplicate.png"}));
+                                               "openItemBoxView-duplicate.png",
+                                               "gameStageView.png",
+                                               "gameStageView-dialog.png",
+                                               "gameStageView-locked.png",
+                                               "gameView-countdown.png",
+                                               "gameView-question.png",
+                                               "gameView-lost.png",
+                                               "gameView-grammar.png",
+                                               "gameView-won.png",
+                                               "gameView-question-tablet.png"}));
 }
 
 } // namespace

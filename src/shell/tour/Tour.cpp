@@ -10,6 +10,7 @@
 #include "src/shell/TourApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 
@@ -94,6 +95,17 @@ engine::Status runPart(const TourPart& part, const std::filesystem::path& dir,
     return status;
 }
 
+bool isSelected(std::string_view name, std::string_view words) {
+    while (!words.empty()) {
+        const auto comma = words.find(',');
+        const std::string_view word = words.substr(0, comma);
+        if (!word.empty() && name.find(word) != std::string_view::npos)
+            return true;
+        words = comma == std::string_view::npos ? std::string_view{} : words.substr(comma + 1);
+    }
+    return false;
+}
+
 } // namespace
 
 TourContext::TourContext(engine::testing::UiDriver& ui, OV_Grammar_M& entry, std::filesystem::path dir,
@@ -157,7 +169,12 @@ engine::Result<std::vector<std::string>> runTour(const std::filesystem::path& di
                                                  const std::filesystem::path& installFolder,
                                                  const std::string& serverUrl, const ShotObserver& observer) {
     std::vector<std::string> written;
+    // OV_TOUR_PARTS=gameTour,studyTour runs only the parts whose names contain one of the words,
+    // for a developer looking at one screen; unset, every part runs.
+    const char* only = std::getenv("OV_TOUR_PARTS");
     for (const TourPart& part : tourParts()) {
+        if (only && !isSelected(part.name, only))
+            continue;
         if (auto status = runPart(part, dir, device, installFolder, serverUrl, observer, written); !status)
             return engine::Error{std::string(part.name) + ": " + status.error().message};
     }
