@@ -17,6 +17,7 @@
 #include "src/shell/TourApp.h"
 #include "src/view/StudyView.h"
 #include "src/view/study/GrammarPage.h"
+#include "tests/unit/platform/TempFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +103,8 @@ int main() {
     const char* fromEnvironment = std::getenv("OV_PACKAGE_DIR");
     const std::string install = fromEnvironment ? fromEnvironment : OV_PACKAGE_DIR;
     const DeviceProfile profile{"tall", 1080, 2400};
-    auto tour = app::TourApp::boot(profile, install);
+    const engine::testing::TempFolder saves; // a fresh device's save record
+    auto tour = app::TourApp::boot(profile, install, saves.path());
     if (!tour)
         return fail(tour.error().message);
     auto& ui = (*tour)->ui();
