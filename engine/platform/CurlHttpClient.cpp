@@ -40,24 +40,26 @@ struct CurlHttpClient::Api {
 
 namespace {
 
-Result<CurlHttpClient::Api> loadApi() {
-    CurlHttpClient::Api api;
 #if OV_DELAY_LOADED_LIBRARIES
-    auto library = SharedLibrary::open(OV_CURL_LIBRARY);
-    if (!library)
-        return library.error();
+bool bindAll(const SharedLibrary& library, CurlHttpClient::Api& api) {
     bool complete = true;
-#define OV_CURL_BIND(name) complete = library->bind(api.name, #name) && complete;
+#define OV_CURL_BIND(name) complete = library.bind(api.name, #name) && complete;
     OV_CURL_FUNCTIONS(OV_CURL_BIND)
 #undef OV_CURL_BIND
-    if (!complete)
-        return Error{std::string(OV_CURL_LIBRARY) + ": lacks a function the HTTP client calls"};
+    return complete;
+}
+#endif
+
+Result<CurlHttpClient::Api> loadApi() {
+#if OV_DELAY_LOADED_LIBRARIES
+    return SharedLibrary::load<CurlHttpClient::Api>(OV_CURL_LIBRARY, "the HTTP client", bindAll);
 #else
+    CurlHttpClient::Api api;
 #define OV_CURL_BIND(name) api.name = &::name;
     OV_CURL_FUNCTIONS(OV_CURL_BIND)
 #undef OV_CURL_BIND
-#endif
     return api;
+#endif
 }
 
 struct EasyCleanup {

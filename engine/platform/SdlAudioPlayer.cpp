@@ -44,24 +44,26 @@ constexpr int VOICE_CHANNEL = 0;
 constexpr int SAMPLE_RATE = 44100;
 constexpr int CHUNK_SAMPLES = 1024;
 
-Result<SdlAudioPlayer::Api> loadApi() {
-    SdlAudioPlayer::Api api;
 #if OV_DELAY_LOADED_LIBRARIES
-    auto library = SharedLibrary::open(OV_MIXER_LIBRARY);
-    if (!library)
-        return library.error();
+bool bindAll(const SharedLibrary& library, SdlAudioPlayer::Api& api) {
     bool complete = true;
-#define OV_MIXER_BIND(name) complete = library->bind(api.name, #name) && complete;
+#define OV_MIXER_BIND(name) complete = library.bind(api.name, #name) && complete;
     OV_MIXER_FUNCTIONS(OV_MIXER_BIND)
 #undef OV_MIXER_BIND
-    if (!complete)
-        return Error{std::string(OV_MIXER_LIBRARY) + ": lacks a function the sound player calls"};
+    return complete;
+}
+#endif
+
+Result<SdlAudioPlayer::Api> loadApi() {
+#if OV_DELAY_LOADED_LIBRARIES
+    return SharedLibrary::load<SdlAudioPlayer::Api>(OV_MIXER_LIBRARY, "the sound player", bindAll);
 #else
+    SdlAudioPlayer::Api api;
 #define OV_MIXER_BIND(name) api.name = &::name;
     OV_MIXER_FUNCTIONS(OV_MIXER_BIND)
 #undef OV_MIXER_BIND
-#endif
     return api;
+#endif
 }
 
 bool openMixer(const SdlAudioPlayer::Api& mixer) {
