@@ -221,6 +221,8 @@ struct Practice : AppFixture {
         return scores;
     }
     void setServerProgress(int lesson, const std::string& scores) {
+        // The app's own progress requests go first, or one could land after this write.
+        EXPECT_TRUE(ui().pumpUntil([&] { return curl->pendingCount() == 0; }));
         Services::net().setUserProgress(lesson, scores);
         ui().advance(0.1);
         EXPECT_TRUE(ui().pumpUntil([&] { return serverProgress(lesson).has_value(); }));
