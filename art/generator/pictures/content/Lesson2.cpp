@@ -106,24 +106,6 @@ LessonDrawings lesson2Pictures() {
         fill(cr, Circle(80, 76, 6), shade(bronze, 0.2));
         fill(cr, RoundRect(70, 22, 20, 10, 4), shade(bronze, -0.2));
     });
-    m.add("sit_states", [](cairo_t* cr) {
-        for (int panel = 0; panel < 2; ++panel) {
-            double x0 = panel * 80;
-            fill(cr, RoundRect(x0 + 3, 3, 74, 114, 8), WHITE);
-            stroke(cr, RoundRect(x0 + 3, 3, 74, 114, 8), hex(palette::LINE), 2);
-            fill(cr,
-                 Outline{RoundRect(x0 + 40, 58, 28, 6, 2), Rect(x0 + 42, 64, 4, 26), Rect(x0 + 62, 64, 4, 26),
-                         Rect(x0 + 62, 30, 4, 30)},
-                 hex(palette::WOOD));
-            Person someone;
-            someone.top = hex(0x4FA3E0);
-            someone.seated = panel == 1;
-            person(cr, x0 + 50, 90, panel == 0 ? 68 : 58, someone);
-            text(cr, panel == 0 ? "앉고 있다" : "앉아 있다", x0 + 40, 104, label(11, hex(palette::KEY_DARK)));
-        }
-        stroke(cr, Line(26, 30, 26, 52), hex(palette::ORANGE), 2.5);
-        fill(cr, Polygon{21, 50, 31, 50, 26, 58}, hex(palette::ORANGE));
-    });
     m.add("tomb", [](cairo_t* cr) {
         sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
         fill(cr, Rect(0, 96, 160, 24), hex(palette::GRASS));
