@@ -1,6 +1,7 @@
 #include "src/view/CustomizeDecoView.h"
 
 #include "engine/display/Image.h"
+#include "engine/display/NodeTween.h"
 #include "engine/input/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -412,9 +413,12 @@ void CustomizeDecoView::close() {
 
 void CustomizeDecoView::leave() {
     _leaving = true;
-    // The stored look: whatever was tried on goes.
-    if (_avatar)
+    if (_avatar) {
+        // A zoom on its way would go on moving the figure on the screen below.
+        engine::killTweensOf(_ui.app.animator(), *_avatar);
+        // The stored look: whatever was tried on goes.
         (void)_avatar->init(LocalSaveData::avatarTypes());
+    }
     dispatchEvent(ViewEvent::COMPLETE);
 }
 
