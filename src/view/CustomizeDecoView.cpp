@@ -34,7 +34,7 @@ namespace {
 
 constexpr std::array<const char*, CustomizeDecoView::TAB_COUNT> TAB_PICTURES{
     "top_head", "top_eyes", "top_breast", "top_back", "top_bg"};
-constexpr float HEAD_GAP = 8.0f; // between the title and the top of the avatar's head
+constexpr float HEAD_GAP = 20.0f; // between the title and the avatar's head, breathing included
 constexpr float ROW_HEIGHT = 130.0f;
 constexpr float ROW_BOTTOM_MARGIN = 24.0f;
 constexpr float ROW_PADDING = 20.0f;

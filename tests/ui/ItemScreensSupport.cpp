@@ -5,7 +5,6 @@
 #include "engine/ui/PopUpManager.h"
 #include "src/app/Services.h"
 #include "src/app/ViewID.h"
-#include "src/component/AvatarContainer.h"
 #include "src/component/PopUpDialog.h"
 #include "src/net/NetManager.h"
 
@@ -22,35 +21,20 @@ void ItemScreensFixture::SetUp() {
 }
 
 void ItemScreensFixture::start(const Learner& learner, engine::DeviceProfile profile) {
-    (void)LocalSaveData::applyFirstStartDefaults();
-    LocalSaveData::Update update;
-    update.setSignInState(2)
-        .setUsername("하늘")
-        .setAvatarTypes(learner.avatar)
-        .setGold(learner.gold)
-        .setGemStone(learner.gems)
-        .setItemStatus(learner.items);
-    ASSERT_TRUE(update.commit());
-    boot(true, profile);
-    if (!server) {
+    storeReturningLearner(learner.avatar);
+    ASSERT_TRUE(LocalSaveData::Update()
+                    .setGold(learner.gold)
+                    .setGemStone(learner.gems)
+                    .setItemStatus(learner.items)
+                    .commit());
+    bootToMainMenu(profile);
+    if (server) {
+        registerAtServer(PROVIDER_ID);
+    } else {
         // A scripted client answers nothing by itself: the learner counts as registered.
         NetManager::UNIQ_ID = "learner-1";
         ASSERT_TRUE(LocalSaveData::setUniqId("learner-1"));
-        ui().advance(4.5);
-        ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
-        return;
     }
-    bool registered = false;
-    Services::net().registerUser(PROVIDER_ID, "하늘", "ko", 1, AvatarContainer::codeText(learner.avatar),
-                                 "google", [&](engine::Result<Registration> reply) {
-                                     ASSERT_TRUE(reply) << reply.error().message;
-                                     NetManager::UNIQ_ID = reply->uniqId;
-                                     ASSERT_TRUE(LocalSaveData::setUniqId(reply->uniqId));
-                                     registered = true;
-                                 });
-    ASSERT_TRUE(ui().pumpUntil([&] { return registered; }));
-    ui().advance(1.5);
-    ASSERT_EQ(activeScreen(), ViewID::MAIN_VIEW);
     // The first sign-in notice goes.
     ui().advance(3.0);
     settleNetwork();
