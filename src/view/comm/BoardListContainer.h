@@ -5,6 +5,7 @@
 
 #include "engine/display/Node.h"
 #include "protocol/Limits.h"
+#include "src/view/comm/BoardItem.h"
 
 #include <cstdint>
 #include <deque>
@@ -25,7 +26,6 @@ struct UiContext;
 
 namespace app {
 
-struct BoardItem;
 class PictureCache;
 
 class BoardListContainer final : public engine::Node {
