@@ -5,22 +5,14 @@
 // new rows is printed beside it), each against one full-screen blit measured in the same run.
 #include "bench/Figures.h"
 #include "bench/FrameTiming.h"
+#include "bench/SignedInApp.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Clock.h"
-#include "engine/platform/Calendar.h"
-#include "engine/platform/FakeAudioPlayer.h"
-#include "engine/platform/FakeDevice.h"
-#include "engine/platform/FakeHttpClient.h"
-#include "engine/platform/MemoryKeyValueStore.h"
-#include "engine/platform/PngPictureCodec.h"
-#include "engine/platform/Random.h"
 #include "engine/testing/UiDriver.h"
 #include "engine/ui/List.h"
 #include "protocol/Paths.h"
-#include "src/OV_Grammar_M.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
-#include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
 #include "src/app/ViewID.h"
 #include "src/view/BoardView.h"
@@ -36,18 +28,6 @@
 namespace {
 
 using namespace engine;
-
-struct StandIns {
-    explicit StandIns(UiTaskQueue& tasks)
-        : http(tasks)
-        , audio(tasks) {}
-    FakeHttpClient http;
-    FakeAudioPlayer audio;
-    FakeDevice device;
-    ManualCalendar calendar{1'767'225'600'000, "Asia/Seoul"};
-    SeededRandom random{20261223};
-    PngPictureCodec codec;
-};
 
 constexpr int POSTS = 300;
 constexpr int PER_PAGE = app::BoardListContainer::CONTENT_NUM_PER_PAGE;
@@ -103,38 +83,12 @@ int main() {
     const std::string install = fromEnvironment ? fromEnvironment : OV_PACKAGE_DIR;
     const DeviceProfile profile{"tall", 1080, 2400};
 
-    app::LocalSaveData::installForTests(std::make_unique<MemoryKeyValueStore>());
-    (void)app::LocalSaveData::setSignInState(4);
-    (void)app::LocalSaveData::setUsername("학습자");
-    (void)app::LocalSaveData::setAvatarTypes({1, 2, 0, 3, 1, 4, 0, 2, -1, -1, 0, -1, 3});
-
-    std::optional<StandIns> services;
-    app::OV_Grammar_M* entry = nullptr;
-    auto booted = testing::UiDriver::boot(
-        [&](Application& application) -> std::unique_ptr<Node> {
-            services.emplace(application.tasks());
-            app::Services::Platform installed;
-            installed.calendar = &services->calendar;
-            installed.random = &services->random;
-            installed.http = &services->http;
-            installed.audio = &services->audio;
-            installed.device = &services->device;
-            installed.codec = &services->codec;
-            installed.installFolder = install;
-            app::Services::install(installed);
-            auto made =
-                std::make_unique<app::OV_Grammar_M>(application, app::OV_Grammar_M::Options{install, {}});
-            entry = made.get();
-            return made;
-        },
-        {profile});
+    auto booted = bench::SignedInApp::boot(profile, install);
     if (!booted)
         return fail(booted.error().message);
-    auto& ui = **booted;
-    if (auto loaded = ui.pumpUntil([&] { return entry->root().hasLoadedAssets(); }); !loaded)
-        return fail(loaded.error().message);
-    ui.advance(6.0);
-    (void)boardRequest(services->http);
+    auto& ui = (*booted)->ui();
+    auto& http = (*booted)->services->http;
+    (void)boardRequest(http);
     if (auto s = ui.tap(app::ViewEvent::SHOW_COMM_VIEW); !s)
         return fail(s.error().message);
     ui.advance(1.5);
@@ -159,12 +113,12 @@ int main() {
     std::vector<double> shownAfter; // the frame that shows the new rows
     const Rect area = list.bounds(nullptr);
     while (static_cast<int>(container.itemCount()) < POSTS) {
-        auto request = boardRequest(services->http);
+        auto request = boardRequest(http);
         if (!request)
             return fail("no page was asked for after " + std::to_string(container.itemCount()) + " posts");
         const std::size_t before = container.itemCount();
         const Seconds start = clock.now();
-        (void)services->http.answerText(*request, page(static_cast<int>(before)));
+        (void)http.answerText(*request, page(static_cast<int>(before)));
         ui.advance(1.0 / 60.0);
         const Seconds read = clock.now();
         appends.push_back((read - start).count() * 1000.0);
@@ -215,8 +169,5 @@ int main() {
     std::printf("board_frame_after_append: %.2f ms (median): the frame that draws the new rows\n",
                 bench::median(shownAfter));
 
-    booted->reset();
-    app::Services::resetForTests();
-    app::LocalSaveData::resetForTests();
     return 0;
 }

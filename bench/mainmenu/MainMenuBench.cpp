@@ -4,19 +4,11 @@
 // are done.
 #include "bench/Figures.h"
 #include "bench/FrameTiming.h"
+#include "bench/SignedInApp.h"
 #include "engine/core/Clock.h"
-#include "engine/platform/Calendar.h"
-#include "engine/platform/FakeAudioPlayer.h"
-#include "engine/platform/FakeDevice.h"
-#include "engine/platform/FakeHttpClient.h"
-#include "engine/platform/MemoryKeyValueStore.h"
-#include "engine/platform/PngPictureCodec.h"
-#include "engine/platform/Random.h"
 #include "engine/testing/UiDriver.h"
-#include "src/OV_Grammar_M.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
-#include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
 #include "src/app/ViewID.h"
 
@@ -29,18 +21,6 @@
 namespace {
 
 using namespace engine;
-
-struct StandIns {
-    explicit StandIns(UiTaskQueue& tasks)
-        : http(tasks)
-        , audio(tasks) {}
-    FakeHttpClient http;
-    FakeAudioPlayer audio;
-    FakeDevice device;
-    ManualCalendar calendar{1'767'225'600'000, "Asia/Seoul"};
-    SeededRandom random{20261223};
-    PngPictureCodec codec;
-};
 
 constexpr int WARM_UP_FRAMES = 10;
 
@@ -56,40 +36,10 @@ int main() {
     const std::string install = fromEnvironment ? fromEnvironment : OV_PACKAGE_DIR;
     const DeviceProfile profile{"tall", 1080, 2400};
 
-    app::LocalSaveData::installForTests(std::make_unique<MemoryKeyValueStore>());
-    (void)app::LocalSaveData::setSignInState(4);
-    (void)app::LocalSaveData::setUsername("학습자");
-    (void)app::LocalSaveData::setAvatarTypes({1, 2, 0, 3, 1, 4, 0, 2, -1, -1, 0, -1, 3});
-
-    std::optional<StandIns> services;
-    app::OV_Grammar_M* entry = nullptr;
-    auto booted = testing::UiDriver::boot(
-        [&](Application& application) -> std::unique_ptr<Node> {
-            services.emplace(application.tasks());
-            app::Services::Platform installed;
-            installed.calendar = &services->calendar;
-            installed.random = &services->random;
-            installed.http = &services->http;
-            installed.audio = &services->audio;
-            installed.device = &services->device;
-            installed.codec = &services->codec;
-            installed.installFolder = install;
-            app::Services::install(installed);
-            auto made =
-                std::make_unique<app::OV_Grammar_M>(application, app::OV_Grammar_M::Options{install, {}});
-            entry = made.get();
-            return made;
-        },
-        {profile});
+    auto booted = bench::SignedInApp::boot(profile, install);
     if (!booted)
         return fail(booted.error().message);
-    auto& ui = **booted;
-    if (auto loaded = ui.pumpUntil([&] { return entry->root().hasLoadedAssets(); }); !loaded)
-        return fail(loaded.error().message);
-    // Past the intro's second, the avatar's entrance, the landscape's and the first toast.
-    ui.advance(6.0);
-    if (app::Root::viewControl()->activeScreenId() != app::ViewID::MAIN_VIEW)
-        return fail("the main menu did not open (is the package built in " + install + "?)");
+    auto& ui = (*booted)->ui();
 
     Application& application = ui.app();
     SDL_Renderer* sdl = application.video().renderer();
@@ -117,8 +67,5 @@ int main() {
                 stats.drawCalls, stats.occluded);
     bench::printFigure("main menu frame at 1080x2400", paired, "ms", "full-screen blit", "at most 3 x");
 
-    booted->reset();
-    app::Services::resetForTests();
-    app::LocalSaveData::resetForTests();
     return 0;
 }

@@ -72,12 +72,12 @@ TEST_F(BoardFlow, TheHubBuildsItsLearnersLateAndItsButtonsLeadOnAndBack) {
         ASSERT_NE(flag, nullptr);
         EXPECT_TRUE(flag->isVisible()) << "nation " << k << " has a flag";
     }
-    tapAndSettle("btn_refresh");
-    tapAndSettle("btn_bookmarkList");
+    tapAndWait("btn_refresh");
+    tapAndWait("btn_bookmarkList");
     EXPECT_EQ(activeScreen(), ViewID::COMMUNICATION_VIEW) << "refresh and the bookmark list do nothing";
 
     // The profile bar leads to the profile; coming back shows the scenery at once.
-    tapAndSettle("profileBarButton");
+    tapAndWait("profileBarButton");
     ASSERT_EQ(activeScreen(), ViewID::PROFILE_VIEW);
     EXPECT_FALSE(Services::bgManager()->isEnable());
     EXPECT_FALSE(Services::bgManager()->cloudLayer().isVisible());
@@ -88,7 +88,7 @@ TEST_F(BoardFlow, TheHubBuildsItsLearnersLateAndItsButtonsLeadOnAndBack) {
     EXPECT_TRUE(Services::bgManager()->cloudLayer().isVisible());
     EXPECT_TRUE(Services::bgManager()->bottomLayer().isVisible());
 
-    tapAndSettle("btn_home");
+    tapAndWait("btn_home");
     EXPECT_EQ(activeScreen(), ViewID::MAIN_VIEW);
     EXPECT_FALSE(Services::assets()->isFolderLoaded(NationFlag::FOLDER)) << "the flags go with the hub";
 }
@@ -131,7 +131,7 @@ TEST_F(BoardFlow, PagesOf15EndAtAShortPageAndStartAgainAfterAReset) {
     }
     // After the write panel, paging starts from page 1 again.
     auto& list = boardList();
-    tapAndSettle("btn_writePost", 0.1);
+    tapAndWait("btn_writePost", 0.1);
     ui().back();
     settle();
     EXPECT_EQ(list.itemCount(), 15u);
@@ -242,8 +242,8 @@ TEST_F(BoardFlow, TodaysPostsShowTheTimeAndOlderOnesTheDate) {
         auto* row = rowOf("오늘 쓴 글");
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->header().dateLabel().plainText(), c.shown);
-        tapAndSettle("btn_back");
-        tapAndSettle("btn_home");
+        tapAndWait("btn_back");
+        tapAndWait("btn_home");
     }
 }
 
@@ -253,7 +253,7 @@ TEST_F(BoardFlow, TheWritePanelOpensEmptyAndItsFieldMakesRoomForTheKeyboard) {
     const auto height = static_cast<float>(AppSettings::height);
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);
-        tapAndSettle("btn_writePost", 0.1);
+        tapAndWait("btn_writePost", 0.1);
         EXPECT_TRUE(boardList().isWritingPost());
         EXPECT_FALSE(boardList().list().isVisible());
         EXPECT_TRUE(ui().find("btn_topCheck")->isVisible());
@@ -291,7 +291,7 @@ TEST_F(BoardFlow, TheFilterTreeDimsTheBoardBehindItsVeilAndListsTheChosenChapter
     auto& view = board();
     auto* veil = ui().find("veil");
     auto* search = dynamic_cast<engine::Button*>(ui().find("btn_search"));
-    tapAndSettle("btn_boardFilter", 0.1);
+    tapAndWait("btn_boardFilter", 0.1);
     EXPECT_TRUE(view.isTreeShown());
     EXPECT_LT(veil->alpha(), BoardView::VEIL_ALPHA);
     ui().tapAt({320, static_cast<float>(AppSettings::height) - 20}); // the veil, still fading in
@@ -334,7 +334,7 @@ TEST_F(BoardFlow, TheSearchFiltersTheLoadedPostsByTextAndAuthor) {
     auto& filter = dynamic_cast<engine::Button&>(*ui().find("btn_boardFilter"));
     auto& field = dynamic_cast<engine::TextInput&>(*ui().find("searchField"));
     EXPECT_FALSE(field.isEnabled());
-    tapAndSettle("btn_search", 0.1);
+    tapAndWait("btn_search", 0.1);
     EXPECT_TRUE(field.hasFocus());
     EXPECT_FALSE(filter.isEnabled());
     EXPECT_EQ(filter.label(), "");
@@ -355,7 +355,7 @@ TEST_F(BoardFlow, TheSearchFiltersTheLoadedPostsByTextAndAuthor) {
         field.setText(c.typed);
         EXPECT_EQ(shownPosts(), c.shown);
     }
-    tapAndSettle("btn_search", 0.1);
+    tapAndWait("btn_search", 0.1);
     EXPECT_FALSE(field.isEnabled());
     EXPECT_EQ(filter.label(), "전체") << "an empty search gives the filter its label back";
 }
@@ -363,10 +363,10 @@ TEST_F(BoardFlow, TheSearchFiltersTheLoadedPostsByTextAndAuthor) {
 TEST_F(BoardFlow, ThePostButtonSendsToTheChosenBoardAndAsksForAChapterFirst) {
     bootToMenu();
     openBoard();
-    tapAndSettle("btn_writePost", 0.1);
+    tapAndWait("btn_writePost", 0.1);
     ASSERT_TRUE(ui().tap("writeField"));
     ui().type("어느 챕터 질문인가요?");
-    tapAndSettle("btn_topCheck", 0.1);
+    tapAndWait("btn_topCheck", 0.1);
     EXPECT_TRUE(isNoticeShowing(Services::SYS_TXT()["INFO_CHOOSE_CHAPTER"]));
     closeNotices();
     EXPECT_TRUE(boardList().isWritingPost()) << "nothing sent: the text waits";
@@ -375,10 +375,10 @@ TEST_F(BoardFlow, ThePostButtonSendsToTheChosenBoardAndAsksForAChapterFirst) {
     settle();
 
     chooseChapter(3, 4);
-    tapAndSettle("btn_writePost", 0.1);
+    tapAndWait("btn_writePost", 0.1);
     ASSERT_TRUE(ui().tap("writeField"));
     ui().type("4-5장 질문입니다");
-    tapAndSettle("btn_topCheck", 0.0);
+    tapAndWait("btn_topCheck", 0.0);
     settle();
     EXPECT_FALSE(Services::popUps()->isAnyOpen());
     EXPECT_FALSE(boardList().isWritingPost());
@@ -391,35 +391,19 @@ TEST_F(BoardFlow, ThePostButtonSendsToTheChosenBoardAndAsksForAChapterFirst) {
 }
 
 TEST_F(BoardFlow, AQuestionOnChapterTwoThreesPageIsListedThereAndUnderItsFilterOnly) {
-    std::vector<std::vector<int>> progress{std::vector<int>(8, 100)};
-    progress.resize(5);
-    for (std::size_t lesson = 0; lesson < progress.size(); ++lesson)
-        progress[lesson].resize(SubTitles::data()[lesson].size(), -1);
-    ASSERT_TRUE(LocalSaveData::setProgressStudy(progress));
+    setProgress({std::vector<int>(8, 100)});
     bootToMenu();
-    tapAndSettle(ViewEvent::SHOW_LESSON_LIST_VIEW);
-    tapAndSettle("lesson2");
-    auto& chapters = dynamic_cast<engine::ScrollContainer&>(*ui().find("chapterList"));
-    chapters.setScrollPosition({0, std::max(0.0f, ui().find("chapter3")->y() - 10)});
-    ui().advance(0.05);
-    tapAndSettle("chapter3", 0.5);
-    ASSERT_TRUE(ui().pumpUntil([] { return !Services::assets()->isLoading(); }));
-    ui().advance(1.3);
-    auto* study = dynamic_cast<StudyView*>(Root::viewControl()->navigator().activeScreen());
-    ASSERT_TRUE(study && study->hasPages());
-    const float y = static_cast<float>(AppSettings::height) * 0.5f;
-    for (int page = 0; page <= study->grammarPageCount(); ++page) {
-        ui().drag({560, y}, {80, y}, engine::Seconds{0.25});
-        ui().advance(0.5);
-    }
+    openChapter(1, 2);
+    StudyView* study = this->study();
+    swipe(study->grammarPageCount() + 1);
     auto* page = dynamic_cast<QuestionBoardPage*>(study->questionPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->category(), "202");
     settle();
-    tapAndSettle("btn_writePost", 0.1);
+    tapAndWait("btn_writePost", 0.1);
     ASSERT_TRUE(ui().tap("writeField"));
     ui().type("2-3장에서 질문해요");
-    tapAndSettle("btn_topCheck", 0.0);
+    tapAndWait("btn_topCheck", 0.0);
     settle();
     ASSERT_EQ(page->list().itemCount(), 1u);
     EXPECT_FALSE(page->list().isWritingPost());

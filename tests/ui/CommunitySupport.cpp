@@ -23,8 +23,6 @@ namespace app::testing {
 
 namespace {
 
-const std::vector<int> AVATAR{1, 2, 0, 3, 1, 4, 0, 2, -1, -1, -1, -1, 3};
-
 std::vector<std::uint8_t> smallPicture() {
     engine::Pixels pixels{142, 142, std::vector<std::uint8_t>(142 * 142 * 4, 200)};
     return engine::PngPictureCodec{}.encodePng(pixels).value();
@@ -89,27 +87,16 @@ nlohmann::json OtherClient::replies(std::int64_t itemNo) {
     return post(protocol::path::GET_REPLY_LIST, {{protocol::field::ITEM_NO, std::to_string(itemNo)}});
 }
 
-void CommunityFixture::SetUp() {
-    AppFixture::SetUp();
-    useRealServices();
-    if (IsSkipped() || HasFatalFailure())
-        return;
-    storeReturningLearner(AVATAR);
-}
-
 void CommunityFixture::bootToMenu(engine::DeviceProfile profile) {
-    bootToMainMenu(profile);
+    StudyScreenFixture::bootToMenu(profile);
+    if (HasFatalFailure())
+        return;
     // The first sign-in notice goes by.
     ui().advance(2.5);
-    std::optional<std::string> id;
-    Services::net().registerUser("desktop-haneul", "하늘", "ko", 162, "1,2,0,3,1,4,0,2,-1,-1,-1,-1,3",
-                                 "google", [&](engine::Result<Registration> reply) {
-                                     ASSERT_TRUE(reply) << reply.error().message;
-                                     id = reply->uniqId;
-                                 });
-    ASSERT_TRUE(ui().pumpUntil([&] { return id.has_value(); }));
-    learner = *id;
-    NetManager::UNIQ_ID = learner;
+    registerAtServer("desktop-haneul");
+    if (HasFatalFailure())
+        return;
+    learner = NetManager::UNIQ_ID.value_or(std::string());
 }
 
 void CommunityFixture::settle() {
@@ -118,26 +105,26 @@ void CommunityFixture::settle() {
     ui().advance(0.05);
 }
 
-void CommunityFixture::tapAndSettle(const std::string& name, double seconds) {
+void CommunityFixture::tapAndWait(const std::string& name, double seconds) {
     auto tapped = ui().tap(name);
     ASSERT_TRUE(tapped) << name << ": " << tapped.error().message;
     ui().advance(seconds);
 }
 
 void CommunityFixture::openHub() {
-    tapAndSettle(ViewEvent::SHOW_COMM_VIEW);
+    tapAndWait(ViewEvent::SHOW_COMM_VIEW);
     ASSERT_EQ(activeScreen(), ViewID::COMMUNICATION_VIEW);
 }
 
 void CommunityFixture::openBoard(bool questions) {
     openHub();
-    tapAndSettle(questions ? "btn_boardQuestion" : "btn_boardFree");
+    tapAndWait(questions ? "btn_boardQuestion" : "btn_boardFree");
     ASSERT_EQ(activeScreen(), ViewID::BOARD_VIEW);
     settle();
 }
 
 void CommunityFixture::chooseChapter(int lesson, int chapter) {
-    tapAndSettle("btn_boardFilter", 0.4);
+    tapAndWait("btn_boardFilter", 0.4);
     auto& tree = board().tree();
     // The lesson row opens its chapters; the chapter row is then chosen.
     for (const engine::TreeLocation& location :

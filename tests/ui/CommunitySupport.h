@@ -4,7 +4,7 @@
 // lead from the main menu to the hub, the boards and the messages.
 #pragma once
 
-#include "tests/ui/AppFixture.h"
+#include "tests/ui/StudySupport.h"
 
 #include <cstdint>
 #include <string>
@@ -46,14 +46,13 @@ private:
     AppFixture& _fixture;
 };
 
-struct CommunityFixture : AppFixture {
-    void SetUp() override;
-
-    // The main menu, with the learner (하늘, nation 162) registered and signed in on this device.
+// The study screen's returning learner, registered with the server through the app's client.
+struct CommunityFixture : StudyScreenFixture {
+    // The main menu, with the learner (하늘) registered, once the first notice has gone.
     void bootToMenu(engine::DeviceProfile profile = engine::defaultDeviceProfile());
     // The replies of the server in flight have arrived: nothing blocks the touches.
     void settle();
-    void tapAndSettle(const std::string& name, double seconds = 0.6);
+    void tapAndWait(const std::string& name, double seconds = 0.6);
     void openHub();
     // From the main menu: the question board (or the free board) with its first page in.
     void openBoard(bool questions = true);

@@ -64,7 +64,7 @@ struct PostDetail : CommunityFixture {
 
     // The profile screen leads to the messages once its latest posts have arrived.
     void openProfilePosts() {
-        tapAndSettle("profileBarButton");
+        tapAndWait("profileBarButton");
         auto shown = ui().pumpUntil([this] {
             auto* more = ui().find(ViewEvent::SHOW_MESSAGE_VIEW);
             return more && more->isVisible();
@@ -75,7 +75,7 @@ struct PostDetail : CommunityFixture {
     void openMessages() {
         openHub();
         openProfilePosts();
-        tapAndSettle(ViewEvent::SHOW_MESSAGE_VIEW);
+        tapAndWait(ViewEvent::SHOW_MESSAGE_VIEW);
         ASSERT_EQ(activeScreen(), ViewID::MESSAGE_VIEW);
     }
 
@@ -137,20 +137,50 @@ TEST_F(PostDetail, TheCardAndItsRepliesSitAsLaidDownAndOnlyTheOpenPostsRepliesSh
     EXPECT_EQ(card.replyCountButton().label(), "댓글 1");
 }
 
+// A post of the longest length leaves no room for replies under a fixed card: it scrolls with them.
+TEST_F(PostDetail, APostTallerThanTheDetailScrollsWithItsReplies) {
+    std::string longest;
+    for (int k = 0; k < 25; ++k)
+        longest += "긴 질문의 " + std::to_string(k % 10) + "번째 줄입니다.\n";
+    longest.resize(longest.size() - 1);
+    const auto item = other.post(mateo, "0", longest);
+    other.reply(learner, item, "끝까지 읽었어요");
+    openBoard(false);
+    openPost(longest);
+    auto& card = detail();
+    const float detailHeight = static_cast<float>(AppSettings::height) - TitleBar::HEIGHT;
+    ASSERT_GT(card.cardHeight(), detailHeight - BottomTextInputUI::HEIGHT);
+    engine::List* list = card.replyList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FLOAT_EQ(list->y(), 0.0f);
+    EXPECT_FLOAT_EQ(list->viewSize().y, detailHeight);
+    EXPECT_EQ(card.card().parent(), &list->content()) << "the card scrolls with the replies";
+    EXPECT_FLOAT_EQ(list->rowTop(0), card.cardHeight() - 10.0f + 15.0f);
+    list->setScrollPosition(list->maxScrollPosition());
+    ui().advance(0.05);
+    ASSERT_NE(list->rendererFor(0), nullptr) << "the reply can be scrolled into view";
+    ui().back();
+    ui().advance(0.1);
+    EXPECT_EQ(card.card().parent(), &card) << "closed, the card is the detail's own again";
+}
+
 TEST_F(PostDetail, AReplySentFromTheBarIsStoredSeenByOthersAndCounted) {
     const auto item = other.post(mateo, "0", "답글을 기다려요");
     openBoard(false);
     openPost("답글을 기다려요");
     auto& bar = detail().replyBar();
-    tapAndSettle("btn_send", 0.1);
-    EXPECT_FALSE(ui().stage().isTouchBlocked()) << "an empty bar sends nothing";
+    for (const char* blank : {"", "  \n "}) {
+        bar.field().setText(blank);
+        tapAndWait("btn_send", 0.1);
+        EXPECT_FALSE(ui().stage().isTouchBlocked()) << "a bar without a word sends nothing";
+    }
 
     ASSERT_TRUE(ui().tap(bar.field()));
     ui().type(std::string(141, 'a'));
     EXPECT_EQ(bar.getText().size(), 140u) << "the 141st character is refused";
     bar.field().setText("제가 답해 볼게요", engine::Notify::Yes);
     EXPECT_EQ(bar.field().caretIndex(), bar.field().length());
-    tapAndSettle("btn_send", 0.0);
+    tapAndWait("btn_send", 0.0);
     settle();
     auto reloaded = ui().pumpUntil([this] { return detail().replies().size() == 1; }, engine::Seconds{10});
     ASSERT_TRUE(reloaded) << reloaded.error().message;
@@ -218,7 +248,7 @@ TEST_F(PostDetail, EveryLearnerReadsTheSameMessagesAndCanAddOne) {
     auto& bar = messages().replyBar();
     ASSERT_TRUE(ui().tap(bar.field()));
     ui().type("반가워요");
-    tapAndSettle("btn_send", 0.0);
+    tapAndWait("btn_send", 0.0);
     settle();
     waitForMessages(5);
     EXPECT_EQ(bar.getText(), "");
@@ -236,7 +266,7 @@ TEST_F(PostDetail, EveryLearnerReadsTheSameMessagesAndCanAddOne) {
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->nameLabel().plainText(), "하늘");
 
-    tapAndSettle("btn_back");
+    tapAndWait("btn_back");
     EXPECT_EQ(activeScreen(), ViewID::PROFILE_VIEW);
 }
 
@@ -273,7 +303,7 @@ TEST_F(PostDetail, EachRequestWithTheServerDownIsToldAndKeepsWhatWasTyped) {
     // A reply: the text stays in the bar.
     ASSERT_TRUE(ui().tap(detail().replyBar().field()));
     ui().type("보내지지 않을 답글");
-    tapAndSettle("btn_send", 0.0);
+    tapAndWait("btn_send", 0.0);
     settle();
     EXPECT_TRUE(isNoticeShowing(notice));
     EXPECT_EQ(detail().replyBar().getText(), "보내지지 않을 답글");
@@ -283,16 +313,16 @@ TEST_F(PostDetail, EachRequestWithTheServerDownIsToldAndKeepsWhatWasTyped) {
 
     // A post: the panel stays open with the text.
     restartServer();
-    tapAndSettle("btn_back");
+    tapAndWait("btn_back");
     ASSERT_EQ(activeScreen(), ViewID::COMMUNICATION_VIEW);
-    tapAndSettle("btn_boardQuestion");
+    tapAndWait("btn_boardQuestion");
     settle();
     chooseChapter(0, 0);
-    tapAndSettle("btn_writePost", 0.1);
+    tapAndWait("btn_writePost", 0.1);
     ASSERT_TRUE(ui().tap("writeField"));
     ui().type("보내지지 않을 질문");
     stopServer();
-    tapAndSettle("btn_topCheck", 0.0);
+    tapAndWait("btn_topCheck", 0.0);
     settle();
     EXPECT_TRUE(isNoticeShowing(notice));
     EXPECT_TRUE(boardList().isWritingPost());
@@ -303,12 +333,12 @@ TEST_F(PostDetail, EachRequestWithTheServerDownIsToldAndKeepsWhatWasTyped) {
     ui().back();
     settle();
     closeNotices();
-    tapAndSettle("btn_back");
+    tapAndWait("btn_back");
     // The profile lists the posts while the server is up; the messages then find it down.
     restartServer();
     openProfilePosts();
     stopServer();
-    tapAndSettle(ViewEvent::SHOW_MESSAGE_VIEW);
+    tapAndWait(ViewEvent::SHOW_MESSAGE_VIEW);
     told = ui().pumpUntil([&] { return isNoticeShowing(notice); }, engine::Seconds{10});
     ASSERT_TRUE(told) << told.error().message;
     EXPECT_TRUE(messages().messages().empty());

@@ -38,8 +38,8 @@ float BoardListItemRenderer::textWidth(float width) {
 
 float BoardListItemRenderer::heightFor(const std::string& content, const engine::TextFormat& format,
                                        float width) {
-    const int lines = PostText::lineCount(content, format, textWidth(width));
-    return BASE_HEIGHT + static_cast<float>(std::min(lines - 1, MAX_LINES)) * LINE_PITCH;
+    return PostText::growingHeight(BASE_HEIGHT, LINE_PITCH,
+                                   PostText::lineCount(content, format, textWidth(width)), MAX_LINES);
 }
 
 std::string BoardListItemRenderer::replyLabel(int replyCount) {
@@ -109,7 +109,7 @@ void BoardListItemRenderer::setItem(const engine::ListItem& item, std::size_t, f
                    engine::Markup::Plain);
     _more->setVisible(lines > MAX_LINES);
     _reply->setLabel(replyLabel(post.reply_cnt));
-    _height = BASE_HEIGHT + static_cast<float>(std::min(lines - 1, MAX_LINES)) * LINE_PITCH;
+    _height = PostText::growingHeight(BASE_HEIGHT, LINE_PITCH, lines, MAX_LINES);
     layout();
 }
 

@@ -98,7 +98,7 @@ void ContentDetailContainer::fillCard() {
     _text->setText(_item.content, engine::Markup::Plain);
     const int lines =
         PostText::lineCount(_item.content, *_textFormat, BoardListItemRenderer::textWidth(_width));
-    _cardHeight = BASE_CARD_HEIGHT + static_cast<float>(lines - 1) * LINE_PITCH;
+    _cardHeight = PostText::growingHeight(BASE_CARD_HEIGHT, LINE_PITCH, lines);
     _cardFace->setSize(_width - 2 * CARD_X, _cardHeight - CARD_GAP);
     const float buttonsTop = _cardHeight - BUTTONS_ABOVE_BOTTOM;
     _like->setPosition(TEXT_X, buttonsTop);

@@ -40,8 +40,8 @@ float MessageListItemRenderer::textWidth(float width) {
 
 float MessageListItemRenderer::heightFor(const std::string& message, const engine::TextFormat& format,
                                          float width) {
-    return BASE_HEIGHT +
-           static_cast<float>(PostText::lineCount(message, format, textWidth(width)) - 1) * LINE_PITCH;
+    return PostText::growingHeight(BASE_HEIGHT, LINE_PITCH,
+                                   PostText::lineCount(message, format, textWidth(width)));
 }
 
 MessageListItemRenderer::MessageListItemRenderer(engine::UiContext& ui, PictureCache& pictures,

@@ -24,6 +24,10 @@ int PostText::lineCount(std::string_view text, const engine::TextFormat& format,
     return std::max(1, engine::measureText(text, format, width, engine::Markup::Plain).lines);
 }
 
+float PostText::growingHeight(float base, float pitch, int lines, int maxExtraLines) {
+    return base + static_cast<float>(std::clamp(lines - 1, 0, maxExtraLines)) * pitch;
+}
+
 std::string PostText::firstLines(std::string_view text, const engine::TextFormat& format, float width,
                                  int lines) {
     auto layout =
@@ -38,6 +42,10 @@ std::string PostText::firstLines(std::string_view text, const engine::TextFormat
             shown += piece.text;
     }
     return shown;
+}
+
+bool PostText::isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 std::size_t PostText::characterCount(std::string_view text) {

@@ -28,8 +28,8 @@ float ReplyListItemRenderer::textWidth(float width) {
 
 float ReplyListItemRenderer::heightFor(const std::string& reply, const engine::TextFormat& format,
                                        float width) {
-    return BASE_HEIGHT +
-           static_cast<float>(PostText::lineCount(reply, format, textWidth(width)) - 1) * LINE_PITCH;
+    return PostText::growingHeight(BASE_HEIGHT, LINE_PITCH,
+                                   PostText::lineCount(reply, format, textWidth(width)));
 }
 
 ReplyListItemRenderer::ReplyListItemRenderer(engine::UiContext& ui, PictureCache& pictures,

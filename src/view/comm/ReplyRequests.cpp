@@ -7,6 +7,7 @@
 #include "src/net/NetManager.h"
 #include "src/utils/DateUtils.h"
 #include "src/view/comm/BottomTextInputUI.h"
+#include "src/view/comm/PostText.h"
 
 namespace app {
 
@@ -34,7 +35,8 @@ void ReplyRequests::load(engine::UiContext& ui, const engine::Node& owner, std::
 void ReplyRequests::send(engine::UiContext& ui, BottomTextInputUI& bar, std::int64_t itemNo,
                          std::function<void(int count)> onSent) {
     const std::string text = bar.getText();
-    if (text.empty() || !Services::hasNet())
+    // The server takes no reply without a word in it.
+    if (PostText::isBlank(text) || !Services::hasNet())
         return;
     Services::toggleLoadingSpinner(true);
     // The spinner goes whatever became of the bar meanwhile.

@@ -24,8 +24,9 @@ public:
     // The replies of post `itemNo`, in the server's order, while `owner` lives.
     static void load(engine::UiContext& ui, const engine::Node& owner, std::int64_t itemNo,
                      std::function<void(std::vector<ReplyItem>)> onReplies);
-    // Sends the bar's text as a reply to `itemNo` behind the blocking spinner (an empty bar sends
-    // nothing); once the server has it, the bar is emptied and `onSent` gets the post's reply count.
+    // Sends the bar's text as a reply to `itemNo` behind the blocking spinner (a bar without a
+    // word sends nothing); once the server has it, the bar is emptied and `onSent` gets the post's reply
+    // count.
     static void send(engine::UiContext& ui, BottomTextInputUI& bar, std::int64_t itemNo,
                      std::function<void(int count)> onSent);
     // The one-button notice that the server could not be reached.
