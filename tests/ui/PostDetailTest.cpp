@@ -179,6 +179,13 @@ TEST_F(PostDetail, AReplySentFromTheBarIsStoredSeenByOthersAndCounted) {
     ui().type(std::string(141, 'a'));
     EXPECT_EQ(bar.getText().size(), 140u) << "the 141st character is refused";
     bar.field().setText("제가 답해 볼게요", engine::Notify::Yes);
+    // The caret moved back, the field left and touched again: the caret is at the end.
+    ui().key(engine::Key::Left);
+    ui().key(engine::Key::Left);
+    ASSERT_EQ(bar.field().caretIndex(), bar.field().length() - 2);
+    ui().tapAt({320, 400});
+    ASSERT_FALSE(bar.field().hasFocus());
+    ASSERT_TRUE(ui().tap(bar.field()));
     EXPECT_EQ(bar.field().caretIndex(), bar.field().length());
     tapAndWait("btn_send", 0.0);
     settle();
