@@ -375,6 +375,8 @@ void GameView::addQuizBar() {
     _question =
         &addCentredLabel(_ui, *_quizBar, "", "question", QUESTION_SIZE,
                          {QUESTION_X, TEXT_TOP, width - 2 * QUESTION_X, TEXT_HEIGHT}, "dark-font-style");
+    // A long sentence takes two lines, and shrinks only if it needs more.
+    _question->setWordWrap(engine::WordWrap::Yes);
     _question->setShrinkToFit(true);
     _question->setVisible(false);
     _underline = &_quizBar->emplaceChild<engine::Quad>(0.0f, UNDERLINE_THICKNESS,
@@ -756,6 +758,7 @@ void GameView::addExplanation() {
     text.setName("explanation");
     text.format().size = EXPLAIN_TEXT_SIZE;
     text.setWidth(panelSize.x - 2 * EXPLAIN_MARGIN);
+    text.setWordWrap(engine::WordWrap::Yes);
     scroller.setContentSize(engine::Vec2{panelSize.x - 2 * EXPLAIN_MARGIN, text.textHeight()});
 
     result.setAlpha(0.0f);

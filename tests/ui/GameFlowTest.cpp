@@ -45,7 +45,7 @@ constexpr double TIME_PER_QUESTION = 9.0;
 // the first stage, 4 and 6 for the second; a correction, a right sentence without one, a page "x".
 const char* CONTROLLED_PRACTICE = R"({"ls1": [
     {"ch": 2, "type": 1, "ex": "방이 호텔{처럼 같아요}.", "ans": "n", "cor": "방이 {호텔 같아요}.", "code": 1, "img": ""},
-    {"ch": 3, "type": 1, "ex": "저는 내년에 대학생{이} 돼요.", "ans": "y", "cor": "", "code": "x", "img": ""},
+    {"ch": 3, "type": 1, "ex": "저는 내년에 서울에 있는 대학교에 들어가서 드디어 대학생{이} 돼요.", "ans": "y", "cor": "", "code": "x", "img": ""},
     {"ch": 4, "type": 1, "ex": "밥을 먹{기로 했어요}.", "ans": "y", "cor": "", "code": 1, "img": ""},
     {"ch": 6, "type": 1, "ex": "비가 {올 뻔했어요}.", "ans": "y", "cor": "", "code": 1, "img": ""}
 ]})";
@@ -507,6 +507,12 @@ TEST_F(GameFlow, PageXShowsNoGrammarButtonAndNoHeading) {
     ASSERT_EQ(game().isWin(), 0);
     EXPECT_EQ(textOf(ui().find("explainHeading")), "");
     EXPECT_FALSE(ui().find("grammarButton")->isVisible());
+    // The long sentence wraps inside its panel.
+    auto* explanation = dynamic_cast<engine::Label*>(ui().find("explanation"));
+    auto* scroller = dynamic_cast<engine::ScrollContainer*>(ui().find("explainScroller"));
+    ASSERT_TRUE(explanation && scroller);
+    EXPECT_LE(explanation->textWidth(), scroller->viewSize().x);
+    EXPECT_GE(explanation->lineCount(), 4);
 }
 
 TEST_F(GameFlow, ChapterFourServesBothStagesOfItsLesson) {
