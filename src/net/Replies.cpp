@@ -316,6 +316,9 @@ engine::Result<std::vector<OtherUser>> Replies::otherUsers(std::string_view body
 }
 
 engine::Result<std::vector<Post>> Replies::posts(std::string_view body) {
+    // Both boards take a null list as an empty one.
+    if (auto value = parse(body, "getBoardList"); value && value->is_null())
+        return std::vector<Post>{};
     return readList<Post>(body, "getBoardList", [](const json& element) -> std::optional<Post> {
         const auto number = postNumberOf(element);
         if (!number)

@@ -1,7 +1,7 @@
 #include "src/view/StatusView.h"
 
+#include "engine/core/MainLoop.h"
 #include "engine/display/Image.h"
-#include "engine/display/NodeTween.h"
 #include "engine/input/Application.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollContainer.h"
@@ -137,12 +137,12 @@ StatusView::StatusView(engine::UiContext& ui)
     _pagesTop = TitleBar::HEIGHT + TABS_GAP + TAB_HEIGHT + TABS_GAP;
     setBackHandler([this] { goBack(); });
 
-    // The pages are built in the next frame, so the indicator shows while they are.
+    // The pages are built once this frame is out, so the indicator shows while they are.
     if (auto* loading = Services::loadingInd()) {
         loading->setY(static_cast<float>(AppSettings::height) * LOADING_PART);
         loading->start();
     }
-    engine::delayedCall(ui.app.animator(), *this, engine::Seconds{0}, [this] { build(); });
+    ui.app.loop().runAfterFrame(lifetime().guard([this] { build(); }));
 }
 
 StatusView::~StatusView() {

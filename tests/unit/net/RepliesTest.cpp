@@ -116,7 +116,8 @@ TEST(Replies, ListsLeaveOutTheRowsTheAppCannotShow) {
     EXPECT_EQ(first.unation, 0) << "an unreadable nation shows no flag";
     EXPECT_EQ(first.replyCount, 3);
     EXPECT_EQ(outcome(Replies::posts("[]")), "ok");
-    EXPECT_EQ(outcome(Replies::posts("null")), "getBoardList: the reply is not a list");
+    EXPECT_EQ(Replies::posts("null").value().size(), 0u) << "a null board is an empty one";
+    EXPECT_EQ(outcome(Replies::posts("{}")), "getBoardList: the reply is not a list");
 
     auto replies = Replies::replies(
         R"([{"ITEM_NO":5,"REPLY":"네","UNAME":"하나","UNATION":1,"REPLY_UNIQ_ID":"u2","REPLY_DT":"2026-03-01 10:00:00"},
