@@ -20,7 +20,7 @@ void ProfileFixture::SetUp() {
 }
 
 void ProfileFixture::openProfile() {
-    tapAndSettle("profileBarButton", 0.4);
+    tapAndWait("profileBarButton", 0.4);
     ASSERT_EQ(activeScreen(), ViewID::PROFILE_VIEW);
 }
 
@@ -36,7 +36,7 @@ void ProfileFixture::openStatus() {
     auto& panel = profile().panel();
     panel.scrollToPage(1, 0, engine::Seconds{0});
     ui().advance(0.05);
-    tapAndSettle("statusPage", 0.4);
+    tapAndWait("statusPage", 0.4);
     ASSERT_EQ(activeScreen(), ViewID::STATUS_VIEW);
     ui().advance(0.1);
     ASSERT_TRUE(status().isBuilt());

@@ -179,7 +179,7 @@ TEST_F(ProfileFlow, OnePostShowsOneRowAndThreeOnlyTheNewestTwo) {
     });
     EXPECT_TRUE(arrived) << arrived.error().message;
 
-    tapAndSettle("messagePage", 0.5);
+    tapAndWait("messagePage", 0.5);
     EXPECT_EQ(activeScreen(), ViewID::MESSAGE_VIEW);
 }
 
@@ -230,7 +230,7 @@ TEST_F(ProfileFlow, ThePublicToggleOnlyChangesItsIcon) {
     };
     EXPECT_TRUE(shows("lockOpen"));
     for (bool selected : {true, false}) {
-        tapAndSettle("publicToggle", 0.1);
+        tapAndWait("publicToggle", 0.1);
         EXPECT_EQ(toggle.isSelected(), selected);
         EXPECT_TRUE(shows(selected ? "lock" : "lockOpen"));
         EXPECT_EQ(activeScreen(), ViewID::PROFILE_VIEW) << "the toggle's tap is its own";
@@ -244,11 +244,11 @@ TEST_F(ProfileFlow, WithTheServerDownThePostsSayWhyAndEverythingElseWorks) {
     waitForPosts();
     EXPECT_FALSE(profile().arePostsShown());
     EXPECT_EQ(textOf("messageText"), Services::SYS_TXT()["INFO_CONN"]);
-    tapAndSettle("messagePage", 0.5);
+    tapAndWait("messagePage", 0.5);
     EXPECT_EQ(activeScreen(), ViewID::PROFILE_VIEW) << "the page stays inert";
     EXPECT_FALSE(ui().find(ViewEvent::SHOW_MESSAGE_VIEW)->isVisible());
 
-    tapAndSettle(ViewEvent::SHOW_OPEN_ITEMBOX_VIEW, 0.5);
+    tapAndWait(ViewEvent::SHOW_OPEN_ITEMBOX_VIEW, 0.5);
     EXPECT_EQ(activeScreen(), ViewID::OPEN_ITEM_BOX_VIEW);
     ui().back();
     ui().advance(0.5);
@@ -258,7 +258,7 @@ TEST_F(ProfileFlow, WithTheServerDownThePostsSayWhyAndEverythingElseWorks) {
 TEST_F(ProfileFlow, BackFromTheDecorationScreenShowsTheNewLookAndBalances) {
     bootToMenu();
     openProfile();
-    tapAndSettle(ViewEvent::SHOW_CUSTOMIZE_DECO_VIEW, 0.5);
+    tapAndWait(ViewEvent::SHOW_CUSTOMIZE_DECO_VIEW, 0.5);
     ASSERT_EQ(activeScreen(), ViewID::CUSTOMIZE_DECO_VIEW);
     // What the decoration screen stores when the learner saves a new background and buys with gems.
     ASSERT_TRUE(history::wearBackground(6));

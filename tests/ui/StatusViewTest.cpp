@@ -31,7 +31,7 @@ constexpr std::int64_t MONDAY = 1'767'000'000;
 struct StatusFlow : ProfileFixture {
     [[nodiscard]] engine::ScrollContainer& pages() { return *status().pages(); }
     [[nodiscard]] engine::Node& page(const char* name) { return *pages().findByName(name); }
-    void chooseTab(const char* name) { tapAndSettle(name, 0.7); }
+    void chooseTab(const char* name) { tapAndWait(name, 0.7); }
     [[nodiscard]] std::vector<std::string> texts(engine::Node& parent, const std::string& name) {
         std::vector<std::string> found;
         std::function<void(engine::Node&)> walk = [&](engine::Node& node) {
