@@ -140,7 +140,7 @@ private:
     void writeAtlas(const std::string& folder, const std::string& atlas,
                     const std::vector<std::size_t>& members) {
         art::Hash h;
-        h.add("layout-2");
+        h.add("layout-3");
         for (std::size_t i : members) {
             h.add(_pictures[i].name).add(_keys[i]);
         }

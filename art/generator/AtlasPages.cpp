@@ -47,10 +47,26 @@ void blit(cairo_surface_t* page, cairo_surface_t* source, const Trimmed& t, cons
     cairo_surface_mark_dirty(page);
 }
 
+// Every kept pixel fully opaque: the renderer may then skip what lies beneath the picture.
+bool isOpaque(cairo_surface_t* source, const Trimmed& t) {
+    cairo_surface_flush(source);
+    const auto* data = cairo_image_surface_get_data(source);
+    const int stride = cairo_image_surface_get_stride(source);
+    for (int y = t.y; y < t.y + t.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = t.x; x < t.x + t.w; ++x)
+            if ((row[x] >> 24) != 0xFF)
+                return false;
+    }
+    return true;
+}
+
 nlohmann::json regionOf(const AtlasMember& member, const Placement& pl) {
     const Trimmed& t = member.box;
     nlohmann::json region = {{"name", member.name},  {"x", pl.x}, {"y", pl.y}, {"w", t.w}, {"h", t.h},
                              {"rotated", pl.rotated}};
+    if (isOpaque(member.surface, t))
+        region["opaque"] = true;
     if (t.w != t.fullW || t.h != t.fullH) {
         region["frameX"] = -t.x;
         region["frameY"] = -t.y;

@@ -32,8 +32,8 @@ namespace {
 constexpr int PIXELS_PER_UNIT = 2;
 constexpr int MAX_PAGE = 2048;
 constexpr int PADDING = 2;
-// Bump when the packing or page layout changes, so cached atlases are rebuilt.
-constexpr const char* ATLAS_LAYOUT_VERSION = "atlas-3";
+// Bump when the packing, the page layout or the descriptors change, so cached atlases are rebuilt.
+constexpr const char* ATLAS_LAYOUT_VERSION = "atlas-4";
 
 struct Options {
     std::string out, embedded, cache, source, flags, pictures, contactSheet, only;

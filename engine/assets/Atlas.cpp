@@ -57,6 +57,7 @@ Result<AtlasDescriptor> readDescriptor(std::string_view text, const std::string&
                 return Error{where + " lacks '" + key + "'"};
         region.source = {number(r, "x", 0), number(r, "y", 0), number(r, "w", 0), number(r, "h", 0)};
         region.rotated = r.value("rotated", false);
+        region.opaque = r.value("opaque", false);
         if (region.source.width <= 0 || region.source.height <= 0)
             return Error{where + " has an empty size"};
         // On the page a rotated region covers h across and w down.
@@ -100,7 +101,7 @@ Atlas::Atlas(std::string name, TexturePtr page, const AtlasDescriptor& descripto
     : _name(std::move(name))
     , _page(std::move(page)) {
     for (const auto& r : descriptor.regions)
-        _regions[r.name] = TextureRegion{_page, r.source, r.frame, r.rotated};
+        _regions[r.name] = TextureRegion{_page, r.source, r.frame, r.rotated, r.opaque};
 }
 
 std::optional<TextureRegion> Atlas::region(std::string_view name) const {

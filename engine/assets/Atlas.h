@@ -16,8 +16,9 @@ namespace engine {
 struct AtlasDescriptor {
     struct Region {
         std::string name;
-        Rect source; // pixels on the page, as shown
-        Rect frame;  // untrimmed picture: offset (zero or negative) and size, pixels
+        Rect source;         // pixels on the page, as shown
+        Rect frame;          // untrimmed picture: offset (zero or negative) and size, pixels
+        bool opaque = false; // every pixel of the picture fully opaque, as the packer found it
         bool rotated = false;
     };
     std::string page; // file name of the page picture, relative to the descriptor

@@ -87,8 +87,8 @@ Rect Image::contentBounds() const {
 bool Image::isOpaque() const {
     // An untrimmed picture of an opaque texture; a trim frame or the circle leaves margins.
     const TextureRegion& r = _region;
-    return r.isValid() && r.texture->isOpaque() && !_circleMask && r.frame.x == 0.0f && r.frame.y == 0.0f &&
-           r.frame.width == r.source.width && r.frame.height == r.source.height;
+    return r.isValid() && (r.opaque || r.texture->isOpaque()) && !_circleMask && r.frame.x == 0.0f &&
+           r.frame.y == 0.0f && r.frame.width == r.source.width && r.frame.height == r.source.height;
 }
 
 void Image::draw(RenderContext& context) const {

@@ -36,6 +36,8 @@ constexpr int TARGET_SIZE_STEP = 64;
 constexpr std::uint64_t TARGET_IDLE_FRAMES = 60;
 // Bounds are boxes around what a node draws; text draws a pixel beyond its box for smoothing.
 constexpr float CULL_MARGIN_PIXELS = 2.0f;
+// Float noise where one band ends and the next begins; a real gap, however thin, shows.
+constexpr float SEAM_PIXELS = 1e-3f;
 
 bool supportsBlend(SDL_Renderer* renderer, SDL_BlendMode mode) {
     SDL_Texture* probe =
@@ -307,22 +309,63 @@ bool isUpright(const Affine& m) {
     return m.b == 0.0f && m.c == 0.0f && m.a > 0.0f && m.d > 0.0f;
 }
 
-// The last node in draw order whose opaque content covers all of `view`, with nothing between
-// it and the stage fading, clipping or masking it.
-void findOccluder(const Node& node, const Affine& toTarget, const Rect& view, const Node*& found) {
+// An opaque node whose content spans the whole width of the view, and the rows of the view it
+// covers.
+struct Cover {
+    const Node* node;
+    float top;
+    float bottom;
+};
+
+// The opaque nodes that span the view's width, in draw order, with nothing between them and the
+// stage fading or masking them; a clip counts only when it leaves the whole view to them.
+void collectCovers(const Node& node, const Affine& toTarget, const Rect& view, std::vector<Cover>& covers) {
     const Color tint = node.tint();
     if (!node.isVisible() || node.isRemovalPending() || node.alpha() < 1.0f || tint.a < 1.0f)
         return;
-    if (node.clipRect() || node.mask() || isOutsideView(node, view, toTarget))
+    if (node.mask() || isOutsideView(node, view, toTarget))
         return;
+    if (const auto& clip = node.clipRect()) {
+        const Rect clipped = toTarget.applyToRect(*clip);
+        if (!isUpright(toTarget) || clipped.x > view.x || clipped.y > view.y ||
+            clipped.right() < view.right() || clipped.bottom() < view.bottom())
+            return;
+    }
     if (node.isOpaque() && isUpright(toTarget)) {
-        Rect covered = toTarget.applyToRect(node.contentBounds());
-        if (covered.x <= view.x && covered.y <= view.y && covered.right() >= view.right() &&
-            covered.bottom() >= view.bottom())
-            found = &node;
+        const Rect covered = toTarget.applyToRect(node.contentBounds());
+        if (covered.x <= view.x && covered.right() >= view.right() && covered.y < view.bottom() &&
+            covered.bottom() > view.y)
+            covers.push_back({&node, std::max(covered.y, view.y), std::min(covered.bottom(), view.bottom())});
     }
     for (const auto& child : node.children())
-        findOccluder(*child, toTarget * child->localTransform(), view, found);
+        collectCovers(*child, toTarget * child->localTransform(), view, covers);
+}
+
+// Whether the rows leave no gap in [top, bottom].
+bool coversRows(std::vector<std::pair<float, float>> rows, float top, float bottom) {
+    std::sort(rows.begin(), rows.end());
+    float reached = top;
+    for (const auto& [from, to] : rows) {
+        if (from > reached + SEAM_PIXELS)
+            return false;
+        reached = std::max(reached, to);
+    }
+    return reached >= bottom - SEAM_PIXELS;
+}
+
+// The node to start drawing at: the last in draw order from which on the opaque nodes together
+// cover the whole view (a screen's backdrop, or a scene above a list's background), so that
+// nothing drawn before it can be seen.
+const Node* findOccluder(const Node& stage, const Affine& toStage, const Rect& view) {
+    std::vector<Cover> covers;
+    collectCovers(stage, toStage, view, covers);
+    std::vector<std::pair<float, float>> rows;
+    for (auto cover = covers.rbegin(); cover != covers.rend(); ++cover) {
+        rows.emplace_back(cover->top, cover->bottom);
+        if (coversRows(rows, view.y, view.bottom()))
+            return cover->node;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -492,8 +535,7 @@ FrameStats Renderer::renderStage(const Stage& stage, const StageLayout& layout) 
         Affine::translation(layout.viewPort.x, layout.viewPort.y) * Affine::scaling(scale, scale);
     context.pushClip(layout.viewPort); // the bands stay black
     const Affine toStage = toDevice * stage.localTransform();
-    _occluder = nullptr;
-    findOccluder(stage, toStage, context.visibleRect(), _occluder);
+    _occluder = findOccluder(stage, toStage, context.visibleRect());
     context.setTransform(toDevice);
     if (!_occluder)
         context.fillRect({0, 0, static_cast<float>(layout.width), static_cast<float>(layout.exactHeight)},

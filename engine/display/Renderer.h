@@ -52,8 +52,9 @@ public:
     [[nodiscard]] TexturePtr desaturated(const TexturePtr& texture);
 
     // Draws the stage into the current target (the window): black bands, then the stage with its
-    // background colour in the view port. Whatever lies beneath the last opaque node that covers
-    // the whole view (a screen's backdrop) is not drawn.
+    // background colour in the view port. Whatever lies beneath opaque nodes that together cover
+    // the whole view, each across its whole width (a screen's backdrop, or a scene above a
+    // list's background), is not drawn.
     FrameStats renderStage(const Stage& stage, const StageLayout& layout);
     // Renders the stage offscreen at the screen's size and reads it back.
     [[nodiscard]] Result<Pixels> captureStage(const Stage& stage, const StageLayout& layout);

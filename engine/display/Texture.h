@@ -62,6 +62,9 @@ struct TextureRegion {
     Rect source;
     Rect frame;
     bool rotated = false;
+    // Every pixel of the region fully opaque (an atlas says so per region); the whole texture's
+    // own flag answers for pictures of their own.
+    bool opaque = false;
 
     [[nodiscard]] static TextureRegion whole(TexturePtr texture);
     [[nodiscard]] bool isValid() const { return texture != nullptr; }

@@ -10,17 +10,19 @@ std::string descriptor(const std::string& regions, const std::string& extra = ""
            R"(, "regions": [)" + regions + "]}";
 }
 
-TEST(AtlasDescriptor, ReadsRegionsWithRotationAndTrim) {
-    auto atlas =
-        parseAtlasDescriptor(descriptor(R"({"name": "a/b", "x": 0, "y": 0, "w": 10, "h": 30, "rotated": true},
+TEST(AtlasDescriptor, ReadsRegionsWithRotationTrimAndOpacity) {
+    auto atlas = parseAtlasDescriptor(
+        descriptor(R"({"name": "a/b", "x": 0, "y": 0, "w": 10, "h": 30, "rotated": true, "opaque": true},
                       {"name": "t", "x": 40, "y": 0, "w": 8, "h": 8, "frameX": -1, "frameY": -2, "frameW": 10, "frameH": 12})"),
-                             "atlas.json");
+        "atlas.json");
     ASSERT_TRUE(atlas) << atlas.error().message;
     ASSERT_EQ(atlas->regions.size(), 2u);
     EXPECT_EQ(atlas->regions[0].name, "a/b");
     EXPECT_TRUE(atlas->regions[0].rotated); // 30 across and 10 down on the page: it fits
     EXPECT_EQ(atlas->regions[1].frame, (Rect{-1, -2, 10, 12}));
     EXPECT_EQ(atlas->regions[0].frame, (Rect{0, 0, 10, 30}));
+    EXPECT_TRUE(atlas->regions[0].opaque);
+    EXPECT_FALSE(atlas->regions[1].opaque) << "unknown unless the packer says so";
 }
 
 TEST(AtlasDescriptor, RefusesMalformedDescriptorsWithTheFileName) {

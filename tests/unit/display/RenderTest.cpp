@@ -296,7 +296,8 @@ TEST_F(RenderTest, WhatAnOpaqueBackdropCoversIsNotDrawn) {
          [&] {
              backdrop.setTexture(opaque);
          }},
-        {"short of the view", [&] { backdrop.setY(1); },
+        // The layer under it covers the top 100 rows: a backdrop from 101 down leaves a row open.
+        {"short of the view", [&] { backdrop.setY(101); },
          [&] {
              backdrop.setY(0);
          }},
@@ -304,9 +305,9 @@ TEST_F(RenderTest, WhatAnOpaqueBackdropCoversIsNotDrawn) {
          [&] {
              backdrop.setRotation(0);
          }},
-        {"clipped",
+        {"clipped short of the view",
          [&] {
-             screen.setClipRect(Rect{0, 0, 640, 2000});
+             screen.setClipRect(Rect{0, 0, 640, 100});
          },
          [&] {
              screen.setClipRect({});
@@ -379,6 +380,66 @@ TEST_F(RenderTest, CompressedPicturesKnowWhetherTheyAreOpaque) {
         auto shot = renderer->capture(scene, {0, 0, 4, 4}, 4, 4);
         ASSERT_TRUE(shot);
         EXPECT_EQ(at(*shot, 1, 1)[3] == 255, c.opaque) << "alpha " << at(*shot, 1, 1)[3];
+    }
+}
+
+// A scene over the top and a list's background under it, inside a page clipped to the whole
+// view: together they hide what lies beneath, while what lies between them is drawn.
+TEST_F(RenderTest, OpaqueBandsThatTogetherCoverTheViewHideWhatLiesBeneath) {
+    StageLayout layout = fitStage(64, 128);
+    Stage stage(640, static_cast<float>(layout.exactHeight));
+    const float height = stage.stageHeight();
+    int beneath = 0, between = 0;
+    stage.emplaceChild<CountingQuad>(640.0f, height, beneath);
+    auto& page = stage.emplaceChild<Node>();
+    page.setClipRect(Rect{0, 0, 640, height});
+    // The scene comes from an atlas page that is not opaque as a whole; its region is.
+    Pixels sheet = solid(8, 8, {0, 0, 255, 255});
+    sheet.rgba[3] = 0;
+    auto& scene =
+        page.emplaceChild<Image>(TextureRegion{texture(sheet), {4, 4, 4, 4}, {0, 0, 4, 4}, false, true});
+    scene.setSize(640, 600);
+    page.emplaceChild<CountingQuad>(100.0f, 100.0f, between);
+    auto& lower = page.emplaceChild<Image>(texture(solid(8, 8, {255, 0, 0, 255})));
+    lower.setSize(640, height - 600);
+    lower.setY(600);
+
+    auto pixels = renderer->captureStage(stage, layout);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(beneath, 0);
+    EXPECT_EQ(between, 1);
+    expectColor(at(*pixels, 32, 120), {255, 0, 0, 255});
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"a gap between the bands", [&] { lower.setY(602); },
+         [&] {
+             lower.setY(600);
+         }},
+        {"a band short of the width", [&] { lower.setSize(600, height - 600); },
+         [&] {
+             lower.setSize(640, height - 600);
+         }},
+        {"a region not known to be opaque",
+         [&] {
+             scene.setRegion(TextureRegion{scene.region().texture, {4, 4, 4, 4}, {0, 0, 4, 4}, false, false});
+         },
+         [&] {
+             scene.setRegion(TextureRegion{scene.region().texture, {4, 4, 4, 4}, {0, 0, 4, 4}, false, true});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        scene.setSize(640, 600);
+        beneath = 0;
+        ASSERT_TRUE(renderer->captureStage(stage, layout));
+        EXPECT_EQ(beneath, 1);
+        c.undo();
     }
 }
 
