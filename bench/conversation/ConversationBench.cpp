@@ -23,8 +23,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 #include <SDL.h>
 
