@@ -951,9 +951,6 @@ void GameView::onTriggerdBtnGrammar() {
         setGrammarView();
         return;
     }
-    // The study screen releases its pictures but may leave the folder marked as loaded; the
-    // grammar view loads it afresh.
-    assets->releaseFolder(_grammarFolder);
     assets->requireFolder(_grammarFolder,
                           lifetime().guard([this](const std::vector<std::string>&) { setGrammarView(); }));
 }

@@ -423,6 +423,8 @@ void StudyView::close() {
     if (auto* assets = Services::assets()) {
         if (CacheData::curLoadedGrmAtlasName)
             assets->releaseAtlas(*CacheData::curLoadedGrmAtlasName);
+        // Also forgets the folder as loaded, so a later requireFolder of this chapter loads it again.
+        assets->releaseFolder(chapterFolder(_lesson, _chapter));
         assets->clearQueue();
     }
     CacheData::curLoadedGrmAtlasName.reset();
