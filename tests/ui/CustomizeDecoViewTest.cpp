@@ -150,8 +150,9 @@ TEST_F(Decorations, LockedItemsTellWhatUnlocksThemAndAreNeverTriedOn) {
         EXPECT_FALSE(view().purchaseButton().isVisible());
         const std::vector<int> code = avatar().getCurrentAvatarTypes();
         EXPECT_EQ(code[static_cast<std::size_t>(8 + c.tab)], -1) << "taken off";
-        if (c.tab == BACKGROUND)
+        if (c.tab == BACKGROUND) {
             EXPECT_EQ(view().scene().background(), -1) << "the scene is cleared";
+        }
     }
     tapItem(9); // selected again: cleared
     EXPECT_FALSE(view().conditionCard().isVisible());
@@ -180,8 +181,9 @@ void Decorations::checkViews(const engine::DeviceProfile& device) {
         const bool closeUp = tab == HEAD || tab == FACE;
         const float scale = closeUp ? (tablet ? 1.8f : 2.0f) : (tablet ? 1.0f : 1.2f);
         EXPECT_FLOAT_EQ(avatar().scaleX(), scale);
-        if (!tablet)
+        if (!tablet) {
             EXPECT_NEAR(avatar().y(), height * (closeUp ? 0.63f : 0.42f), 0.5f);
+        }
         // Never into the tabs or the title.
         EXPECT_GE(avatar().bounds(nullptr).y, CustomizeTopBar::bottom() - 1.0f);
     }
