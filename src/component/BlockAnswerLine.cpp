@@ -103,9 +103,11 @@ void BlockAnswerLine::layout() {
             answerEnd = room;
         } else {
             _answer->setWidth(_width);
-            const Measured wrapped = measure(_answerText, answerFormat, _width);
-            for (int line = 0; line < wrapped.lines; ++line) {
-                const bool last = line == wrapped.lines - 1;
+            // Before anything is chosen the rows the correct answer will take are underlined.
+            const std::string& longer = _answerText.size() >= _roomText.size() ? _answerText : _roomText;
+            const Measured wrapped = measure(longer, answerFormat, _width);
+            for (int line = 0; line < std::max(1, wrapped.lines); ++line) {
+                const bool last = line >= wrapped.lines - 1;
                 const float length = last ? std::min(_width, wrapped.lastLineWidth + FIELD_PADDING) : _width;
                 underlines.push_back({{0, rowY + rowStep * static_cast<float>(line)}, length});
             }

@@ -580,7 +580,14 @@ TEST_F(Practice, TheAnswerLineKeepsItsRoomAndMovesToTheNextRowWhenTheRowIsFull) 
                   {"b", "B: 처음에는 조금 걱정했지만 막상 가 보니까 {생각보다 }{훨씬 }{재미있었어요.}"},
                   {"alt", ""},
                   {"opt", ""},
-                  {"img", ""}}}));
+                  {"img", ""}},
+             json{
+                 {"type", 1},
+                 {"a", "A: {이 가게는 }{반찬을 }{매일 아침 새로 만들 }{뿐만 아니라 }{재료도 전주에서 사요.}"},
+                 {"b", "B: 그래서 맛있군요."},
+                 {"alt", ""},
+                 {"opt", ""},
+                 {"img", ""}}}));
     withoutChapter("practice0", 2, 5);
     withoutChapter("practice2", 2, 5);
     start();
@@ -600,6 +607,15 @@ TEST_F(Practice, TheAnswerLineKeepsItsRoomAndMovesToTheNextRowWhenTheRowIsFull) 
     auto& crowded = *page.questions()[1];
     EXPECT_GT(position(crowded, "answer").y, position(crowded, "prefix").y);
     EXPECT_EQ(position(crowded, "answer").x, 0.0f);
+
+    // An answer longer than a row is underlined on every row it will take, before and after choosing.
+    auto& wide = *page.questions()[2];
+    auto rows = [&wide] {
+        return wide.findByName("answerLine")->findByName("underlines")->children().size();
+    };
+    EXPECT_GE(rows(), 2u);
+    ASSERT_TRUE(answer(ui(), page, wide, Answer::Right));
+    EXPECT_GE(rows(), 2u);
 }
 
 TEST_F(Practice, FillInOptionsExactMatchTagsAndClosingTheList) {
