@@ -74,7 +74,7 @@ const Chapter CHAPTERS[5][8] = {
      {Setting::Restaurant, Place::Jeonju, 0xEFE3D3, false, true},
      {Setting::NightMarket, Place::Jeonju, 0x2B3A67},
      {Setting::TicketCounter, Place::Jeonju, 0xE0F2F1},
-     {Setting::PhoneShop, Place::Jeonju, 0xECEFF1}},
+     {Setting::PhoneShop, Place::Busan, 0xECEFF1}},
     {{Setting::Station, Place::Busan, 0xE3F2FD},
      {Setting::HotelDesk, Place::Busan, 0xE0F7FA},
      {Setting::FishMarket, Place::Busan, 0x73DDFF},
