@@ -1,6 +1,8 @@
 // Lesson 1 (서울): the pictures its chapters name, each drawn into 160 x 120 units.
 #include "art/generator/pictures/content/ContentKit.h"
 
+#include <cmath>
+
 namespace art {
 
 namespace {
@@ -24,6 +26,14 @@ void bicycle(cairo_t* cr) {
 
 LessonDrawings lesson1Pictures() {
     LessonDrawings m{"content/Lesson1.cpp", {}};
+    m.add("clock#1", [](cairo_t* cr) {
+        clockFace(cr);
+        // Half past two: the minute hand down, the hour hand between two and three.
+        stroke(cr, Line(80, 60, 80, 90), INK, 4);
+        double a = -M_PI / 2 + 2.5 * M_PI / 6;
+        stroke(cr, Line(80, 60, 80 + std::cos(a) * 20, 60 + std::sin(a) * 20), hex(0xE8503A), 5);
+        fill(cr, Circle(80, 60, 4), INK);
+    });
     m.add("hanok", [](cairo_t* cr) {
         sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
         fill(cr, Rect(0, 96, 160, 24), hex(0xD9D2C5));

@@ -7,14 +7,6 @@ namespace art {
 
 LessonDrawings lesson2Pictures() {
     LessonDrawings m{"content/Lesson2.cpp", {}};
-    m.add("clock#2", [](cairo_t* cr) {
-        clockFace(cr);
-        // Half past two: the minute hand down, the hour hand between two and three.
-        stroke(cr, Line(80, 60, 80, 90), INK, 4);
-        double a = -M_PI / 2 + 2.5 * M_PI / 6;
-        stroke(cr, Line(80, 60, 80 + std::cos(a) * 20, 60 + std::sin(a) * 20), hex(0xE8503A), 5);
-        fill(cr, Circle(80, 60, 4), INK);
-    });
     m.add("car", car);
     m.add("lake", [](cairo_t* cr) {
         sky(cr, 160, 120, hex(0x73ACFF), hex(0xCFE6FF));
