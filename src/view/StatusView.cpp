@@ -21,6 +21,7 @@
 #include "src/component/TitleBar.h"
 #include "src/net/NetManager.h"
 #include "src/utils/DateUtils.h"
+#include "src/utils/DottedLine.h"
 #include "src/utils/GraphUtil.h"
 
 #include <algorithm>
@@ -106,13 +107,12 @@ engine::Image* addPicture(engine::UiContext& ui, engine::Node& parent, const std
     return &image;
 }
 
-// A dotted rule of short dashes, `width` long.
+// A dotted rule of short dashes, `width` long, centred on `y`.
 void addDottedRule(engine::Node& parent, float x, float y, float width) {
-    auto& rule = parent.emplaceChild<engine::Node>("gridline");
-    rule.setTouchable(false);
-    rule.setPosition(x, y - 1);
-    for (float at = 0; at + DOT_LENGTH <= width; at += DOT_STEP)
-        rule.emplaceChild<engine::Quad>(DOT_LENGTH, 2.0f, engine::Color::fromRgb(LINE)).setX(at);
+    auto& rule =
+        parent.emplaceChild<DottedLine>(width, DOT_LENGTH, DOT_STEP, 2.0f, engine::Color::fromRgb(LINE));
+    rule.setName("gridline");
+    rule.setPosition(x, y);
 }
 
 float innerWidth(const CardPanel& card) {

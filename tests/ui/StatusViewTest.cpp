@@ -8,11 +8,13 @@
 #include "engine/input/Application.h"
 #include "engine/input/InputEvent.h"
 #include "engine/platform/FakeHttpClient.h"
+#include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollContainer.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
 #include "src/app/AppSettings.h"
+#include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
 #include "src/app/ViewID.h"
@@ -227,6 +229,27 @@ struct ScriptedStatus : AppFixture {
         return count;
     }
 };
+
+TEST_F(ScriptedStatus, ADayThatCannotBeStoredIsToldAndThePagesStillShow) {
+    ASSERT_TRUE(ui().tap("profileBarButton"));
+    ui().advance(0.5);
+    auto* profile = dynamic_cast<ProfileView*>(Root::viewControl()->navigator().activeScreen());
+    ASSERT_NE(profile, nullptr);
+    profile->panel().scrollToPage(1, 0, engine::Seconds{0});
+    ui().advance(0.05);
+    // The next day begins while the disk is full.
+    calendar.setNowMilliseconds(calendar.nowMilliseconds() + DAY * 1000);
+    memoryStore->setWriteFailure("disk full");
+    const int counted = LocalSaveData::totalAttendance();
+    ASSERT_TRUE(ui().tap("statusPage"));
+    ui().advance(0.6);
+    ASSERT_EQ(activeScreen(), ViewID::STATUS_VIEW);
+    EXPECT_NE(ui().findByText(Services::SYS_TXT()[std::string(LocalSaveData::WRITE_FAILED_TEXT)]), nullptr);
+    auto* status = dynamic_cast<StatusView*>(Root::viewControl()->navigator().activeScreen());
+    EXPECT_TRUE(status->isBuilt());
+    EXPECT_EQ(LocalSaveData::totalAttendance(), counted) << "nothing was counted";
+    EXPECT_EQ(status->status().summary.studyDays, counted);
+}
 
 TEST_F(ScriptedStatus, BackCancelsTheRequestInFlight) {
     ASSERT_TRUE(ui().tap("profileBarButton"));

@@ -6,6 +6,7 @@
 #include "engine/core/Video.h"
 #include "engine/display/RenderContext.h"
 #include "engine/display/Renderer.h"
+#include "src/utils/DottedLine.h"
 #include "src/utils/Line.h"
 
 #include <cmath>
@@ -153,6 +154,23 @@ TEST_F(GraphDrawing, TheSixSegmentsAreOneDrawCall) {
     engine::FrameStats stats;
     renderer->drawTree(graph, context, engine::Affine{}, engine::Color{}, stats);
     EXPECT_EQ(context.drawCalls(), 1);
+}
+
+TEST_F(GraphDrawing, AGridlineIsItsDashesInOneDrawCall) {
+    DottedLine rule(480, 6, 12, 2, engine::Color{});
+    EXPECT_EQ(rule.dashCount(), 40u);
+    engine::RenderContext context(renderer->sdl(), {0, 0, 64, 64});
+    engine::FrameStats stats;
+    renderer->drawTree(rule, context, engine::Affine{}, engine::Color{}, stats);
+    EXPECT_EQ(context.drawCalls(), 1);
+    auto pixels = renderer->capture(rule, {0, -4, 24, 8}, 24, 8);
+    ASSERT_TRUE(pixels) << pixels.error().message;
+    auto alphaAt = [&](int x, int y) {
+        return pixels->rgba[(static_cast<std::size_t>(y) * 24 + static_cast<std::size_t>(x)) * 4 + 3];
+    };
+    EXPECT_EQ(alphaAt(3, 4), 255) << "a dash";
+    EXPECT_EQ(alphaAt(9, 4), 0) << "the gap after it";
+    EXPECT_EQ(alphaAt(15, 4), 255) << "the next dash";
 }
 
 TEST_F(GraphDrawing, TheLineIsDrawnAlongItsSegmentAndNowhereElse) {
