@@ -136,13 +136,7 @@ void TextLabel::draw(RenderContext& context) const {
         }
         _texturePixelScale = pixelScale;
     }
-    float top = 0.0f;
-    if (_height) {
-        if (_format.verticalAlign == VAlign::Centre)
-            top = (*_height - l.height()) / 2;
-        else if (_format.verticalAlign == VAlign::Bottom)
-            top = *_height - l.height();
-    }
+    const float top = textTop();
     // Each raster has a one-pixel margin all round.
     float margin = 1.0f / _texturePixelScale;
     for (const Band& band : _bands) {
@@ -152,6 +146,29 @@ void TextLabel::draw(RenderContext& context) const {
         context.drawTexture(
             t, {0, 0, static_cast<float>(t.pixelWidth()), static_cast<float>(t.pixelHeight())}, dest);
     }
+}
+
+float TextLabel::textTop() const {
+    if (!_height)
+        return 0.0f;
+    if (_format.verticalAlign == VAlign::Centre)
+        return (*_height - layout().height()) / 2;
+    if (_format.verticalAlign == VAlign::Bottom)
+        return *_height - layout().height();
+    return 0.0f;
+}
+
+Rect TextLabel::textBounds() const {
+    const TextLayout& l = layout();
+    const float box = std::max(_width.value_or(l.width()), l.width());
+    const float share = _format.align == HAlign::Centre ? 0.5f : _format.align == HAlign::Right ? 1.0f : 0.0f;
+    Rect bounds;
+    float y = textTop();
+    for (const TextLine& line : l.lines()) {
+        bounds = bounds.united({(box - line.width) * share, y, std::max(line.width, 0.01f), l.lineHeight()});
+        y += l.lineHeight() + _format.leading;
+    }
+    return bounds;
 }
 
 std::string TextLabel::describe() const {

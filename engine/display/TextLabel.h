@@ -45,6 +45,9 @@ public:
     [[nodiscard]] float textHeight() const { return layout().height(); }
     // The font size after shrinking.
     [[nodiscard]] float effectiveFontSize() const;
+    // Where the lines are drawn, in local space: beyond contentBounds() when the text does not
+    // fit its fixed box (wider than the width without wrapping, taller than the height).
+    [[nodiscard]] Rect textBounds() const;
 
     [[nodiscard]] Rect contentBounds() const override;
     void draw(RenderContext& context) const override;
@@ -52,6 +55,8 @@ public:
 
 private:
     [[nodiscard]] const TextLayout& layout() const;
+    // Offset of the first line's top inside the box (vertical alignment in a fixed height).
+    [[nodiscard]] float textTop() const;
     void invalidate();
 
     std::string _text;

@@ -1,5 +1,8 @@
 #include "src/shell/ShellOptions.h"
 
+#include "src/app/AppSettings.h"
+
+#include <algorithm>
 #include <string_view>
 
 namespace app {
@@ -24,6 +27,16 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
             options.gallery = true;
         } else if (arg == "--demo") {
             options.demo = true;
+        } else if (arg == "--all") {
+            options.allProfiles = true;
+        } else if (arg == "--lang") {
+            auto code = value();
+            if (!code)
+                return code.error();
+            const auto& languages = AppSettings::SUPPORT_LANGUAGES();
+            if (std::find(languages.begin(), languages.end(), *code) == languages.end())
+                return engine::Error{"unknown language \"" + *code + "\" (ko, en, zh, es)"};
+            options.language = *code;
         } else if (arg == "--device") {
             auto name = value();
             if (!name)
@@ -61,14 +74,19 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
             return engine::Error{"unknown option \"" + std::string(arg) + "\""};
         }
     }
+    if ((options.allProfiles || options.language != "ko") && !options.shotsDir)
+        return engine::Error{"--all and --lang choose what the tour of --shots shows"};
     return options;
 }
 
 std::string shellUsage() {
-    return "usage: ov-grammar [--device phone|tall|tablet|small] [--headless] [--shots DIR] [--data DIR] "
-           "[--save DIR] [--server URL] [--demo] [--gallery] "
+    return "usage: ov-grammar [--device phone|tall|tablet|small] [--headless] [--shots DIR [--lang ko|en|zh|es] "
+           "[--all]] [--data DIR] [--save DIR] [--server URL] [--demo] [--gallery] "
            "[--exit-at first-frame|title]\n"
-           "  --shots DIR   run headless and write PNG screenshots of the application's tour into DIR\n"
+           "  --shots DIR   run headless and write PNG screenshots of the application's tour into DIR,\n"
+           "                checking each (DIR/checks.txt lists what the checks found)\n"
+           "  --lang CODE   the interface language the tour's learner picks (default ko)\n"
+           "  --all         the tour on every device profile in every language, into DIR/<device>/<lang>\n"
            "  --data DIR    installation folder (default: package/ beside the executable)\n"
            "  --save DIR    folder of the learner's save record (default: the user's data folder)\n"
            "  --server URL  application server (default: $OV_SERVER_URL)\n"

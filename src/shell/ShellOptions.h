@@ -18,6 +18,8 @@ struct ShellOptions {
     engine::DeviceProfile device = engine::defaultDeviceProfile();
     bool headless = false;
     std::optional<std::string> shotsDir; // implies headless
+    std::string language = "ko";         // the tour's interface language
+    bool allProfiles = false;            // the tour on every device profile in every language
     std::optional<std::string> dataDir;  // default: package/ beside the executable
     std::optional<std::string> saveDir;  // the learner's save record; default: the user's data folder
     bool gallery = false;                // the controls kit's gallery instead of the application

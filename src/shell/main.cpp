@@ -3,6 +3,7 @@
 #include "engine/input/Application.h"
 #include "engine/testing/UiDriver.h"
 #include "src/OV_Grammar_M.h"
+#include "src/app/AppSettings.h"
 #include "src/shell/AppShell.h"
 #include "src/shell/DemoScene.h"
 #include "src/shell/ShellOptions.h"
@@ -84,19 +85,59 @@ int writeGalleryShots(const app::ShellOptions& options) {
     return 0;
 }
 
-// The application's tour; --demo and --gallery add theirs.
-int writeShots(const app::ShellOptions& options) {
+// One run of the application's tour into `dir`: its pictures on the standard output, what the
+// checks found on the standard error and in dir/checks.txt. Returns the number of findings, or
+// -1 when the tour could not go on.
+int writeTour(const app::ShellOptions& options, const std::filesystem::path& dir,
+              const engine::DeviceProfile& device, const std::string& language) {
     std::error_code ignored;
-    std::filesystem::create_directories(*options.shotsDir, ignored);
+    std::filesystem::create_directories(dir, ignored);
+    app::TourOptions tour;
     // The boards' parts need the server (scripts/run starts the stand-in); they write their sample
     // posts into it once, so every run draws the same boards.
-    auto shots = app::runTour(*options.shotsDir, options.device, *options.dataDir, options.serverUrl);
-    if (!shots) {
-        std::fprintf(stderr, "ov-grammar: %s\n", shots.error().message.c_str());
-        return 1;
+    tour.serverUrl = options.serverUrl;
+    tour.language = language;
+    // A run over every profile has the pinned parts' devices in full already.
+    tour.pinned = options.allProfiles ? app::PinnedParts::Skip : app::PinnedParts::Run;
+    auto record = app::runTour(dir, device, *options.dataDir, tour);
+    if (!record) {
+        std::fprintf(stderr, "ov-grammar: %s\n", record.error().message.c_str());
+        return -1;
     }
-    for (const auto& shot : *shots)
+    for (const auto& shot : record->written)
         std::printf("%s\n", shot.c_str());
+    std::FILE* report = std::fopen((dir / "checks.txt").string().c_str(), "w");
+    for (const auto& finding : record->findings) {
+        std::fprintf(stderr, "ov-grammar: check: %s\n", finding.c_str());
+        if (report)
+            std::fprintf(report, "%s\n", finding.c_str());
+    }
+    if (report)
+        std::fclose(report);
+    return static_cast<int>(record->findings.size());
+}
+
+// The application's tour (on one profile in one language, or on all of them); --demo and
+// --gallery add theirs.
+int writeShots(const app::ShellOptions& options) {
+    const std::filesystem::path dir = *options.shotsDir;
+    int findings = 0;
+    if (options.allProfiles) {
+        for (const auto& device : engine::deviceProfiles()) {
+            for (const auto& language : app::AppSettings::SUPPORT_LANGUAGES()) {
+                const int found = writeTour(options, dir / device.name / language, device, language);
+                if (found < 0)
+                    return 1;
+                findings += found;
+            }
+        }
+    } else {
+        findings = writeTour(options, dir, options.device, options.language);
+        if (findings < 0)
+            return 1;
+    }
+    if (findings > 0)
+        std::fprintf(stderr, "ov-grammar: the checks found %d faults (checks.txt beside the pictures)\n", findings);
     if (options.demo && writeDemoShot(options) != 0)
         return 1;
     if (options.gallery && writeGalleryShots(options) != 0)

@@ -7,10 +7,12 @@
 #include "src/OV_Grammar_M.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
+#include "src/app/AppSettings.h"
 #include "src/app/ViewID.h"
 #include "src/shell/tour/Tour.h"
 #include "src/view/CustomizeAvatarView.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +61,19 @@ engine::Status pickRow(TourContext& tour, std::string_view pickerName, std::size
         return tapped;
     tour.ui().advance(0.6);
     return {};
+}
+
+// The tour's interface language, picked in the first step's drop-down unless it shows already.
+engine::Status chooseLanguage(TourContext& tour) {
+    const auto& languages = AppSettings::SUPPORT_LANGUAGES();
+    const auto row = std::find(languages.begin(), languages.end(), tour.language());
+    if (row == languages.end())
+        return engine::Error{"no interface language \"" + tour.language() + "\""};
+    const auto index = static_cast<std::size_t>(row - languages.begin());
+    auto* picker = dynamic_cast<engine::Picker*>(tour.ui().find("languagePicker"));
+    if (picker && picker->selectedIndex() == static_cast<int>(index))
+        return {};
+    return pickRow(tour, "languagePicker", index);
 }
 
 // One thing the learner does, or a picture taken; a part is a list of them, run until one fails.
@@ -111,7 +126,7 @@ engine::Status confirmMarkedChoice(TourContext& tour) {
 
 // The language as it stands, an offline account and its notice's confirm: the profile step.
 const std::vector<Step>& toTheProfileStep() {
-    static const std::vector<Step> steps = {waitForTheStartFolders, tap("languageConfirm"),
+    static const std::vector<Step> steps = {waitForTheStartFolders, chooseLanguage, tap("languageConfirm"),
                                             tap("offlineButton"), tap("confirmButton")};
     return steps;
 }
@@ -144,7 +159,7 @@ engine::Status signUpOffline(TourContext& tour, LevelTestOffer offer) {
 
 engine::Status signInTour(TourContext& tour) {
     return run(tour, joined({
-                         {waitForTheStartFolders, shot("introView-language"), tap("languageConfirm"),
+                         {waitForTheStartFolders, chooseLanguage, shot("introView-language"), tap("languageConfirm"),
                           shot("introView-method"), tap("portalButton"), type("portalId", "dasom.learner"),
                           shot("introView-portal"), tap("closeButton"), tap("offlineButton"),
                           shot("introView-offline"), tap("confirmButton"), tap("avatarButton"),

@@ -1,13 +1,16 @@
 #include "src/shell/tour/Tour.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/display/PngFile.h"
 #include "engine/testing/UiDriver.h"
+#include "engine/ui/PopUpManager.h"
 #include "src/OV_Grammar_M.h"
 #include "src/Root.h"
 #include "src/ViewControl.h"
 #include "src/app/Services.h"
 #include "src/app/ViewID.h"
 #include "src/shell/TourApp.h"
+#include "src/shell/tour/ShotCheck.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,8 @@ namespace {
 
 // The menu once the avatar has entered (the first sign-in notice still shows).
 constexpr double MENU_SECONDS = 2.0;
+// Back-key presses that must bring a learner home from anywhere.
+constexpr int MOST_BACK_PRESSES = 8;
 
 // A fresh device's save folder, removed when the part is done.
 class SaveFolder {
@@ -49,11 +54,13 @@ private:
 
 // An earlier run on the same device, in which the learner signed up.
 engine::Status signUpEarlier(const engine::DeviceProfile& device, const std::filesystem::path& installFolder,
-                             const std::filesystem::path& saveFolder) {
+                             const std::filesystem::path& saveFolder, const TourOptions& options) {
     auto app = TourApp::boot(device, installFolder, saveFolder);
     if (!app)
         return app.error();
-    TourContext context((*app)->ui(), (*app)->entry(), {}, {});
+    TourOptions quiet;
+    quiet.language = options.language;
+    TourContext context((*app)->ui(), (*app)->entry(), {}, {}, quiet);
     return signUpOffline(context);
 }
 
@@ -66,10 +73,15 @@ engine::Status reachStart(TourContext& tour, TourStart start) {
     return tour.expectScreen(ViewID::MAIN_VIEW);
 }
 
+void append(TourRecord& to, const TourRecord& from) {
+    to.written.insert(to.written.end(), from.written.begin(), from.written.end());
+    to.screens.insert(to.screens.end(), from.screens.begin(), from.screens.end());
+    to.findings.insert(to.findings.end(), from.findings.begin(), from.findings.end());
+}
+
 engine::Status runPart(const TourPart& part, const std::filesystem::path& dir,
                        const engine::DeviceProfile& tourDevice, const std::filesystem::path& installFolder,
-                       const std::string& serverUrl, const ShotObserver& observer,
-                       std::vector<std::string>& written) {
+                       const TourOptions& options, TourRecord& record) {
     const bool ownDevice = part.device[0] == '\0';
     const std::optional<engine::DeviceProfile> profile =
         ownDevice ? tourDevice : engine::findDeviceProfile(part.device);
@@ -77,18 +89,20 @@ engine::Status runPart(const TourPart& part, const std::filesystem::path& dir,
         return engine::Error{std::string("no device profile \"") + part.device + "\""};
     SaveFolder saveFolder;
     if (part.start == TourStart::Intro) {
-        if (auto earlier = signUpEarlier(*profile, installFolder, saveFolder.path()); !earlier)
+        if (auto earlier = signUpEarlier(*profile, installFolder, saveFolder.path(), options); !earlier)
             return engine::Error{"the earlier run: " + earlier.error().message};
     }
-    auto app = TourApp::boot(*profile, installFolder, saveFolder.path(), serverUrl);
+    auto app = TourApp::boot(*profile, installFolder, saveFolder.path(), options.serverUrl);
     if (!app)
         return app.error();
     TourContext context((*app)->ui(), (*app)->entry(), dir, ownDevice ? "" : std::string("-") + part.device,
-                        observer);
+                        options);
     engine::Status status = reachStart(context, part.start);
     if (status)
         status = part.run(context);
-    written.insert(written.end(), context.written().begin(), context.written().end());
+    if (status && part.start == TourStart::MainMenu)
+        status = context.backToMenu();
+    append(record, context.record());
     // The shell, not the application, says what the installation folder lacks.
     for (const auto& problem : (*app)->entry().assets().errors())
         std::fprintf(stderr, "ov-grammar: %s\n", problem.c_str());
@@ -109,20 +123,33 @@ bool isSelected(std::string_view name, std::string_view words) {
 } // namespace
 
 TourContext::TourContext(engine::testing::UiDriver& ui, OV_Grammar_M& entry, std::filesystem::path dir,
-                         std::string deviceSuffix, ShotObserver observer)
+                         std::string deviceSuffix, const TourOptions& options)
     : _ui(ui)
     , _entry(entry)
     , _dir(std::move(dir))
     , _deviceSuffix(std::move(deviceSuffix))
-    , _observer(std::move(observer)) {}
+    , _language(options.language)
+    , _observer(options.observer)
+    , _checks(options.checks) {}
 
 engine::Status TourContext::shot(const std::string& name) {
-    const std::string path = (_dir / (name + _deviceSuffix + ".png")).string();
-    if (auto status = _ui.screenshot(path); !status)
+    const std::string file = name + _deviceSuffix;
+    const std::string path = (_dir / (file + ".png")).string();
+    auto pixels = _ui.app().screenshot();
+    if (!pixels)
+        return pixels.error();
+    if (auto status = engine::writePng(*pixels, path); !status)
         return status;
-    _written.push_back(path);
+    _record.written.push_back(path);
+    _record.screens.push_back(Root::viewControl()->activeScreenId());
+    if (_checks == ShotChecks::On) {
+        // Touch targets are measured on the phone, the profile their size in points is known for.
+        const bool phone = _ui.app().video().profile().name == "phone";
+        for (const auto& finding : checkShot(_ui, *pixels, phone ? TouchSizes::Checked : TouchSizes::Unchecked))
+            _record.findings.push_back(file + ": " + finding);
+    }
     if (_observer)
-        _observer(name + _deviceSuffix, _ui);
+        _observer(file, _ui);
     return {};
 }
 
@@ -155,6 +182,17 @@ engine::Status TourContext::openFromProfile(std::string_view event, std::string_
     return expectScreen(screenId);
 }
 
+engine::Status TourContext::backToMenu() {
+    for (int presses = 0; presses < MOST_BACK_PRESSES; ++presses) {
+        if (expectScreen(ViewID::MAIN_VIEW) && !Services::popUps()->isAnyOpen())
+            return {};
+        back(1.2);
+    }
+    if (auto home = expectScreen(ViewID::MAIN_VIEW); !home)
+        return engine::Error{"the back key does not lead home: " + home.error().message};
+    return engine::Error{"the back key does not close what is open over the main menu"};
+}
+
 const std::vector<TourPart>& tourParts() {
     static const std::vector<TourPart> parts = {
 #define OV_TOUR_PART(function, start, device) {#function, start, &function, device},
@@ -164,21 +202,35 @@ const std::vector<TourPart>& tourParts() {
     return parts;
 }
 
-engine::Result<std::vector<std::string>> runTour(const std::filesystem::path& dir,
-                                                 const engine::DeviceProfile& device,
-                                                 const std::filesystem::path& installFolder,
-                                                 const std::string& serverUrl, const ShotObserver& observer) {
-    std::vector<std::string> written;
+engine::Result<TourRecord> runTour(const std::filesystem::path& dir, const engine::DeviceProfile& device,
+                                   const std::filesystem::path& installFolder, const TourOptions& options) {
+    TourRecord record;
     // OV_TOUR_PARTS=gameTour,studyTour runs only the parts whose names contain one of the words,
     // for a developer looking at one screen; unset, every part runs.
     const char* only = std::getenv("OV_TOUR_PARTS");
     for (const TourPart& part : tourParts()) {
         if (only && !isSelected(part.name, only))
             continue;
-        if (auto status = runPart(part, dir, device, installFolder, serverUrl, observer, written); !status)
+        if (options.pinned == PinnedParts::Skip && part.device[0] != '\0')
+            continue;
+        if (auto status = runPart(part, dir, device, installFolder, options, record); !status)
             return engine::Error{std::string(part.name) + ": " + status.error().message};
     }
-    return written;
+    return record;
+}
+
+engine::Result<std::vector<std::string>> runTour(const std::filesystem::path& dir,
+                                                 const engine::DeviceProfile& device,
+                                                 const std::filesystem::path& installFolder,
+                                                 const std::string& serverUrl, const ShotObserver& observer) {
+    TourOptions options;
+    options.serverUrl = serverUrl;
+    options.observer = observer;
+    options.checks = ShotChecks::Off;
+    auto record = runTour(dir, device, installFolder, options);
+    if (!record)
+        return record.error();
+    return std::move(record->written);
 }
 
 } // namespace app

@@ -41,15 +41,36 @@ enum class TourStart {
 // benchmark that measures every screen's frame.
 using ShotObserver = std::function<void(const std::string& name, engine::testing::UiDriver& ui)>;
 
+enum class ShotChecks { Off, On };
+// Whether the parts pinned to a device profile run (a run over every profile has them already).
+enum class PinnedParts { Run, Skip };
+
+struct TourOptions {
+    std::string serverUrl; // empty: no network
+    // The interface language the learner picks at sign-up: "ko", "en", "zh" or "es".
+    std::string language = "ko";
+    ShotObserver observer;
+    ShotChecks checks = ShotChecks::On;
+    PinnedParts pinned = PinnedParts::Run;
+};
+
+// What a part saw: its pictures, the screen on top at each, and what the checks found.
+struct TourRecord {
+    std::vector<std::string> written;     // paths, in order
+    std::vector<std::string> screens;     // the navigator's top screen at each picture
+    std::vector<std::string> findings;    // "<picture>: <check>: <what>"
+};
+
 class TourContext {
 public:
     TourContext(engine::testing::UiDriver& ui, OV_Grammar_M& entry, std::filesystem::path dir,
-                std::string deviceSuffix, ShotObserver observer = {});
+                std::string deviceSuffix, const TourOptions& options);
 
     [[nodiscard]] engine::testing::UiDriver& ui() { return _ui; }
     [[nodiscard]] OV_Grammar_M& entry() { return _entry; }
+    [[nodiscard]] const std::string& language() const { return _language; }
 
-    // Writes <name>[-device].png (name: "<screenId>[-state]") and notes its path.
+    // Writes <name>[-device].png (name: "<screenId>[-state]"), notes its path and checks it.
     [[nodiscard]] engine::Status shot(const std::string& name);
     // Taps the node of that name through the real touch path, then lets `settle` seconds pass.
     [[nodiscard]] engine::Status tap(std::string_view name, double settle = 0.6);
@@ -60,16 +81,21 @@ public:
     // From the main menu by the profile bar to the profile screen, then by its button of `event`
     // to `screenId`.
     [[nodiscard]] engine::Status openFromProfile(std::string_view event, std::string_view screenId);
+    // Back to the main menu by the back key, as a learner leaves whatever is open; fails when
+    // the key stops leading anywhere first.
+    [[nodiscard]] engine::Status backToMenu();
 
-    [[nodiscard]] const std::vector<std::string>& written() const { return _written; }
+    [[nodiscard]] const TourRecord& record() const { return _record; }
 
 private:
     engine::testing::UiDriver& _ui;
     OV_Grammar_M& _entry;
     std::filesystem::path _dir;
     std::string _deviceSuffix;
+    std::string _language;
     ShotObserver _observer;
-    std::vector<std::string> _written;
+    ShotChecks _checks;
+    TourRecord _record;
 };
 
 using TourStep = engine::Status (*)(TourContext& tour);
@@ -98,7 +124,11 @@ struct TourPart {
 [[nodiscard]] const std::vector<TourPart>& tourParts();
 
 // Runs every part, each on a fresh application booted on stand-in services (no network unless
-// `serverUrl` names a server), and returns the paths written.
+// the options name a server), and returns what the parts saw.
+[[nodiscard]] engine::Result<TourRecord> runTour(const std::filesystem::path& dir, const engine::DeviceProfile& device,
+                                                 const std::filesystem::path& installFolder,
+                                                 const TourOptions& options);
+// The same without checks, in Korean: the paths written (for the benchmarks).
 [[nodiscard]] engine::Result<std::vector<std::string>> runTour(const std::filesystem::path& dir,
                                                                const engine::DeviceProfile& device,
                                                                const std::filesystem::path& installFolder,
