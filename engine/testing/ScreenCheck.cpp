@@ -34,8 +34,16 @@ constexpr float VEIL_ALPHA = 0.15f;
 constexpr int TEXT_PIXEL_CHANGE = 40;
 // The strokes' cores: pixels the text changes by at least this share of the most it changes any.
 constexpr double CORE_SHARE = 0.8;
+// Contrast is measured on texts at least this share of which shows, across and along.
+constexpr float VISIBLE_SHARE = 0.5f;
 // Touch areas of a control are sampled on a grid this many points a side.
 constexpr int HIT_SAMPLES = 5;
+// Touch areas may share a strip this wide (logical units) before they count as overlapping:
+// neighbouring rows grown to their minimum touch size touch along an edge.
+constexpr float OVERLAP_TOLERANCE = 5.0f;
+// A text may stand this share of its font size below its box before it counts: line boxes
+// carry room for descenders and accents that plain text leaves empty.
+constexpr float LINE_SLACK = 0.5f;
 
 // A node on the way down the tree, in draw order.
 struct Drawn {
@@ -155,8 +163,20 @@ Sides sidesOutside(const Rect& text, const Rect& edge) {
             text.y < edge.y - TOLERANCE || text.bottom() > edge.bottom() + TOLERANCE};
 }
 
-void checkCuts(const ShownText& text, const Drawn& drawn, const Rect& stage, std::vector<ScreenFinding>& out) {
-    if (sidesOutside(text.bounds, stage).any()) {
+// Whether a scrolling view above the label scrolls it along that side (a list running on past
+// the screen's edge is scrolled, not cut).
+bool isScrolledPast(const Node& label, bool across) {
+    for (const Node* n = label.parent(); n; n = n->parent())
+        if (dynamic_cast<const ScrollContainer*>(n) && mayCut(*n, across))
+            return true;
+    return false;
+}
+
+void checkCuts(const ShownText& text, const Drawn& drawn, const Rect& stage,
+               std::vector<ScreenFinding>& out) {
+    const Sides offScreen = sidesOutside(text.bounds, stage);
+    if ((offScreen.across && !isScrolledPast(*text.label, true)) ||
+        (offScreen.along && !isScrolledPast(*text.label, false))) {
         out.push_back({"text-cut", shortText(text.text) + " runs off the screen"});
         return;
     }
@@ -175,9 +195,9 @@ void checkBox(const ShownText& text, std::vector<ScreenFinding>& out) {
     const Rect box = text.label->contentBounds();
     const Rect lines = text.label->textBounds();
     if (lines.width > box.width + TOLERANCE)
-        out.push_back({"text-overflow", shortText(text.text) + " is wider than its box (" + units(lines.width) +
-                                            " > " + units(box.width) + " units)"});
-    else if (lines.height > box.height + TOLERANCE)
+        out.push_back({"text-overflow", shortText(text.text) + " is wider than its box (" +
+                                            units(lines.width) + " > " + units(box.width) + " units)"});
+    else if (lines.height > box.height + std::max(TOLERANCE, LINE_SLACK * text.label->effectiveFontSize()))
         out.push_back({"text-overflow", shortText(text.text) + " is taller than its box (" +
                                             units(lines.height) + " > " + units(box.height) + " units)"});
 }
@@ -204,16 +224,19 @@ void checkBackdrop(const ShownText& text, const Scene& scene, std::vector<Screen
         return;
     const Rect area = ownArea(*backdrop->node).intersection(backdrop->area);
     if (!within(text.visible, area))
-        out.push_back({"text-off-backdrop",
-                       shortText(text.text) + " runs off " + describeForFinding(*backdrop->node)});
+        out.push_back(
+            {"text-off-backdrop", shortText(text.text) + " runs off " + describeForFinding(*backdrop->node)});
 }
 
 // --- touch controls
 
 struct Control {
     const Node* node = nullptr;
-    Rect area;           // where touches reach it, cut by the clips above it
-    bool isCut = false;  // a clip or the stage cuts some of it away (scrolled partly out of view)
+    Rect area;          // where touches reach it, cut by the clips above it
+    bool isCut = false; // a clip or the stage cuts some of it away (scrolled partly out of view)
+    // The scrolling view it moves with: content scrolls beneath fixed controls (a floating
+    // button over a list) by design, so only controls that move together are compared.
+    const ScrollContainer* scroller = nullptr;
 };
 
 bool isTouchableChain(const Node& node) {
@@ -273,7 +296,7 @@ std::vector<Control> reachableControls(Stage& stage, const Scene& scene) {
         const Rect area = whole.intersection(d.area);
         if (area.isEmpty() || !isReachable(stage, *d.node, area))
             continue;
-        controls.push_back({d.node, area, !within(whole, area)});
+        controls.push_back({d.node, area, !within(whole, area), ancestorOf<ScrollContainer>(*d.node)});
     }
     return controls;
 }
@@ -285,18 +308,19 @@ void checkControls(Stage& stage, const Scene& scene, const ScreenCheckOptions& o
         const Control& a = controls[i];
         if (options.minTouchSize > 0.0f && !a.isCut &&
             std::min(a.area.width, a.area.height) < options.minTouchSize - TOLERANCE)
-            out.push_back({"small-target", describeForFinding(*a.node) + " is " + units(a.area.width) + " x " +
-                                               units(a.area.height) + " units, under " +
+            out.push_back({"small-target", describeForFinding(*a.node) + " is " + units(a.area.width) +
+                                               " x " + units(a.area.height) + " units, under " +
                                                units(options.minTouchSize) + " a side"});
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             const Control& b = controls[j];
-            if (a.node->isAncestorOf(*b.node) || b.node->isAncestorOf(*a.node))
+            if (a.node->isAncestorOf(*b.node) || b.node->isAncestorOf(*a.node) || a.scroller != b.scroller)
                 continue;
             const Rect both = a.area.intersection(b.area);
-            if (both.width > TOLERANCE && both.height > TOLERANCE)
+            if (both.width > OVERLAP_TOLERANCE && both.height > OVERLAP_TOLERANCE)
                 out.push_back({"controls-overlap", describeForFinding(*a.node) + " and " +
                                                        describeForFinding(*b.node) + " overlap by " +
-                                                       units(both.width) + " x " + units(both.height) + " units"});
+                                                       units(both.width) + " x " + units(both.height) +
+                                                       " units"});
         }
     }
 }
@@ -316,7 +340,8 @@ bool isVeiled(const ShownText& text, const Scene& scene) {
     for (std::size_t i = text.drawOrder + 1; i < scene.nodes().size(); ++i) {
         const Drawn& d = scene.nodes()[i];
         auto* quad = dynamic_cast<const Quad*>(d.node);
-        if (quad && d.alpha * quad->color().a >= VEIL_ALPHA && ownArea(*quad).intersection(d.area).contains(middle))
+        if (quad && d.alpha * quad->color().a >= VEIL_ALPHA &&
+            ownArea(*quad).intersection(d.area).contains(middle))
             return true;
     }
     return false;
@@ -376,7 +401,8 @@ std::optional<Seen> seenColours(const Pixels& shot, const Pixels& bare, const Pi
     auto mean = [count](double v) {
         return static_cast<float>(v / count);
     };
-    return Seen{{mean(sum[0]), mean(sum[1]), mean(sum[2]), 1.0f}, {mean(sum[3]), mean(sum[4]), mean(sum[5]), 1.0f}};
+    return Seen{{mean(sum[0]), mean(sum[1]), mean(sum[2]), 1.0f},
+                {mean(sum[3]), mean(sum[4]), mean(sum[5]), 1.0f}};
 }
 
 bool isLarge(const TextLabel& label, const ScreenCheckOptions& options) {
@@ -435,7 +461,8 @@ std::vector<ScreenFinding> checkLayout(Stage& stage, const ScreenCheckOptions& o
     return out;
 }
 
-std::vector<ScreenFinding> checkContrast(Application& app, const Pixels& shot, const ScreenCheckOptions& options) {
+std::vector<ScreenFinding> checkContrast(Application& app, const Pixels& shot,
+                                         const ScreenCheckOptions& options) {
     const Scene scene(app.stage());
     const auto texts = shownTexts(scene);
     std::vector<ScreenFinding> out;
@@ -445,7 +472,10 @@ std::vector<ScreenFinding> checkContrast(Application& app, const Pixels& shot, c
         return out;
     }
     for (const ShownText& text : texts) {
-        if (text.label->isDesaturated() || isVeiled(text, scene))
+        // A text scrolled mostly out of view shows only its strokes' anti-aliased ends.
+        const bool mostlyHidden = text.visible.height < text.bounds.height * VISIBLE_SHARE ||
+                                  text.visible.width < text.bounds.width * VISIBLE_SHARE;
+        if (text.label->isDesaturated() || isVeiled(text, scene) || mostlyHidden)
             continue;
         const auto seen = seenColours(shot, *bare, toPixels(text.visible, app.layout(), shot));
         if (!seen)
@@ -455,8 +485,8 @@ std::vector<ScreenFinding> checkContrast(Application& app, const Pixels& shot, c
         if (ratio + 1e-9 < least) {
             char figure[64];
             std::snprintf(figure, sizeof figure, "%.1f:1 < %.1f:1", ratio, least);
-            out.push_back({"contrast", shortText(text.text) + " " + hex(seen->text) + " on " + hex(seen->behind) +
-                                           ": " + figure});
+            out.push_back({"contrast", shortText(text.text) + " " + hex(seen->text) + " on " +
+                                           hex(seen->behind) + ": " + figure});
         }
     }
     return out;

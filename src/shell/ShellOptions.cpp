@@ -80,7 +80,8 @@ engine::Result<ShellOptions> parseShellOptions(std::span<const char* const> args
 }
 
 std::string shellUsage() {
-    return "usage: ov-grammar [--device phone|tall|tablet|small] [--headless] [--shots DIR [--lang ko|en|zh|es] "
+    return "usage: ov-grammar [--device phone|tall|tablet|small] [--headless] [--shots DIR [--lang "
+           "ko|en|zh|es] "
            "[--all]] [--data DIR] [--save DIR] [--server URL] [--demo] [--gallery] "
            "[--exit-at first-frame|title]\n"
            "  --shots DIR   run headless and write PNG screenshots of the application's tour into DIR,\n"

@@ -137,7 +137,8 @@ int writeShots(const app::ShellOptions& options) {
             return 1;
     }
     if (findings > 0)
-        std::fprintf(stderr, "ov-grammar: the checks found %d faults (checks.txt beside the pictures)\n", findings);
+        std::fprintf(stderr, "ov-grammar: the checks found %d faults (checks.txt beside the pictures)\n",
+                     findings);
     if (options.demo && writeDemoShot(options) != 0)
         return 1;
     if (options.gallery && writeGalleryShots(options) != 0)

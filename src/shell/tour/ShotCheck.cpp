@@ -41,6 +41,24 @@ std::vector<TableText> everyTableText() {
     return texts;
 }
 
+// Texts a screen shows as they stand in every interface language (its fixed Korean titles, the
+// lesson list's English title); they share their words with table texts of other keys.
+struct FixedText {
+    const char* screen;
+    const char* text;
+};
+constexpr FixedText FIXED_TEXTS[] = {
+    {"customizeAvtView", "성별"}, {"customizeAvtView", "머리모양"},  {"customizeAvtView", "얼굴"},
+    {"customizeAvtView", "의상"}, {"lessonListView", "Lesson List"}, {"studyView", "문법 소개"},
+    {"gameView", "문법 소개"},    {"practiceView", "학습 결과"},     {"statusView", "연습 문제"},
+    {"settingView", "설정"},      {"openItemBoxView", "확인"},       {"gameStageView", "게임 스테이지"},
+};
+
+bool isFixed(const std::string& screenId, const std::string& text) {
+    return std::any_of(std::begin(FIXED_TEXTS), std::end(FIXED_TEXTS),
+                       [&](const FixedText& f) { return screenId == f.screen && text == f.text; });
+}
+
 bool hasValue(const TextTable& table, const std::string& key, const std::string& value) {
     if (!table.isList(key))
         return table[key] == value;
@@ -74,7 +92,8 @@ std::vector<std::string> pieces(const std::string& text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const auto end = text.find('\n', start);
-        out.push_back(trimmed(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        out.push_back(
+            trimmed(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -86,21 +105,21 @@ std::vector<std::string> pieces(const std::string& text) {
 bool looksLikeKey(const std::string& text) {
     if (text.size() < 3 || text.find('_') == std::string::npos)
         return false;
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return std::isupper(c) || std::isdigit(c) || c == '_';
-    });
+    return std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isupper(c) || std::isdigit(c) || c == '_'; });
 }
 
 } // namespace
 
-std::vector<std::string> checkInterfaceTexts(const std::vector<std::string>& texts, const std::string& language) {
+std::vector<std::string> checkInterfaceTexts(const std::vector<std::string>& texts,
+                                             const std::string& language, const std::string& screenId) {
     static const std::vector<TableText> table = everyTableText();
     const TextTable& current = LanguagePack::TEXT(language);
     std::vector<std::string> out;
     std::set<std::string> told;
     for (const std::string& text : texts) {
         for (const std::string& piece : pieces(text)) {
-            if (piece.empty())
+            if (piece.empty() || isFixed(screenId, piece))
                 continue;
             if ((looksLikeKey(piece) || current.contains(piece)) && told.insert("key " + piece).second) {
                 out.push_back("text-key: the key " + piece + " is shown instead of its text");
@@ -110,15 +129,16 @@ std::vector<std::string> checkInterfaceTexts(const std::vector<std::string>& tex
                 if (t.language == language || !shows(piece, t.value) || hasValue(current, t.key, t.value))
                     continue;
                 if (told.insert(t.language + t.key + piece).second)
-                    out.push_back("text-language: \"" + piece + "\" is the " + t.language + " text of " + t.key +
-                                  " on a screen in " + language);
+                    out.push_back("text-language: \"" + piece + "\" is the " + t.language + " text of " +
+                                  t.key + " on a screen in " + language);
             }
         }
     }
     return out;
 }
 
-std::vector<std::string> checkShot(engine::testing::UiDriver& ui, const engine::Pixels& shot, TouchSizes sizes) {
+std::vector<std::string> checkShot(engine::testing::UiDriver& ui, const engine::Pixels& shot,
+                                   const std::string& screenId, TouchSizes sizes) {
     engine::testing::ScreenCheckOptions options;
     if (sizes == TouchSizes::Checked)
         options.minTouchSize =
@@ -133,7 +153,7 @@ std::vector<std::string> checkShot(engine::testing::UiDriver& ui, const engine::
     std::vector<std::string> texts;
     for (const auto& shown : engine::testing::shownTexts(ui.stage()))
         texts.push_back(shown.text);
-    for (auto& finding : checkInterfaceTexts(texts, AppSettings::sysLanguage))
+    for (auto& finding : checkInterfaceTexts(texts, AppSettings::sysLanguage, screenId))
         out.push_back(std::move(finding));
     return out;
 }

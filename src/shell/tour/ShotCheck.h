@@ -19,12 +19,14 @@ namespace app {
 enum class TouchSizes { Unchecked, Checked };
 
 // Each finding as one line: "<check>: <what>".
+// `screenId` is the navigator's top screen (its fixed texts are left alone).
 [[nodiscard]] std::vector<std::string> checkShot(engine::testing::UiDriver& ui, const engine::Pixels& shot,
-                                                 TouchSizes sizes);
+                                                 const std::string& screenId, TouchSizes sizes);
 
 // The interface texts alone, for a screen shown in `language`: texts of other languages' tables
-// and keys in place of texts.
+// and keys in place of texts, but not the texts `screenId` fixes whatever the language.
 [[nodiscard]] std::vector<std::string> checkInterfaceTexts(const std::vector<std::string>& texts,
-                                                           const std::string& language);
+                                                           const std::string& language,
+                                                           const std::string& screenId);
 
 } // namespace app

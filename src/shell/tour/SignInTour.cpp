@@ -158,24 +158,25 @@ engine::Status signUpOffline(TourContext& tour, LevelTestOffer offer) {
 }
 
 engine::Status signInTour(TourContext& tour) {
-    return run(tour, joined({
-                         {waitForTheStartFolders, chooseLanguage, shot("introView-language"), tap("languageConfirm"),
-                          shot("introView-method"), tap("portalButton"), type("portalId", "dasom.learner"),
-                          shot("introView-portal"), tap("closeButton"), tap("offlineButton"),
-                          shot("introView-offline"), tap("confirmButton"), tap("avatarButton"),
-                          // Gender: another skin tone, then the marked gender confirms the tab.
-                          tap("toggle1"), shot("customizeAvtView-gender"), confirmMarkedChoice,
-                          // Hair: a style and a colour.
-                          tap("choice2"), tap("toggle3"), shot("customizeAvtView-hair"), tap("choice2"),
-                          // Face: none is marked until one is chosen.
-                          tap("choice1"), tap("toggle2"), shot("customizeAvtView-face"), tap("choice1"),
-                          // Outfit: the national dress; confirming the last tab asks to finish.
-                          tap("choice4"), shot("customizeAvtView-cloth"), tap("choice4"),
-                          shot("customizeAvtView-confirm"), tap("confirmButton"), expect(ViewID::INTRO_VIEW)},
-                         nameAndNation(),
-                         {shot("introView-profile"), tap("profileConfirm"), shot("introView-levelTestOffer"),
-                          tap("cancelButton", 1.0), expect(ViewID::MAIN_VIEW)},
-                     }));
+    return run(
+        tour, joined({
+                  {waitForTheStartFolders, chooseLanguage, shot("introView-language"), tap("languageConfirm"),
+                   shot("introView-method"), tap("portalButton"), type("portalId", "dasom.learner"),
+                   shot("introView-portal"), tap("closeButton"), tap("offlineButton"),
+                   shot("introView-offline"), tap("confirmButton"), tap("avatarButton"),
+                   // Gender: another skin tone, then the marked gender confirms the tab.
+                   tap("toggle1"), shot("customizeAvtView-gender"), confirmMarkedChoice,
+                   // Hair: a style and a colour.
+                   tap("choice2"), tap("toggle3"), shot("customizeAvtView-hair"), tap("choice2"),
+                   // Face: none is marked until one is chosen.
+                   tap("choice1"), tap("toggle2"), shot("customizeAvtView-face"), tap("choice1"),
+                   // Outfit: the national dress; confirming the last tab asks to finish.
+                   tap("choice4"), shot("customizeAvtView-cloth"), tap("choice4"),
+                   shot("customizeAvtView-confirm"), tap("confirmButton"), expect(ViewID::INTRO_VIEW)},
+                  nameAndNation(),
+                  {shot("introView-profile"), tap("profileConfirm"), shot("introView-levelTestOffer"),
+                   tap("cancelButton", 1.0), expect(ViewID::MAIN_VIEW)},
+              }));
 }
 
 engine::Status signInOnTabletTour(TourContext& tour) {

@@ -141,11 +141,13 @@ engine::Status TourContext::shot(const std::string& name) {
     if (auto status = engine::writePng(*pixels, path); !status)
         return status;
     _record.written.push_back(path);
-    _record.screens.push_back(Root::viewControl()->activeScreenId());
+    const std::string& screenId = Root::viewControl()->activeScreenId();
+    _record.screens.push_back(screenId);
     if (_checks == ShotChecks::On) {
         // Touch targets are measured on the phone, the profile their size in points is known for.
         const bool phone = _ui.app().video().profile().name == "phone";
-        for (const auto& finding : checkShot(_ui, *pixels, phone ? TouchSizes::Checked : TouchSizes::Unchecked))
+        for (const auto& finding :
+             checkShot(_ui, *pixels, screenId, phone ? TouchSizes::Checked : TouchSizes::Unchecked))
             _record.findings.push_back(file + ": " + finding);
     }
     if (_observer)

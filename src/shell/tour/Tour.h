@@ -56,9 +56,9 @@ struct TourOptions {
 
 // What a part saw: its pictures, the screen on top at each, and what the checks found.
 struct TourRecord {
-    std::vector<std::string> written;     // paths, in order
-    std::vector<std::string> screens;     // the navigator's top screen at each picture
-    std::vector<std::string> findings;    // "<picture>: <check>: <what>"
+    std::vector<std::string> written;  // paths, in order
+    std::vector<std::string> screens;  // the navigator's top screen at each picture
+    std::vector<std::string> findings; // "<picture>: <check>: <what>"
 };
 
 class TourContext {
@@ -125,7 +125,8 @@ struct TourPart {
 
 // Runs every part, each on a fresh application booted on stand-in services (no network unless
 // the options name a server), and returns what the parts saw.
-[[nodiscard]] engine::Result<TourRecord> runTour(const std::filesystem::path& dir, const engine::DeviceProfile& device,
+[[nodiscard]] engine::Result<TourRecord> runTour(const std::filesystem::path& dir,
+                                                 const engine::DeviceProfile& device,
                                                  const std::filesystem::path& installFolder,
                                                  const TourOptions& options);
 // The same without checks, in Korean: the paths written (for the benchmarks).
