@@ -81,7 +81,7 @@ void steam(cairo_t* cr, double x, double y) {
     }
 }
 
-void receipt(cairo_t* cr) {
+void receiptPaper(cairo_t* cr) {
     // The torn lower edge: a zigzag of eight teeth.
     Outline paper{MoveTo(44, 8), LineTo(116, 8), LineTo(116, 104)};
     for (int i = 0; i < 8; ++i) {
@@ -89,6 +89,10 @@ void receipt(cairo_t* cr) {
     }
     fill(cr, paper.add(Close()), WHITE);
     stroke(cr, Rect(44, 8, 72, 96), hex(0xE0E0E0), 1.5);
+}
+
+void receipt(cairo_t* cr) {
+    receiptPaper(cr);
     for (int i = 0; i < 4; ++i) {
         fill(cr, RoundRect(52, 20 + i * 12, 40 - (i % 2) * 10, 5, 2), hex(0xBDBDBD));
     }
@@ -121,6 +125,20 @@ void roomKey(cairo_t* cr) {
     fill(cr, Rect(-34, 6, 68, 6), hex(0x263238));
     fill(cr, Circle(-20, -10, 5), hex(palette::GOLD));
     cairo_restore(cr);
+}
+
+void planeIcon(cairo_t* cr, double cx, double cy, double size, Rgba c) {
+    const double s = size / 2;
+    fill(cr,
+         Outline{RoundRect(cx - s * 0.12, cy - s, s * 0.24, s * 2, s * 0.12),
+                 Polygon{cx - s * 0.1, cy - s * 0.25, cx - s * 0.95, cy + s * 0.2, cx - s * 0.95,
+                         cy + s * 0.35, cx - s * 0.1, cy + s * 0.1},
+                 Polygon{cx + s * 0.1, cy - s * 0.25, cx + s * 0.95, cy + s * 0.2, cx + s * 0.95,
+                         cy + s * 0.35, cx + s * 0.1, cy + s * 0.1},
+                 Polygon{cx - s * 0.08, cy + s * 0.6, cx - s * 0.45, cy + s * 0.85, cx - s * 0.45,
+                         cy + s * 0.95, cx + s * 0.45, cy + s * 0.95, cx + s * 0.45, cy + s * 0.85,
+                         cx + s * 0.08, cy + s * 0.6}},
+         c);
 }
 
 } // namespace art

@@ -34,8 +34,11 @@ void clockFace(cairo_t* cr);
 void steam(cairo_t* cr, double x, double y);
 
 // Drawings that several lessons name or build on.
-void receipt(cairo_t* cr); // a receipt for 30,000 won
-void car(cairo_t* cr);     // a small white car with its key beside it
-void roomKey(cairo_t* cr); // a hotel key card in its paper sleeve
+void receiptPaper(cairo_t* cr); // a blank receipt with a torn lower edge, x 44..116
+void receipt(cairo_t* cr);      // a receipt for 30,000 won
+void car(cairo_t* cr);          // a small white car with its key beside it
+void roomKey(cairo_t* cr);      // a hotel key card in its paper sleeve
+// A plane seen from above, nose up, about `size` long, centred at (cx, cy).
+void planeIcon(cairo_t* cr, double cx, double cy, double size, Rgba c);
 
 } // namespace art

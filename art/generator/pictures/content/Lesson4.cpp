@@ -232,6 +232,31 @@ LessonDrawings lesson4Pictures() {
         text(cr, "1일 1회", 80, 88, label(12, hex(0xB0BEC5)));
     });
     m.add("ferry_ticket", [](cairo_t* cr) { ticket(cr, hex(0x1565C0), "여객선", "부산 → 제주", "19:00"); });
+    m.add("flight_booking", [](cairo_t* cr) {
+        // A booking app: the one flight left, the day after tomorrow in the morning.
+        phone(cr, 80, 60, 112, [cr](double x, double y, double w, double h) {
+            fill(cr, Rect(x, y, w, h), hex(0xE3F2FD));
+            fill(cr, Rect(x, y, w, 18), hex(0x1E88E5));
+            planeIcon(cr, x + w / 2, y + 9, 13, WHITE);
+            fill(cr, RoundRect(x + 4, y + 24, w - 8, 30, 4), WHITE);
+            text(cr, "김해 → 제주", x + w / 2, y + 34, label(8));
+            text(cr, "모레 08:00", x + w / 2, y + 46, label(8, hex(0x1565C0)));
+            fill(cr, RoundRect(x + 8, y + h - 26, w - 16, 16, 8), hex(0xFFB135));
+            text(cr, "예약", x + w / 2, y + h - 18, label(8, WHITE));
+        });
+    });
+    m.add("refund_receipt", [](cairo_t* cr) {
+        // The ferry ticket's receipt with a red round stamp: refunded.
+        receiptPaper(cr);
+        text(cr, "부산 → 제주", 80, 26, label(10));
+        text(cr, "19:00", 80, 42, label(10));
+        cairo_save(cr);
+        cairo_translate(cr, 80, 74);
+        cairo_rotate(cr, -0.2);
+        stroke(cr, Circle(0, 0, 22), hex(0xE53935, 0.85), 3);
+        text(cr, "환불", 0, 0, label(14, hex(0xE53935, 0.85)));
+        cairo_restore(cr);
+    });
     m.add("bridge", [](cairo_t* cr) {
         sky(cr, 160, 120, hex(0x3F4E8C), hex(0xFF9E7A));
         sea(cr, 160, 80, 40);
