@@ -72,6 +72,12 @@ std::string textField(const ValueRecord& record, const char* key) {
     return {};
 }
 
+const Value& fieldOf(const ValueRecord& record, const char* key) {
+    static const Value none;
+    auto it = record.find(key);
+    return it == record.end() ? none : it->second;
+}
+
 std::int64_t numberField(const ValueRecord& record, const char* key) {
     auto it = record.find(key);
     return it == record.end() ? 0 : int64Of(it->second);
@@ -368,6 +374,40 @@ LocalSaveData::Update& LocalSaveData::Update::setAttendanceDate(const std::vecto
     return write(Key::ATTENDANCE_DATE, std::move(list));
 }
 
+std::optional<std::vector<ReviewItem>> LocalSaveData::Update::reviewItems() const {
+    auto list = listOf(read(Key::REVIEW_ITEMS));
+    if (!list)
+        return std::nullopt;
+    std::vector<ReviewItem> items;
+    for (const auto& element : *list) {
+        const auto* record = element.record();
+        if (!record || textField(*record, "file").empty())
+            continue;
+        ReviewItem item;
+        item.ref = {textField(*record, "file"), intOf(fieldOf(*record, "lesson"), 0),
+                    intOf(fieldOf(*record, "chapter"), 0), intOf(fieldOf(*record, "index"), 0)};
+        item.hash = textField(*record, "hash");
+        item.missed = numberField(*record, "missed");
+        item.box = std::clamp(intOf(fieldOf(*record, "box"), 1), 1, 5);
+        item.due = numberField(*record, "due");
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+LocalSaveData::Update& LocalSaveData::Update::setReviewItems(const std::vector<ReviewItem>& items) {
+    ValueList list;
+    for (const auto& item : items)
+        list.emplace_back(ValueRecord{{"file", item.ref.file},
+                                      {"lesson", item.ref.lesson},
+                                      {"chapter", item.ref.chapter},
+                                      {"index", item.ref.index},
+                                      {"hash", item.hash},
+                                      {"missed", item.missed},
+                                      {"box", item.box},
+                                      {"due", item.due}});
+    return write(Key::REVIEW_ITEMS, std::move(list));
+}
+
 // The static accessors: one key, read or written on its own.
 
 std::optional<std::string> LocalSaveData::uniqId() {
@@ -474,6 +514,12 @@ std::optional<std::vector<std::int64_t>> LocalSaveData::attendanceDate() {
 }
 engine::Status LocalSaveData::setAttendanceDate(const std::vector<std::int64_t>& days) {
     return Update().setAttendanceDate(days).commit();
+}
+std::optional<std::vector<ReviewItem>> LocalSaveData::reviewItems() {
+    return Update().reviewItems();
+}
+engine::Status LocalSaveData::setReviewItems(const std::vector<ReviewItem>& items) {
+    return Update().setReviewItems(items).commit();
 }
 
 int LocalSaveData::progressEntry(int lesson, int chapter) {

@@ -8,6 +8,7 @@
 #include "engine/core/Result.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Value.h"
+#include "src/content/ReviewContent.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +33,16 @@ struct RewardRecord {
     std::string info;
     std::int64_t time = 0; // Unix seconds
     friend bool operator==(const RewardRecord&, const RewardRecord&) = default;
+};
+
+// A question the learner got wrong, kept for review on a schedule of five boxes (ReviewManager).
+struct ReviewItem {
+    ReviewRef ref;
+    std::string hash;        // of the question's content when it was missed (ReviewContent::hashOf)
+    std::int64_t missed = 0; // Unix seconds of the last wrong answer
+    int box = 1;             // 1 to 5
+    std::int64_t due = 0;    // the local midnight of the day it is due
+    friend bool operator==(const ReviewItem&, const ReviewItem&) = default;
 };
 
 // One lesson's progress entries as stored: numbers, or the decimal texts a restore brings.
@@ -59,6 +70,8 @@ public:
         static constexpr const char* ITEM_STATUS = "itemStatus";
         static constexpr const char* REWARD_STATUS = "rewardStatus";
         static constexpr const char* ATTENDANCE_DATE = "attendanceDate";
+        // Kept on this device only: no request sends it and a restore leaves it.
+        static constexpr const char* REVIEW_ITEMS = "reviewItems";
     };
 
     // The interface text for a write that failed: nothing of it was kept, it is tried again.
@@ -106,6 +119,8 @@ public:
         Update& setRewardStatus(const std::vector<RewardRecord>& rewards);
         [[nodiscard]] std::optional<std::vector<std::int64_t>> attendanceDate() const;
         Update& setAttendanceDate(const std::vector<std::int64_t>& days);
+        [[nodiscard]] std::optional<std::vector<ReviewItem>> reviewItems() const;
+        Update& setReviewItems(const std::vector<ReviewItem>& items);
 
         // Whether the key holds a value of any type, counting this update's writes.
         [[nodiscard]] bool holds(std::string_view key) const;
@@ -182,6 +197,10 @@ public:
     static engine::Status setRewardStatus(const std::vector<RewardRecord>& rewards);
     static std::optional<std::vector<std::int64_t>> attendanceDate();
     static engine::Status setAttendanceDate(const std::vector<std::int64_t>& days);
+    // Elements that are no records, or name no file, are passed over; a box outside 1 to 5 reads
+    // as the nearest.
+    static std::optional<std::vector<ReviewItem>> reviewItems();
+    static engine::Status setReviewItems(const std::vector<ReviewItem>& items);
 
     // Progress helpers, by numeric value: "-1" counts as -1 and "80" as 80. A missing lesson or
     // chapter reads as -1.

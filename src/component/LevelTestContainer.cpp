@@ -14,6 +14,8 @@
 #include "engine/ui/UiContext.h"
 #include "src/app/AppSettings.h"
 #include "src/app/LanguagePack.h"
+#include "src/app/LocalSaveData.h"
+#include "src/app/ReviewManager.h"
 #include "src/app/Services.h"
 #include "src/component/BlockQuestionItem.h"
 #include "src/component/ChoiceQuestionItem.h"
@@ -167,12 +169,28 @@ void LevelTestContainer::answered() {
     _scoreNum1 = static_cast<int>(std::count_if(_blockQuestions.begin(), _blockQuestions.end(),
                                                 [](const BlockQuestionItem* q) { return q->isRight(); }));
     _finished = true;
+    keepMissesForReview();
     // No answer changes after this; the list still scrolls.
     for (auto* question : _column->items())
         question->setLocked(true);
     _check->setVisible(true);
     engine::tweenNode(_ui.app.animator(), *_check, engine::Seconds{CHECK_FADE_SECONDS})
         .to(engine::NodeProperty::Alpha, 1.0f);
+}
+
+// The questions answered wrong, once the answers are final.
+void LevelTestContainer::keepMissesForReview() {
+    LocalSaveData::Update update;
+    for (const auto* question : _judgements)
+        if (!question->isRight())
+            ReviewManager::addMissTo(
+                update, _test,
+                {ReviewRef::TEST_SENTENCES, 0, 0, static_cast<int>(question->question().firstItem)});
+    for (std::size_t i = 0; i < _blockQuestions.size(); ++i)
+        if (!_blockQuestions[i]->isRight())
+            ReviewManager::addMissTo(update, _test, {ReviewRef::TEST_BLOCKS, 0, 0, static_cast<int>(i)});
+    if (!update.isEmpty() && !update.commit())
+        PopUpDialog::showNotice(_ui, LocalSaveData::WRITE_FAILED_TEXT);
 }
 
 void LevelTestContainer::showResult() {

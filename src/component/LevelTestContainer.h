@@ -67,6 +67,7 @@ public:
 private:
     void build();
     void answered();
+    void keepMissesForReview();
     // Only questions with a part inside the panel are drawn.
     void showQuestionsInView();
     void showResult();

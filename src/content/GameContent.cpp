@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -43,13 +44,20 @@ std::pair<int, int> GameContent::chapterRange(int stage) {
 std::vector<GameQuestion> GameContent::questions(const nlohmann::json& practice0, int stage) {
     const auto [first, last] = chapterRange(stage);
     std::vector<GameQuestion> questions;
+    // Each chapter's items counted as PracticeContent::chapterItems counts them.
+    std::map<double, int> positions;
     for (const nlohmann::json& item : PracticeContent::lessonItems(practice0, lessonOf(stage) + 1)) {
         if (!item.is_object())
             continue;
         const auto ch = PracticeContent::numberField(item, "ch");
-        if (!ch || *ch < first || *ch > last)
+        if (!ch)
+            continue;
+        const int position = positions[*ch]++;
+        if (*ch < first || *ch > last)
             continue;
         GameQuestion question;
+        // A chapter that is no whole number has no items of its own to point back to.
+        question.index = *ch == std::floor(*ch) ? position : -1;
         question.text = questionText(PracticeContent::textField(item, "ex"));
         question.ans = PracticeContent::textField(item, "ans");
         question.ch = static_cast<int>(*ch);

@@ -18,6 +18,7 @@ struct GameQuestion {
     std::string text; // the sentence, its braced expression in the focus colour
     std::string ans;  // "y" when the sentence is right as written, "n" when it is wrong
     int ch = 0;       // chapter, from 1
+    int index = 0;    // the item's position among its chapter's items in the file, from 0; -1: none
     // The grammar page the question exercises, from 1 among the chapter's pages; none for "x".
     std::optional<int> code;
     std::string cor; // the corrected sentence (braces around the correction), a remark, or ""

@@ -209,11 +209,13 @@ std::vector<const json*> PracticeContent::allItems(const json& array) {
 std::vector<ChoiceQuestion> PracticeContent::choiceQuestions(const std::vector<const json*>& items,
                                                              std::size_t run) {
     std::vector<ChoiceQuestion> questions;
-    for (const json* item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const json* item = items[i];
         const int kind = intOf(*item, "type");
         if (questions.empty() || questions.back().kind != kind || questions.back().options.size() >= run) {
             ChoiceQuestion question;
             question.kind = kind;
+            question.firstItem = i;
             if (question.offersBlocks())
                 question.blankSentence = blankSentenceOf(*item);
             questions.push_back(std::move(question));

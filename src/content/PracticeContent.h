@@ -30,6 +30,8 @@ struct ChoiceQuestion {
     };
 
     int kind = PICK_RIGHT;
+    // The position of the question's first item among the items it was built from.
+    std::size_t firstItem = 0;
     // The first item's sentence with its block replaced by BLANK (kinds 2 and 4), else empty.
     std::string blankSentence;
     std::vector<Option> options;

@@ -15,15 +15,14 @@
 #include "src/app/ItemManager.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/ReviewManager.h"
 #include "src/app/RewardManager.h"
 #include "src/app/Services.h"
-#include "src/app/SubTitles.h"
 #include "src/app/ToastSink.h"
 #include "src/app/ViewID.h"
 #include "src/component/AvatarContainer.h"
 #include "src/component/AvatarDock.h"
 #include "src/component/BackgroundScene.h"
-#include "src/component/EmbedAssets.h"
 #include "src/component/ImageBallon.h"
 #include "src/component/PopUpDialog.h"
 #include "src/component/ProfileBar.h"
@@ -31,8 +30,7 @@
 #include "src/utils/ShuffleArray.h"
 #include "src/utils/SoundManager.h"
 #include "src/view/GameStageView.h"
-#include "src/view/StudyView.h"
-#include "src/view/study/GrammarPage.h"
+#include "src/view/study/GrammarSheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,10 +121,6 @@ constexpr float WELCOME_SIZE = 38.0f;
 constexpr float PLACE_LINE_SIZE = 32.0f;
 constexpr double TITLE_FADE_SECONDS = 0.5;
 constexpr const char* THIRD_WIN_SUFFIX = " (배경)";
-// The grammar view.
-constexpr float GRAMMAR_TITLE_Y = 60.0f;
-constexpr float GRAMMAR_TITLE_HEIGHT = 60.0f;
-constexpr float GRAMMAR_TITLE_WIDTH = 440.0f;
 
 std::string goldSuffix(int gold) {
     return " (" + std::to_string(gold) + "G)";
@@ -196,10 +190,6 @@ GameView::GameView(engine::UiContext& ui)
 
 GameView::~GameView() {
     SoundManager::stop();
-    if (!_grammarFolder.empty() && !_grammarLayer)
-        Services::toggleLoadingSpinner(false); // its page was still loading
-    if (auto* assets = Services::assets(); assets && !_grammarFolder.empty())
-        assets->releaseFolder(_grammarFolder);
     if (!CacheData::isGameRetry) {
         if (auto* avatar = Services::avatar())
             avatar->showAll();
@@ -472,10 +462,10 @@ void GameView::onCompleteCountDown() {
     _backButton->setVisible(true);
     // Over the grammar view the key closes it; while that view loads or slides, it waits.
     setBackHandler([this] {
-        if (_grammarUp)
-            closeGrammarView();
-        else if (!_grammarLayer && _grammarFolder.empty())
+        if (!_grammarSheet)
             leave();
+        else if (_grammarSheet->isUp())
+            _grammarSheet->close();
     });
     if (_exItems.empty()) {
         // Nothing to ask: the learner can only go back.
@@ -584,6 +574,7 @@ void GameView::onTriggeredOX(bool answeredO) {
         return;
     if (!question->isRight(answeredO)) {
         _isWin = 0;
+        keepForReview(*question);
         showResult();
         return;
     }
@@ -597,6 +588,22 @@ void GameView::onTriggeredOX(bool answeredO) {
     if (_bonusShown)
         grantBonus();
     fadeToNextQuestion();
+}
+
+// The practice question that holds the sentence is kept for review; a lost game writes nothing
+// else.
+void GameView::keepForReview(const GameQuestion& question) {
+    auto* assets = Services::assets();
+    const auto* file = assets ? assets->json(ReviewRef::SENTENCES) : nullptr;
+    if (!file || question.index < 0)
+        return;
+    auto held = ReviewContent::sentenceQuestionOf(*file, _lesson + 1, question.ch, question.index);
+    if (!held)
+        return;
+    LocalSaveData::Update update;
+    ReviewManager::addMissTo(update, *held);
+    if (!update.commit())
+        PopUpDialog::showNotice(_ui, LocalSaveData::WRITE_FAILED_TEXT);
 }
 
 void GameView::hop() {
@@ -939,84 +946,21 @@ void GameView::grantWinRewards() {
 void GameView::onTriggerdBtnGrammar() {
     const GameQuestion* question = currentQuestion();
     const auto& page = CacheData::grammarDataForGame;
-    if (_grammarLayer || !question || !question->code || !page)
+    if (_grammarSheet || !question || !question->code || !page)
         return;
-    Services::toggleLoadingSpinner(true);
-    CacheData::currentLesson = _lesson;
-    CacheData::currentChapter = question->ch - 1;
     CacheData::currentPageNum = *question->code - 1;
-    _grammarFolder = StudyView::chapterFolder(_lesson, question->ch - 1);
-    auto* assets = Services::assets();
-    if (!assets) {
-        setGrammarView();
-        return;
-    }
-    assets->requireFolder(_grammarFolder,
-                          lifetime().guard([this](const std::vector<std::string>&) { setGrammarView(); }));
-}
-
-void GameView::setGrammarView() {
-    const auto width = static_cast<float>(AppSettings::width);
-    const auto height = static_cast<float>(AppSettings::height);
-    const auto& entry = CacheData::grammarDataForGame;
-    if (!entry) {
-        Services::toggleLoadingSpinner(false);
-        return;
-    }
-    auto& layer = emplaceChild<engine::Node>("grammarLayer");
-    _grammarLayer = &layer;
-    if (auto backdrop = EmbedAssets::getTexture(EmbedAssets::BACKGROUND)) {
-        auto& image = layer.emplaceChild<engine::Image>(std::move(backdrop), "grammarBackdrop");
-        image.setSize(width, height);
-    } else {
-        layer.emplaceChild<engine::Quad>(width, height, engine::Color::fromRgb(0x73ACFF), "grammarBackdrop");
-    }
-    _grammarPage =
-        &layer.emplaceChild<GrammarPage>(_ui, *entry, std::max(0, CacheData::currentPageNum), width, height);
-    auto& top = layer.emplaceChild<engine::Node>("grammarTopBar");
-    if (auto* bar = addImage(top, "topBarBg", "topBarBg"))
-        bar->setTouchable(true); // the page does not scroll under the bar
-    auto& title = addCentredLabel(
-        _ui, top, SubTitles::title(CacheData::currentLesson, CacheData::currentChapter), "grammarTitle", 0,
-        {(width - GRAMMAR_TITLE_WIDTH) / 2, GRAMMAR_TITLE_Y, GRAMMAR_TITLE_WIDTH, GRAMMAR_TITLE_HEIGHT},
-        "style-title-label");
-    title.setShrinkToFit(true);
-    auto& close = top.emplaceChild<engine::Button>(_ui, "style-name-close-button");
-    close.setName("btn_close");
-    close.setPosition(width - close.size().x - BACK_MARGIN, BACK_MARGIN);
-    close.onTriggered = [this] {
-        closeGrammarView();
+    _grammarSheet =
+        &emplaceChild<GrammarSheet>(_ui, _lesson, question->ch - 1, *page, CacheData::currentPageNum);
+    _grammarSheet->onUp = [this] {
+        _scene->setVisible(false);
     };
-
-    layer.setY(height);
-    engine::tweenNode(_ui.app.animator(), layer, Seconds{GRAMMAR_SLIDE_SECONDS},
-                      {.ease = engine::Ease::QuadOut, .onComplete = lifetime().guard([this] {
-                           Services::toggleLoadingSpinner(false);
-                           _grammarUp = true;
-                           _grammarPage->drawMore();
-                           _scene->setVisible(false);
-                       })})
-        .to(NodeProperty::Y, 0.0f);
-}
-
-void GameView::closeGrammarView() {
-    if (!_grammarLayer || !_grammarUp)
-        return;
-    _grammarUp = false;
-    SoundManager::stop();
-    _scene->setVisible(true);
-    auto& layer = *_grammarLayer;
-    layer.setTouchable(false);
-    engine::tweenNode(_ui.app.animator(), layer, Seconds{GRAMMAR_SLIDE_SECONDS},
-                      {.ease = engine::Ease::QuadIn, .onComplete = lifetime().guard([this] {
-                           if (auto* assets = Services::assets(); assets && !_grammarFolder.empty())
-                               assets->releaseFolder(_grammarFolder);
-                           _grammarFolder.clear();
-                           _grammarLayer->removeFromParentLater();
-                           _grammarLayer = nullptr;
-                           _grammarPage = nullptr;
-                       })})
-        .to(NodeProperty::Y, static_cast<float>(AppSettings::height));
+    _grammarSheet->onClosing = [this] {
+        _scene->setVisible(true);
+    };
+    _grammarSheet->onClosed = [this] {
+        _grammarSheet = nullptr;
+    };
+    _grammarSheet->open();
 }
 
 void GameView::stopPlay() {

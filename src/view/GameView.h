@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/ui/Screen.h"
 #include "src/content/GameContent.h"
+#include "src/view/study/GrammarSheet.h"
 
 #include <functional>
 #include <optional>
@@ -56,7 +57,7 @@ public:
     static constexpr int FIRST_WIN_KIND = 9;
     static constexpr int WIN_KIND = 10;
     static constexpr int THIRD_WIN_KIND = 11;
-    static constexpr double GRAMMAR_SLIDE_SECONDS = 0.3;
+    static constexpr double GRAMMAR_SLIDE_SECONDS = GrammarSheet::SLIDE_SECONDS;
     static constexpr double WIN_REVEAL_SECONDS = 1.0; // the car leaves; then the place's welcome
     static constexpr double WIN_TOAST_SECONDS = 1.5;  // once the title panel has faded in
 
@@ -82,8 +83,8 @@ public:
     [[nodiscard]] engine::skeleton::SkeletonNode* seatedFigure() const { return _figure; }
     // The timer's animation now playing, from 0 ("normal") to 5 ("grade5"); -1 while it stands.
     [[nodiscard]] int timerStep() const { return _timerRunning ? _timerStep : -1; }
-    [[nodiscard]] GrammarPage* grammarPage() const { return _grammarPage; }
-    [[nodiscard]] bool isGrammarViewUp() const { return _grammarUp; }
+    [[nodiscard]] GrammarPage* grammarPage() const { return _grammarSheet ? _grammarSheet->page() : nullptr; }
+    [[nodiscard]] bool isGrammarViewUp() const { return _grammarSheet && _grammarSheet->isUp(); }
 
     [[nodiscard]] std::string describe() const override { return "GameView"; }
 
@@ -109,6 +110,7 @@ private:
     void stopTimer();
     void timerStepEnded();
     void onTriggeredOX(bool answeredO);
+    void keepForReview(const GameQuestion& question);
     void hop();
     void fadeToNextQuestion();
     void setAnswerButtonsWaiting(bool waiting);
@@ -123,8 +125,6 @@ private:
     void grantWinRewards();
 
     void onTriggerdBtnGrammar();
-    void setGrammarView();
-    void closeGrammarView();
 
     void leave();
     void retry();
@@ -174,10 +174,7 @@ private:
     int _timerStep = 0;
     bool _timerRunning = false;
 
-    engine::Node* _grammarLayer = nullptr;
-    GrammarPage* _grammarPage = nullptr;
-    std::string _grammarFolder; // the chapter folder the grammar view loaded; empty when none
-    bool _grammarUp = false;
+    GrammarSheet* _grammarSheet = nullptr; // from the grammar button's tap until it has slid down
     bool _leaving = false;
 };
 

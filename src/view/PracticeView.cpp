@@ -15,6 +15,7 @@
 #include "src/app/CacheData.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/ReviewManager.h"
 #include "src/app/RewardManager.h"
 #include "src/app/Services.h"
 #include "src/app/ToastSink.h"
@@ -137,7 +138,7 @@ void PracticeView::addTopBar() {
 void PracticeView::setPracticeItems() {
     auto* assets = Services::assets();
     const float pageHeight = _height - TOP_BAR_HEIGHT;
-    const char* files[] = {"practice0", "practice1", "practice2"};
+    const char* files[] = {ReviewRef::SENTENCES, ReviewRef::BLOCKS, ReviewRef::FILL_IN};
     for (int kind = 0; kind < 3; ++kind) {
         const nlohmann::json* file = assets ? assets->json(files[kind]) : nullptr;
         if (!file || !PracticeContent::checkChapterData(*file, _lesson, _chapter))
@@ -160,6 +161,7 @@ void PracticeView::setPracticeItems() {
         page->addEventListener(PracticePage::COMPLETE_ITEM,
                                [this, position](engine::Event& event) { pageReported(position, event); });
         _pages.push_back(&static_cast<PracticePage&>(_scroller->content().addChild(std::move(page))));
+        _pageFiles.push_back(files[kind]);
         _totalQuizNums.push_back(0);
         _totalScoreNums.push_back(0);
     }
@@ -269,9 +271,12 @@ void PracticeView::showResultDialog() {
 }
 
 bool PracticeView::grantRewards(int score) {
+    // The questions answered wrong are kept for review with this event's writes.
+    LocalSaveData::Update update;
+    addMissesTo(update);
     auto* rewards = Services::rewardManager();
     if (!rewards)
-        return true;
+        return update.isEmpty() || static_cast<bool>(update.commit());
     const std::string info = std::to_string(_lesson) + "_" + std::to_string(_chapter);
     std::vector<Reward> due{{PRACTICE_REWARD, RewardManager::getInfoByTypeNo(PRACTICE_REWARD).sub}};
     if (score == 100 && !rewards->checkRewardedBefore(FULL_MARKS_REWARD, info))
@@ -281,7 +286,6 @@ bool PracticeView::grantRewards(int score) {
 
     // The records and their gold are stored together; the toasts and the server's logs follow
     // only what was stored.
-    LocalSaveData::Update update;
     std::vector<RewardManager::Grant> grants;
     std::vector<ToastEntry> toasts;
     int gold = 0;
@@ -295,6 +299,17 @@ bool PracticeView::grantRewards(int score) {
         return false;
     RewardManager::reportAndShow(grants, toasts);
     return true;
+}
+
+void PracticeView::addMissesTo(LocalSaveData::Update& update) const {
+    auto* assets = Services::assets();
+    for (std::size_t i = 0; i < _pages.size(); ++i) {
+        const nlohmann::json* file = assets ? assets->json(_pageFiles[i]) : nullptr;
+        if (!file)
+            continue;
+        for (int item : _pages[i]->missedItems())
+            ReviewManager::addMissTo(update, *file, {_pageFiles[i], _lesson, _chapter, item});
+    }
 }
 
 bool PracticeView::updateProgress(int score) {

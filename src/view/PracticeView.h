@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/ui/Screen.h"
+#include "src/app/LocalSaveData.h"
 
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ private:
     // return false when their writes could not be stored (then nothing of them was).
     [[nodiscard]] bool grantRewards(int score);
     [[nodiscard]] bool updateProgress(int score);
+    void addMissesTo(LocalSaveData::Update& update) const;
     void setReviewMode();
     void leave();
 
@@ -85,6 +87,7 @@ private:
     engine::Button* _check = nullptr;
     engine::AnimationHandle _checkSlide;
     std::vector<PracticePage*> _pages;
+    std::vector<const char*> _pageFiles; // the content file of each page
     std::vector<int> _totalQuizNums;
     std::vector<int> _totalScoreNums;
     int _current = 0;

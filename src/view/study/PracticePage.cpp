@@ -2,6 +2,7 @@
 
 #include "src/component/PracticeKit.h"
 #include "src/component/QuestionColumn.h"
+#include "src/content/PracticeContent.h"
 
 namespace app {
 
@@ -21,6 +22,19 @@ PracticePage::PracticePage(engine::UiContext& ui, std::string name, float width,
     _column->onLengthChanged = [this] {
         setContentSize(engine::Vec2{viewSize().x, _column->length()});
     };
+}
+
+void PracticePage::setData(const nlohmann::json& file, int lesson, int chapter) {
+    setItems(PracticeContent::chapterItems(file, lesson, chapter));
+}
+
+std::vector<int> PracticePage::missedItems() const {
+    std::vector<int> missed;
+    const auto& questions = _column->items();
+    for (std::size_t i = 0; i < questions.size(); ++i)
+        if (!questions[i]->resultIsRight())
+            missed.push_back(firstItemOf(i));
+    return missed;
 }
 
 void PracticePage::setReviewMode() {

@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollContainer.h"
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -28,13 +29,18 @@ public:
     PracticePage(engine::UiContext& ui, std::string name, float width, float height);
 
     // Builds the questions of the chapter from the whole file; lesson and chapter from 1.
-    virtual void setData(const nlohmann::json& file, int lesson, int chapter) = 0;
+    void setData(const nlohmann::json& file, int lesson, int chapter);
+    // Builds the questions of these items, in order (the review asks one question at a time).
+    virtual void setItems(const std::vector<const nlohmann::json*>& items) = 0;
     // Back to the top, every mark shown, no answer taken any more.
     void setReviewMode();
     [[nodiscard]] bool isInReview() const { return _review; }
     // The title the practice screen shows above this kind of page.
     [[nodiscard]] virtual std::string title() const = 0;
     [[nodiscard]] QuestionColumn& column() const { return *_column; }
+    // Where the questions answered wrong at the last evaluation begin among the items the page was
+    // built from (positions from 0), in order.
+    [[nodiscard]] std::vector<int> missedItems() const;
 
 protected:
     void sendComplete(int questions, int right);
@@ -42,6 +48,8 @@ protected:
     void sendIncomplete();
     // Before review locks every question (the fill-in page closes its option list).
     virtual void reviewStarts() {}
+    // The position of a question's first item; one item per question unless a kind says otherwise.
+    [[nodiscard]] virtual int firstItemOf(std::size_t question) const { return static_cast<int>(question); }
 
 private:
     QuestionColumn* _column = nullptr;

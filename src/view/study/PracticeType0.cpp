@@ -11,10 +11,9 @@ namespace app {
 PracticeType0::PracticeType0(engine::UiContext& ui, float width, float height)
     : PracticePage(ui, "practiceType0", width, height) {}
 
-void PracticeType0::setData(const nlohmann::json& file, int lesson, int chapter) {
+void PracticeType0::setItems(const std::vector<const nlohmann::json*>& items) {
     int number = 1;
-    for (auto& question :
-         PracticeContent::choiceQuestions(PracticeContent::chapterItems(file, lesson, chapter))) {
+    for (auto& question : PracticeContent::choiceQuestions(items)) {
         const std::string title = ChoiceQuestion::titleOf(question.kind);
         auto& item =
             column().add<ChoiceQuestionItem>(_ui, number++, std::move(question), title, practice::ITEM_WIDTH);
@@ -23,6 +22,10 @@ void PracticeType0::setData(const nlohmann::json& file, int lesson, int chapter)
         };
         _questions.push_back(&item);
     }
+}
+
+int PracticeType0::firstItemOf(std::size_t question) const {
+    return static_cast<int>(_questions.at(question)->question().firstItem);
 }
 
 void PracticeType0::isAllSelectedAnswer() {

@@ -16,13 +16,16 @@ public:
 
     PracticeType0(engine::UiContext& ui, float width, float height);
 
-    void setData(const nlohmann::json& file, int lesson, int chapter) override;
+    void setItems(const std::vector<const nlohmann::json*>& items) override;
     [[nodiscard]] std::string title() const override { return TITLE; }
     // Right questions at the last evaluation.
     [[nodiscard]] int scoreNum() const { return _scoreNum; }
     [[nodiscard]] const std::vector<ChoiceQuestionItem*>& questions() const { return _questions; }
 
     [[nodiscard]] std::string describe() const override { return "PracticeType0"; }
+
+protected:
+    [[nodiscard]] int firstItemOf(std::size_t question) const override;
 
 private:
     void isAllSelectedAnswer();

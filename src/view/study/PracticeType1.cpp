@@ -11,9 +11,9 @@ namespace app {
 PracticeType1::PracticeType1(engine::UiContext& ui, float width, float height)
     : PracticePage(ui, "practiceType1", width, height) {}
 
-void PracticeType1::setData(const nlohmann::json& file, int lesson, int chapter) {
+void PracticeType1::setItems(const std::vector<const nlohmann::json*>& items) {
     int number = 1;
-    for (const auto* entry : PracticeContent::chapterItems(file, lesson, chapter)) {
+    for (const auto* entry : items) {
         auto& item = column().add<BlockQuestionItem>(_ui, number++, PracticeContent::blockItem(*entry),
                                                      practice::ITEM_WIDTH);
         item.onChange = [this] {

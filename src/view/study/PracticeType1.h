@@ -17,7 +17,7 @@ public:
 
     PracticeType1(engine::UiContext& ui, float width, float height);
 
-    void setData(const nlohmann::json& file, int lesson, int chapter) override;
+    void setItems(const std::vector<const nlohmann::json*>& items) override;
     [[nodiscard]] std::string title() const override { return TITLE; }
     [[nodiscard]] int scoreNum() const { return _scoreNum; }
     [[nodiscard]] const std::vector<BlockQuestionItem*>& questions() const { return _questions; }

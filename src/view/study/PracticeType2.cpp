@@ -61,9 +61,9 @@ private:
 PracticeType2::PracticeType2(engine::UiContext& ui, float width, float height)
     : PracticePage(ui, "practiceType2", width, height) {}
 
-void PracticeType2::setData(const nlohmann::json& file, int lesson, int chapter) {
+void PracticeType2::setItems(const std::vector<const nlohmann::json*>& items) {
     int number = 1;
-    for (const auto* entry : PracticeContent::chapterItems(file, lesson, chapter)) {
+    for (const auto* entry : items) {
         auto& item = column().add<FillInQuestionItem>(_ui, number++, PracticeContent::fillInItem(*entry),
                                                       practice::ITEM_WIDTH);
         item.onRowTapped = [this, &item](int blank) {

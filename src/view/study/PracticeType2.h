@@ -26,7 +26,7 @@ public:
 
     PracticeType2(engine::UiContext& ui, float width, float height);
 
-    void setData(const nlohmann::json& file, int lesson, int chapter) override;
+    void setItems(const std::vector<const nlohmann::json*>& items) override;
     [[nodiscard]] std::string title() const override { return TITLE; }
     // The option list and the area above it cover the whole screen, so they lie in `host` (the
     // practice screen), over everything else, and go with it.
