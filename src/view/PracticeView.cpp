@@ -20,7 +20,9 @@
 #include "src/app/Services.h"
 #include "src/app/ToastSink.h"
 #include "src/app/ViewID.h"
+#include "src/component/CheckButton.h"
 #include "src/component/PopUpDialog.h"
+#include "src/component/PracticeHeader.h"
 #include "src/component/PracticeKit.h"
 #include "src/component/ProfileBar.h"
 #include "src/component/ScoreBar.h"
@@ -44,10 +46,6 @@ static_assert(std::string_view(PracticeView::COMPLETE_ITEM) == PracticePage::COM
 namespace {
 
 constexpr std::uint32_t PAGE_BACKGROUND = 0xFFFFFF;
-constexpr float BACK_X = 14.0f;
-constexpr float INDICATOR_Y = 26.0f;
-constexpr float TITLE_Y = 62.0f;
-constexpr float TITLE_HEIGHT = 64.0f;
 constexpr const char* GOLD_ICON = "historyGold";
 
 struct Reward {
@@ -107,32 +105,14 @@ int PracticeView::scoreOf(const std::vector<int>& questions, const std::vector<i
 }
 
 const std::string& PracticeView::titleText() const {
-    return _title->text();
+    return _header->titleText();
 }
 
 void PracticeView::addTopBar() {
-    if (auto picture = _ui.styles.picture("topBarBg")) {
-        auto& bar = emplaceChild<engine::Image>(*picture, "topBarBg");
-        bar.setSize(_width, picture->height());
-        bar.setTouchable(false);
-    }
-    auto& back = emplaceChild<engine::Button>(_ui, "style-name-back-button");
-    back.setName("backButton");
-    back.setPosition(BACK_X, (TOP_BAR_HEIGHT - back.size().y) / 2);
-    back.onTriggered = [this] {
+    _header = &emplaceChild<PracticeHeader>(_ui, _width);
+    _header->onBack = [this] {
         leave();
     };
-
-    _indicator = &emplaceChild<engine::PageIndicator>(_ui, "navigator_n", "navigator_s");
-    _indicator->setName("pageIndicator");
-    _indicator->setTouchable(false);
-    _indicator->setY(INDICATOR_Y);
-
-    _title = &emplaceChild<engine::Label>(_ui, std::string(), "style-title-label");
-    _title->setName("title");
-    _title->setWidth(_width);
-    _title->setHeight(TITLE_HEIGHT);
-    _title->setY(TITLE_Y);
 }
 
 void PracticeView::setPracticeItems() {
@@ -168,19 +148,13 @@ void PracticeView::setPracticeItems() {
     // Hidden pages leave the measured bounds, so the scroller is told its length.
     _scroller->setContentSize(engine::Vec2{_width * static_cast<float>(_pages.size()), pageHeight});
 
-    _indicator->setPageCount(static_cast<int>(_pages.size()));
-    _indicator->setSelectedIndex(0);
-    _indicator->setX((_width - _indicator->width()) / 2);
-    _title->setText(_pages.empty() ? std::string() : _pages.front()->title(), engine::Markup::Plain);
+    _header->setPages(static_cast<int>(_pages.size()), 0);
+    _header->setTitle(_pages.empty() ? std::string() : _pages.front()->title());
     showOnlyPage(0);
 }
 
 void PracticeView::addCheckButton() {
-    _check = &emplaceChild<engine::Button>(_ui, Services::SYS_TXT()["BTN_CONFIRM"], "");
-    _check->setName("checkButton");
-    _check->setSkins("prt_btn_check");
-    _check->setPosition((_width - _check->size().x) / 2, _height);
-    _check->setTouchable(false);
+    _check = &emplaceChild<CheckButton>(_ui, _width, _height);
     _check->onTriggered = [this] {
         checkTapped();
     };
@@ -199,19 +173,11 @@ void PracticeView::pageReported(std::size_t page, const engine::Event& event) {
 }
 
 void PracticeView::slideCheckButton(bool up) {
-    _checkUp = up;
-    _check->setTouchable(up);
-    const float y = up ? _height - _check->size().y - CHECK_BOTTOM_GAP : _height;
-    _checkSlide.kill();
-    _checkSlide = engine::tweenNode(_ui.app.animator(), *_check, engine::Seconds{CHECK_SLIDE_SECONDS},
-                                    {.ease = up ? engine::Ease::CubicOut : engine::Ease::CubicIn})
-                      .to(engine::NodeProperty::Y, y)
-                      .tween()
-                      .handle();
+    _check->slide(up);
 }
 
 void PracticeView::checkTapped() {
-    if (!_checkUp)
+    if (!_check->isUp())
         return;
     slideCheckButton(false);
     if (_current + 1 >= static_cast<int>(_pages.size())) {
@@ -238,9 +204,9 @@ void PracticeView::scrollStarted() {
 void PracticeView::scrollEnded() {
     _target = -1;
     _current = _scroller->horizontalPageIndex();
-    _indicator->setSelectedIndex(_current);
+    _header->setSelectedPage(_current);
     if (_current < static_cast<int>(_pages.size()))
-        _title->setText(_pages[static_cast<std::size_t>(_current)]->title(), engine::Markup::Plain);
+        _header->setTitle(_pages[static_cast<std::size_t>(_current)]->title());
     showOnlyPage(_current);
 }
 
@@ -336,8 +302,7 @@ bool PracticeView::updateProgress(int score) {
 
 void PracticeView::setReviewMode() {
     _review = true;
-    _checkSlide.kill();
-    _check->setVisible(false);
+    _check->retire();
     _scroller->setScrollsByTouch(true);
     for (auto* page : _pages)
         page->setReviewMode();

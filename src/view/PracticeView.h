@@ -4,8 +4,9 @@
 // Leaving before the result leaves no trace.
 #pragma once
 
-#include "engine/anim/Animation.h"
 #include "engine/ui/Screen.h"
+#include "src/component/CheckButton.h"
+#include "src/component/PracticeHeader.h"
 #include "src/app/LocalSaveData.h"
 
 #include <string>
@@ -26,9 +27,9 @@ class PracticePage;
 class PracticeView final : public engine::Screen {
 public:
     static constexpr const char* COMPLETE_ITEM = "completeItem";
-    static constexpr float TOP_BAR_HEIGHT = 142.0f;
-    static constexpr float CHECK_BOTTOM_GAP = 36.0f;
-    static constexpr double CHECK_SLIDE_SECONDS = 0.2;
+    static constexpr float TOP_BAR_HEIGHT = PracticeHeader::HEIGHT;
+    static constexpr float CHECK_BOTTOM_GAP = CheckButton::BOTTOM_GAP;
+    static constexpr double CHECK_SLIDE_SECONDS = CheckButton::SLIDE_SECONDS;
     static constexpr double PAGE_SCROLL_SECONDS = 0.3;
 
     static constexpr const char* RESULT_TITLE = "학습 결과";
@@ -49,7 +50,7 @@ public:
     [[nodiscard]] const std::vector<int>& totalQuizNums() const { return _totalQuizNums; }
     [[nodiscard]] const std::vector<int>& totalScoreNums() const { return _totalScoreNums; }
     [[nodiscard]] engine::Button& checkButton() const { return *_check; }
-    [[nodiscard]] bool isCheckButtonUp() const { return _checkUp; }
+    [[nodiscard]] bool isCheckButtonUp() const { return _check->isUp(); }
     [[nodiscard]] bool isInReview() const { return _review; }
     [[nodiscard]] engine::ScrollContainer& pageScroller() const { return *_scroller; }
     [[nodiscard]] const std::string& titleText() const;
@@ -82,17 +83,14 @@ private:
     int _lesson = 1;  // from 1
     int _chapter = 1; // from 1
     engine::ScrollContainer* _scroller = nullptr;
-    engine::PageIndicator* _indicator = nullptr;
-    engine::Label* _title = nullptr;
-    engine::Button* _check = nullptr;
-    engine::AnimationHandle _checkSlide;
+    PracticeHeader* _header = nullptr;
+    CheckButton* _check = nullptr;
     std::vector<PracticePage*> _pages;
     std::vector<const char*> _pageFiles; // the content file of each page
     std::vector<int> _totalQuizNums;
     std::vector<int> _totalScoreNums;
     int _current = 0;
     int _target = -1; // the page a scroll by code is heading for
-    bool _checkUp = false;
     bool _resultShown = false;
     bool _review = false;
 };
