@@ -16,6 +16,7 @@
 #include "src/view/PlaceholderView.h"
 #include "src/view/PracticeView.h"
 #include "src/view/ProfileView.h"
+#include "src/view/ReviewView.h"
 #include "src/view/SettingView.h"
 #include "src/view/StatusView.h"
 #include "src/view/StudyView.h"
@@ -65,6 +66,7 @@ const std::map<std::string, ScreenMaker, std::less<>>& builtScreens() {
         {V::OPEN_ITEM_BOX_VIEW, &make<OpenItemBoxView>},
         {V::GAME_STAGE_VIEW, &make<GameStageView>},
         {V::GAME_VIEW, &make<GameView>},
+        {V::REVIEW_VIEW, &make<ReviewView>},
     };
     return screens;
 }
@@ -94,7 +96,10 @@ const std::vector<ViewControl::Row>& ViewControl::TABLE() {
          {push(C::SHOW_PROFILE_VIEW, V::PROFILE_VIEW), push(C::SHOW_BOARD_VIEW, V::BOARD_VIEW), back()}},
         {V::BOARD_VIEW, {back()}},
         {V::CUSTOMIZE_DECO_VIEW, {back()}},
-        {V::LESSON_LIST_VIEW, {push(C::SHOW_CHAPTER_LIST_VIEW, V::CHAPTER_LIST_VIEW), back()}},
+        {V::LESSON_LIST_VIEW,
+         {push(C::SHOW_CHAPTER_LIST_VIEW, V::CHAPTER_LIST_VIEW), push(C::SHOW_REVIEW_VIEW, V::REVIEW_VIEW),
+          back()}},
+        {V::REVIEW_VIEW, {back()}},
         {V::CHAPTER_LIST_VIEW, {push(C::SHOW_STUDY_VIEW, V::STUDY_VIEW), back()}},
         {V::STUDY_VIEW, {push(C::SHOW_PRACTICE_VIEW, V::PRACTICE_VIEW), back()}},
         {V::PRACTICE_VIEW, {back()}},

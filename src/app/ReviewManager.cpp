@@ -1,5 +1,6 @@
 #include "src/app/ReviewManager.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/platform/Calendar.h"
 #include "src/app/Services.h"
 
@@ -120,6 +121,13 @@ std::vector<ReviewManager::DueQuestion> ReviewManager::dueQuestions(const Conten
 
 int ReviewManager::dueCount(const ContentLookup& content) {
     return static_cast<int>(dueQuestions(content, std::numeric_limits<std::size_t>::max()).size());
+}
+
+ReviewManager::ContentLookup ReviewManager::loadedContent() {
+    return [](std::string_view asset) -> const nlohmann::json* {
+        auto* assets = Services::assets();
+        return assets ? assets->json(asset) : nullptr;
+    };
 }
 
 engine::Status ReviewManager::tidy(const ContentLookup& content) {

@@ -69,6 +69,8 @@ public:
     [[nodiscard]] static std::vector<DueQuestion> dueQuestions(const ContentLookup& content,
                                                                std::size_t limit = ROUND_SIZE);
     [[nodiscard]] static int dueCount(const ContentLookup& content);
+    // The content files of the asset store of Services, as they are loaded.
+    [[nodiscard]] static ContentLookup loadedContent();
     // Drops the kept questions whose content changed or went and follows the ones that moved, in
     // one write when there is anything to change.
     [[nodiscard]] static engine::Status tidy(const ContentLookup& content);

@@ -26,6 +26,7 @@ struct ViewID {
     static constexpr const char* GAME_STAGE_VIEW = "gameStageView";
     static constexpr const char* GAME_VIEW = "gameView";
     static constexpr const char* SETTING_VIEW = "settingView";
+    static constexpr const char* REVIEW_VIEW = "reviewView";
 };
 
 struct ViewEvent {
@@ -47,6 +48,7 @@ struct ViewEvent {
     static constexpr const char* SHOW_GAME_STAGE_VIEW = "showGameStageView";
     static constexpr const char* SHOW_GAME_VIEW = "showGameView";
     static constexpr const char* SHOW_SETTING_VIEW = "showSettingView";
+    static constexpr const char* SHOW_REVIEW_VIEW = "showReviewView";
     // Goes back (and, from the intro, on to the main menu).
     static constexpr const char* COMPLETE = "complete";
 };

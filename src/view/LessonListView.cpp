@@ -8,6 +8,7 @@
 #include "src/app/CacheData.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/LocalSaveData.h"
+#include "src/app/ReviewManager.h"
 #include "src/app/Services.h"
 #include "src/app/SubTitles.h"
 #include "src/app/ViewID.h"
@@ -27,6 +28,7 @@ constexpr float PLATE_TEXT_SIZE = 24.0f;
 constexpr float PLATE_PADDING = 8.0f;
 constexpr std::uint32_t NAME_COLOUR = 0x1A7F8C;
 constexpr std::uint32_t PROGRESS_COLOUR = 0xE2841F;
+constexpr float REVIEW_MARGIN = 10.0f; // from the title bar's right edge
 
 // A picture with a text centred on it, standing centred on (centreX, top).
 void addPlate(engine::UiContext& ui, engine::Node& parent, const std::string& name,
@@ -91,6 +93,7 @@ LessonListView::LessonListView(engine::UiContext& ui)
     titleBar.onBack = [this] {
         leave(ViewEvent::COMPLETE);
     };
+    addReviewButton();
     setBackHandler([this] { leave(ViewEvent::COMPLETE); });
 }
 
@@ -135,6 +138,22 @@ void LessonListView::addLesson(engine::Node& map, int lesson) {
     addPlate(_ui, map, "lessonProgress" + number, "progressRate",
              std::to_string(LocalSaveData::completedChapters(lesson)) + " / " + std::to_string(chapters),
              PROGRESS_COLOUR, anchorX, anchorY + PROGRESS_PLATE_Y);
+}
+
+void LessonListView::addReviewButton() {
+    const int due = ReviewManager::dueCount(ReviewManager::loadedContent());
+    if (due <= 0)
+        return;
+    _review = &emplaceChild<engine::Button>(_ui, Services::SYS_TXT()["REVIEW"] + " " + std::to_string(due),
+                                            "ui-font-style");
+    _review->setName(ViewEvent::SHOW_REVIEW_VIEW);
+    _review->setSkins("btn_review");
+    _review->setPressedScale(0.96f);
+    _review->setPosition(static_cast<float>(AppSettings::width) - _review->size().x - REVIEW_MARGIN,
+                         (TitleBar::HEIGHT - _review->size().y) / 2);
+    _review->onTriggered = [this] {
+        leave(ViewEvent::SHOW_REVIEW_VIEW);
+    };
 }
 
 void LessonListView::openLesson(int lesson) {

@@ -1,6 +1,7 @@
 // LessonListView: the map of the five lessons, each a button at its city with a name plate and a
 // progress plate ("3 / 8"). Lesson 1 is always open; a later lesson opens once the one before is
-// studied, and until then it is grey and does not react.
+// studied, and until then it is grey and does not react. At the top right, the "복습" button with
+// the number of mistakes due for review today leads to a review round; it is hidden when none is.
 #pragma once
 
 #include "engine/ui/Screen.h"
@@ -9,8 +10,9 @@
 #include <string>
 
 namespace engine {
+class Button;
 struct UiContext;
-}
+} // namespace engine
 
 namespace app {
 
@@ -42,14 +44,19 @@ public:
     // Lesson 1 always; lesson i once lesson i - 1 is studied.
     [[nodiscard]] static bool isLessonOpen(int lesson);
 
+    // The review button; null when nothing is due.
+    [[nodiscard]] engine::Button* reviewButton() const { return _review; }
+
     [[nodiscard]] std::string describe() const override { return "LessonListView"; }
 
 private:
     void addLesson(engine::Node& map, int lesson);
+    void addReviewButton();
     void openLesson(int lesson);
     void leave(const char* event);
 
     engine::UiContext& _ui;
+    engine::Button* _review = nullptr;
     bool _leaving = false;
 };
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "engine/ui/Screen.h"
+#include "src/app/LocalSaveData.h"
 #include "src/component/CheckButton.h"
 #include "src/component/PracticeHeader.h"
-#include "src/app/LocalSaveData.h"
 
 #include <string>
 #include <vector>

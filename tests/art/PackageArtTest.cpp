@@ -103,6 +103,8 @@ std::vector<std::string> startUpNames() {
                                       "lc_scoreBar",
                                       "lc_cloud",
                                       "btn_lcItem_open",
+                                      "btn_review",
+                                      "btn_grammarLink",
                                       "btn_lcItem_lock",
                                       "lc_lock_icon",
                                       "introCBg",

@@ -150,7 +150,13 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
                                                "gameView-lost.png",
                                                "gameView-grammar.png",
                                                "gameView-won.png",
-                                               "gameView-question-tablet.png"}));
+                                               "gameView-question-tablet.png",
+                                               "lessonListView-review.png",
+                                               "reviewView.png",
+                                               "reviewView-answer.png",
+                                               "lessonListView-review-tablet.png",
+                                               "reviewView-tablet.png",
+                                               "reviewView-answer-tablet.png"}));
 }
 
 TEST(TourTexts, FindsKeysAndOtherLanguagesButNotTheScreensFixedTexts) {

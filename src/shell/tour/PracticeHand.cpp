@@ -9,6 +9,8 @@
 #include "src/component/WordBlockButton.h"
 #include "src/content/PracticeContent.h"
 #include "src/view/study/FillInQuestionItem.h"
+#include "src/view/study/PracticeType0.h"
+#include "src/view/study/PracticeType1.h"
 #include "src/view/study/PracticeType2.h"
 
 #include <algorithm>
@@ -182,6 +184,26 @@ engine::Status answer(engine::testing::UiDriver& ui, engine::ScrollContainer& li
         ui.advance(0.1);
     }
     return {};
+}
+
+engine::Status answer(engine::testing::UiDriver& ui, PracticePage& page, Answer how) {
+    auto each = [&](const auto& questions) -> engine::Status {
+        for (auto* question : questions)
+            if (auto answered = answer(ui, page, *question, how); !answered)
+                return answered;
+        return {};
+    };
+    if (auto* choices = dynamic_cast<PracticeType0*>(&page))
+        return each(choices->questions());
+    if (auto* blocks = dynamic_cast<PracticeType1*>(&page))
+        return each(blocks->questions());
+    if (auto* fillIn = dynamic_cast<PracticeType2*>(&page)) {
+        for (auto* question : fillIn->questions())
+            if (auto answered = answer(ui, *fillIn, *question, how); !answered)
+                return answered;
+        return {};
+    }
+    return engine::Error{page.name() + ": not a practice page this hand knows"};
 }
 
 } // namespace app::hand

@@ -20,6 +20,7 @@ namespace app {
 class BlockQuestionItem;
 class ChoiceQuestionItem;
 class FillInQuestionItem;
+class PracticePage;
 class PracticeType2;
 class WordBlockButton;
 } // namespace app
@@ -50,6 +51,8 @@ enum class Answer { Right, Wrong };
 // Every blank of the question.
 [[nodiscard]] engine::Status answer(engine::testing::UiDriver& ui, PracticeType2& page,
                                     FillInQuestionItem& question, Answer how);
+// Every question of a page of any kind, each right or each wrong.
+[[nodiscard]] engine::Status answer(engine::testing::UiDriver& ui, PracticePage& page, Answer how);
 // The blocks that build the answer, in order (duplicate texts: any of them), or an order of as
 // many blocks that is wrong; empty when there is none.
 [[nodiscard]] std::vector<WordBlockButton*> blocksFor(const BlockQuestionItem& question, Answer how);

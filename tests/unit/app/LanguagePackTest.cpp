@@ -13,7 +13,7 @@ using app::SubTitles;
 
 TEST(LanguagePack, FourTablesShareTheSameKeysInOrder) {
     const auto& korean = LanguagePack::TEXT("ko");
-    ASSERT_EQ(korean.keys().size(), 92u);
+    ASSERT_EQ(korean.keys().size(), 101u);
     for (const char* code : {"en", "es", "zh"}) {
         SCOPED_TRACE(code);
         const auto& table = LanguagePack::TEXT(code);
