@@ -201,8 +201,9 @@ void ReviewView::checkTapped() {
 void ReviewView::showAnswer(bool right) {
     const TextTable& texts = Services::SYS_TXT();
     const float inner = CARD_WIDTH - 2 * CARD_PADDING;
-    _card = &emplaceChild<BoardCard>(_ui);
-    _card->setName("answerCard");
+    // The card's face takes no touch; its links do.
+    _card = &emplaceChild<engine::Node>("answerCard");
+    auto& face = _card->emplaceChild<BoardCard>(_ui);
 
     auto& verdict = _card->emplaceChild<engine::Label>(_ui, texts[right ? "REVIEW_RIGHT" : "REVIEW_WRONG"],
                                                        "large-dark-font-style");
@@ -230,7 +231,7 @@ void ReviewView::showAnswer(bool right) {
     if (!_links.empty())
         y += LINK_GAP / 2 + _links.front()->size().y;
     const float height = y + CARD_PADDING - LINE_GAP;
-    _card->setSize(CARD_WIDTH, height);
+    face.setSize(CARD_WIDTH, height);
     const float bottom = _height - _check->size().y - CheckButton::BOTTOM_GAP - CARD_GAP;
     _card->setPosition((_width - CARD_WIDTH) / 2, bottom - height);
 }

@@ -19,7 +19,6 @@ struct UiContext;
 
 namespace app {
 
-class BoardCard;
 class CheckButton;
 class GrammarSheet;
 class PracticeHeader;
@@ -38,7 +37,7 @@ public:
     [[nodiscard]] PracticePage* page() const { return _page; }
     [[nodiscard]] CheckButton& checkButton() const { return *_check; }
     // The right answer's card, once the answer is marked; null before.
-    [[nodiscard]] BoardCard* answerCard() const { return _card; }
+    [[nodiscard]] engine::Node* answerCard() const { return _card; }
     [[nodiscard]] const std::vector<engine::Button*>& grammarLinks() const { return _links; }
     [[nodiscard]] int rightCount() const { return _right; }
     [[nodiscard]] bool isGrammarUp() const;
@@ -69,7 +68,7 @@ private:
     engine::Node* _optionLayer = nullptr; // the fill-in page's option list, over everything
     PracticePage* _page = nullptr;
     CheckButton* _check = nullptr;
-    BoardCard* _card = nullptr;
+    engine::Node* _card = nullptr;
     std::vector<engine::Button*> _links;
     GrammarSheet* _sheet = nullptr; // from a link's tap until it has slid down
     bool _complete = false;         // the page has every answer

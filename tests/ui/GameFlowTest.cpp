@@ -481,6 +481,11 @@ TEST_F(GameFlow, ExplanationsOfAWrongAndARightSentence) {
         return textOf(ui().find("explanation"));
     };
     const std::string wrong = loseOn("방이 호텔{처럼 같아요}.");
+    // The practice question that holds the sentence is kept for review; the right answers before
+    // it keep nothing.
+    const auto kept = LocalSaveData::reviewItems().value_or(std::vector<ReviewItem>{});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].ref, (ReviewRef{ReviewRef::SENTENCES, 1, 2, 0}));
     EXPECT_EQ(wrong.rfind(texts["WRONG_SENTENCE"] + "\n\n", 0), 0u) << wrong;
     EXPECT_NE(wrong.find(" → 방이 <font color='#54a6bb'>호텔 같아요</font>."), std::string::npos) << wrong;
     EXPECT_EQ(textOf(ui().find("explainHeading")),

@@ -6,6 +6,7 @@
 #include "engine/ui/PopUpManager.h"
 #include "engine/ui/ScrollContainer.h"
 #include "src/app/AppSettings.h"
+#include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
 #include "src/component/BlockQuestionItem.h"
 #include "src/component/ChoiceQuestionItem.h"
@@ -130,6 +131,24 @@ TEST_F(LevelTest, ScoreBandsGiveTheirRecommendations) {
         ui().advance(0.6);
         EXPECT_FALSE(Services::popUps()->isAnyOpen());
     }
+}
+
+// Each question answered wrong is kept for review under its part and position, once the last
+// answer makes them final.
+TEST_F(LevelTest, TheQuestionsAnsweredWrongAreKeptForReview) {
+    open();
+    answerJudgements(5);
+    EXPECT_FALSE(LocalSaveData::reviewItems()) << "nothing while an answer may still change";
+    answerBlocks(2);
+    check();
+    std::vector<ReviewRef> refs;
+    for (const auto& item : LocalSaveData::reviewItems().value_or(std::vector<ReviewItem>{}))
+        refs.push_back(item.ref);
+    const auto& last = judgements();
+    EXPECT_EQ(refs, (std::vector<ReviewRef>{
+                        {ReviewRef::TEST_SENTENCES, 0, 0, static_cast<int>(last[5]->question().firstItem)},
+                        {ReviewRef::TEST_SENTENCES, 0, 0, static_cast<int>(last[6]->question().firstItem)},
+                        {ReviewRef::TEST_BLOCKS, 0, 0, 2}}));
 }
 
 TEST_F(LevelTest, CheckButtonWaitsForTheLastMissingAnswerThenAnswersFreeze) {

@@ -282,6 +282,10 @@ TEST_F(Practice, LowerScoreLaterChangesNoProgressAndSendsNothing) {
     start();
     open(1, 2);
     finish(1);
+    // The question answered wrong is kept for review.
+    const auto kept = LocalSaveData::reviewItems().value_or(std::vector<ReviewItem>{});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].ref, (ReviewRef{ReviewRef::SENTENCES, 1, 2, 0}));
     const int first = LocalSaveData::progressEntry(0, 1);
     EXPECT_GT(first, 0);
     EXPECT_LT(first, 100);
