@@ -35,8 +35,9 @@ namespace app {
 namespace {
 
 constexpr std::uint32_t PAGE_BACKGROUND = 0xFFFFFF;
-constexpr std::uint32_t RIGHT_COLOUR = 0x1E888C;
-constexpr std::uint32_t WRONG_COLOUR = 0xE2841F;
+// Dark enough to read on the white card.
+constexpr std::uint32_t RIGHT_COLOUR = 0x16767A;
+constexpr std::uint32_t WRONG_COLOUR = 0xB35600;
 constexpr float CARD_PADDING = 24.0f;
 constexpr float VERDICT_HEIGHT = 44.0f;
 constexpr float LINE_GAP = 10.0f;

@@ -250,9 +250,14 @@ void addStudyPictures(Registry& r) {
     });
     ui(r, "lc_cloud", 300, 110, [](cairo_t* cr) { softCloud(cr, 10, 10, 280, 92); });
     ui(r, "btn_lcItem_open", 320, 84, [](cairo_t* cr) { buttonFace(cr, 4, 4, 312, 70, ORANGE); });
-    // The lesson map's review button and the review round's links to a grammar page.
-    ui(r, "btn_review", 170, 72, [](cairo_t* cr) { buttonFace(cr, 4, 4, 162, 60, ORANGE); });
-    ui(r, "btn_grammarLink", 200, 64, [](cairo_t* cr) { buttonFace(cr, 4, 4, 192, 52, TEAL); });
+    // The lesson map's review button and the review round's links to a grammar page: touch areas
+    // of at least 80 high, faces dark enough for their white labels.
+    ui(
+        r, "btn_review", 170, 84, [](cairo_t* cr) { buttonFace(cr, 4, 8, 162, 64, hex(0xB4500E)); },
+        Trim::No);
+    ui(
+        r, "btn_grammarLink", 220, 80, [](cairo_t* cr) { buttonFace(cr, 4, 10, 212, 56, hex(0x167074)); },
+        Trim::No);
     ui(r, "btn_lcItem_lock", 320, 84, [](cairo_t* cr) { buttonFace(cr, 4, 4, 312, 70, hex(0xC9C2B8)); });
     ui(r, "lc_lock_icon", 90, 90, [](cairo_t* cr) {
         fill(
