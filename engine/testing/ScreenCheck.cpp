@@ -32,8 +32,9 @@ constexpr float VEIL_ALPHA = 0.15f;
 // Pixels whose colour the text changes by less than this (sum over red, green and blue, 0-765)
 // are background.
 constexpr int TEXT_PIXEL_CHANGE = 40;
-// The strokes' cores: pixels the text changes by at least this share of the most it changes any.
-constexpr double CORE_SHARE = 0.8;
+// The strokes' cores: pixels the text changes by at least this share of the most it changes any
+// (fully covered pixels, so small anti-aliased text is measured in its own colour).
+constexpr double CORE_SHARE = 0.95;
 // Contrast is measured on texts at least this share of which shows, across and along.
 constexpr float VISIBLE_SHARE = 0.5f;
 // Touch areas of a control are sampled on a grid this many points a side.
@@ -163,8 +164,8 @@ Sides sidesOutside(const Rect& text, const Rect& edge) {
             text.y < edge.y - TOLERANCE || text.bottom() > edge.bottom() + TOLERANCE};
 }
 
-// Whether a scrolling view above the label scrolls it along that side (a list running on past
-// the screen's edge is scrolled, not cut).
+// Whether a scrolling view above the label scrolls it along that side: a list running on past
+// the screen's edge, or past the clip of a page holder around it, is scrolled, not cut.
 bool isScrolledPast(const Node& label, bool across) {
     for (const Node* n = label.parent(); n; n = n->parent())
         if (dynamic_cast<const ScrollContainer*>(n) && mayCut(*n, across))
@@ -183,7 +184,9 @@ void checkCuts(const ShownText& text, const Drawn& drawn, const Rect& stage,
     for (const Node* owner : drawn.clipped) {
         const Rect clip = owner->globalTransform().applyToRect(*owner->clipRect());
         const Sides sides = sidesOutside(text.bounds, clip);
-        if ((sides.across && !mayCut(*owner, true)) || (sides.along && !mayCut(*owner, false))) {
+        const bool acrossCut = sides.across && !mayCut(*owner, true) && !isScrolledPast(*text.label, true);
+        const bool alongCut = sides.along && !mayCut(*owner, false) && !isScrolledPast(*text.label, false);
+        if (acrossCut || alongCut) {
             out.push_back({"text-cut", shortText(text.text) + " is cut off by the edge of " +
                                            describeForFinding(*owner)});
             return;
@@ -222,7 +225,17 @@ void checkBackdrop(const ShownText& text, const Scene& scene, std::vector<Screen
     const Drawn* backdrop = backdropOf(text, scene);
     if (!backdrop)
         return;
-    const Rect area = ownArea(*backdrop->node).intersection(backdrop->area);
+    // A card drawn in pieces (a top, repeated strips, a bottom) is one backdrop: the pieces are
+    // the surfaces sharing the backdrop's parent, short of the screen's own background.
+    const float screen = scene.stage().width * scene.stage().height * SCREEN_SHARE;
+    Rect area;
+    for (const Drawn& d : scene.nodes()) {
+        if (d.node->parent() != backdrop->node->parent() || !isSurface(*d.node) || d.alpha < BACKDROP_ALPHA)
+            continue;
+        const Rect piece = ownArea(*d.node).intersection(d.area);
+        if (piece.width * piece.height < screen)
+            area = area.united(piece);
+    }
     if (!within(text.visible, area))
         out.push_back(
             {"text-off-backdrop", shortText(text.text) + " runs off " + describeForFinding(*backdrop->node)});

@@ -8,6 +8,7 @@
 #include "src/component/WordBlockButton.h"
 #include "src/content/ContentMarkup.h"
 #include "src/utils/ShuffleArray.h"
+#include "src/utils/TextColours.h"
 
 #include <algorithm>
 
@@ -18,8 +19,8 @@ namespace {
 constexpr float LINE_GAP = 12.0f;
 
 std::string headOf(int exNum) {
-    return "다음 대화를 완성하세요.  " + ContentMarkup::fontOpenTag(0x54a6bb) + "(" + std::to_string(exNum) +
-           "개 선택)</font>";
+    return "다음 대화를 완성하세요.  " + ContentMarkup::fontOpenTag(practice::KEY_COLOR) + "(" +
+           std::to_string(exNum) + "개 선택)</font>";
 }
 
 } // namespace

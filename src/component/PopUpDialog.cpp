@@ -10,6 +10,7 @@
 #include "engine/ui/UiContext.h"
 #include "src/app/LanguagePack.h"
 #include "src/app/Services.h"
+#include "src/utils/TextColours.h"
 
 namespace app {
 
@@ -27,7 +28,7 @@ PopUpDialog::PopUpDialog(engine::UiContext& ui, std::string title, std::string c
     _content = &emplaceChild<engine::Label>(ui, std::move(content));
     _content->setName("content");
     _content->format().size = 24;
-    _content->format().color = engine::Color::fromRgb(0xAEA494);
+    _content->format().color = engine::Color::fromRgb(text_colours::BODY);
     _content->format().align = engine::HAlign::Centre;
     _content->format().verticalAlign = engine::VAlign::Top;
     _content->setWidth(WIDTH - 2 * MARGIN);

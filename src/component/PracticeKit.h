@@ -2,6 +2,8 @@
 // dotted separator under a question, and the measures of a question column.
 #pragma once
 
+#include "src/utils/TextColours.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +19,7 @@ namespace app::practice {
 // The width of a question, and of the row the word-block line is measured in.
 inline constexpr float ITEM_WIDTH = 565.0f;
 // The highlight of instructions and of the learner's answers.
-inline constexpr std::uint32_t KEY_COLOR = 0x54A6BB;
+inline constexpr std::uint32_t KEY_COLOR = text_colours::KEY_BLUE;
 inline constexpr std::uint32_t DARK_TEXT = 0x333333;
 // Space between the parts of a question.
 inline constexpr float PART_GAP = 18.0f;

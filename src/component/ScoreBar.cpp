@@ -3,6 +3,7 @@
 #include "engine/display/Image.h"
 #include "engine/ui/Label.h"
 #include "src/component/PracticeKit.h"
+#include "src/utils/TextColours.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ namespace {
 // The fill of the bar picture runs from x 8 to x 412.
 constexpr float FILL_START = 8.0f;
 constexpr float FILL_LENGTH = 404.0f;
-constexpr std::uint32_t SCORE_TEXT = 0xE8A21C;
+constexpr std::uint32_t SCORE_TEXT = text_colours::SCORE;
 constexpr float SCORE_SIZE = 40.0f;
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "src/net/NetManager.h"
 #include "src/net/NetSettings.h"
 #include "src/utils/NationCode.h"
+#include "src/utils/TextColours.h"
 
 #include <vector>
 
@@ -50,7 +51,7 @@ constexpr float PICKER_LIST_HEIGHT = 480.0f;
 constexpr float METHOD_GAP = 16.0f;
 constexpr engine::Vec2 METHOD_LABEL_OFFSET{30, 0}; // past the logo at the picture's left
 constexpr float OFFLINE_HEIGHT = 64.0f;
-constexpr std::uint32_t OFFLINE_COLOUR = 0x00A8B3;
+constexpr std::uint32_t OFFLINE_COLOUR = text_colours::TEAL;
 constexpr float LOGO_SCALE = 0.62f;
 // Two buttons side by side, as in the dialogs.
 constexpr float PAIR_LEFT_X = 25.0f;

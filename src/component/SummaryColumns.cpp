@@ -2,14 +2,15 @@
 
 #include "engine/display/Image.h"
 #include "engine/ui/Label.h"
+#include "src/utils/TextColours.h"
 
 namespace app {
 
 namespace {
 
 constexpr std::array<const char*, 3> VALUE_NAMES{"goldToday", "studyDays", "consecutiveDays"};
-constexpr std::uint32_t TITLE_COLOUR = 0x998B75;
-constexpr std::uint32_t VALUE_COLOUR = 0x00A8B3;
+constexpr std::uint32_t TITLE_COLOUR = text_colours::MUTED;
+constexpr std::uint32_t VALUE_COLOUR = text_colours::TEAL;
 constexpr std::uint32_t RULE_COLOUR = 0xE6E0D6;
 constexpr float RULE_WIDTH = 2.0f;
 constexpr float RULE_INSET = 8.0f;

@@ -5,6 +5,7 @@
 #include "engine/ui/StyleRegistry.h"
 #include "src/component/PracticeKit.h"
 #include "src/content/ContentMarkup.h"
+#include "src/utils/TextColours.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ constexpr const char* CHOSEN_PICTURE = "prt_block_s";
 // The fixed centre of the block pictures: their rounded corners keep their size.
 constexpr engine::Rect BLOCK_CENTRE{22, 22, 76, 20};
 constexpr float HEIGHT = 64.0f;
-constexpr std::uint32_t CHOSEN_TEXT = 0x00A8B3;
+constexpr std::uint32_t CHOSEN_TEXT = text_colours::TEAL;
 
 engine::NineSlice* addBackground(engine::Node& face, engine::UiContext& ui, const char* picture) {
     auto region = ui.styles.picture(picture);

@@ -30,12 +30,14 @@ struct GameQuestion {
 class GameContent {
 public:
     static constexpr int MAX_QUIZ_NUM = 3;
-    static constexpr const char* FOCUS_OPEN = "<font color=\"#f19143\">";
-    static constexpr const char* FOCUS_COLOR = "f19143";
-    static constexpr const char* KEY_COLOR = "54a6bb";
-    static constexpr const char* KEY_OPEN = "<font color='#54a6bb'>";
-    static constexpr const char* WRONG_MARK = " (<font color='#f19143'>X</font>)";
-    static constexpr const char* RIGHT_MARK = " (<font color='#54a6bb'>O</font>)";
+    // The focus orange #f19143 and key blue #54a6bb darkened for reading on white (as the app's
+    // text colours are).
+    static constexpr const char* FOCUS_OPEN = "<font color=\"#b95a0e\">";
+    static constexpr const char* FOCUS_COLOR = "b95a0e";
+    static constexpr const char* KEY_COLOR = "397d8f";
+    static constexpr const char* KEY_OPEN = "<font color='#397d8f'>";
+    static constexpr const char* WRONG_MARK = " (<font color='#b95a0e'>X</font>)";
+    static constexpr const char* RIGHT_MARK = " (<font color='#397d8f'>O</font>)";
     static constexpr const char* ARROW = " → ";
     // A `cor` holding this is a remark on a sentence that is correct as written: no mark follows.
     static constexpr const char* REMARK_WORD = "정문이나";

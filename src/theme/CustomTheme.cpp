@@ -3,6 +3,7 @@
 #include "engine/text/Fonts.h"
 #include "engine/ui/PopUpManager.h"
 #include "engine/ui/StyleRegistry.h"
+#include "src/utils/TextColours.h"
 
 namespace app {
 
@@ -61,15 +62,17 @@ void CustomTheme::addFormats() {
     auto add = [this](const char* name, engine::TextFormat format) {
         return _styles.addFormat(name, std::move(format));
     };
-    _formats.sky = add("skyFontStyle", textFormat(22, 0x00A8B3, HAlign::Left, VAlign::Top));
+    _formats.sky = add("skyFontStyle", textFormat(22, text_colours::TEAL, HAlign::Left, VAlign::Top));
     _formats.orange = add("orangeFontStyle", textFormat(34, 0xFFB135, HAlign::Centre, VAlign::Centre));
     _formats.convLight = add("convlightFontStyles", textFormat(24, 0xFFFFFF, HAlign::Left, VAlign::Centre));
-    _formats.convDark = add("convDarkFontStyles", textFormat(24, 0xA0A0A0, HAlign::Left, VAlign::Centre));
+    _formats.convDark =
+        add("convDarkFontStyles", textFormat(24, text_colours::GREY, HAlign::Left, VAlign::Centre));
     _formats.grmSubExDark =
         add("grmSubExDarkFontStyles", textFormat(28, 0x000000, HAlign::Left, VAlign::Centre, 10));
     _formats.light = add("lightFontStyles", textFormat(26, 0xFFFFFF, HAlign::Centre, VAlign::Centre));
     _formats.dark = add("darkFontStyles", textFormat(24, 0x000000, HAlign::Left, VAlign::Centre));
-    _formats.smallSky = add("smallSkyFontStyles", textFormat(24, 0x82D2DD, HAlign::Left, VAlign::Bottom));
+    _formats.smallSky =
+        add("smallSkyFontStyles", textFormat(24, text_colours::SKY, HAlign::Left, VAlign::Bottom));
     _formats.mlight = add("mlightFontStyles", textFormat(22, 0xFFFFFF, HAlign::Centre, VAlign::Centre));
     _formats.smallLight =
         add("smallLightFontStyles", textFormat(18, 0xFFFFFF, HAlign::Centre, VAlign::Centre));
@@ -77,14 +80,14 @@ void CustomTheme::addFormats() {
     _formats.toggleBtnDark =
         add("toggleBtnDarkFontStyles", textFormat(22, 0x000000, HAlign::Centre, VAlign::Centre));
     _formats.largeDark = add("largeDarkFontStyles", textFormat(26, 0x000000, HAlign::Left, VAlign::Centre));
-    _formats.gray = add("grayFontStyles", textFormat(22, 0x998B75, HAlign::Right, VAlign::Centre));
-    _formats.input = add("inputFontStyles", textFormat(24, 0xAEA494, HAlign::Left, VAlign::Centre));
+    _formats.gray = add("grayFontStyles", textFormat(22, text_colours::MUTED, HAlign::Right, VAlign::Centre));
+    _formats.input = add("inputFontStyles", textFormat(24, text_colours::BODY, HAlign::Left, VAlign::Centre));
     _formats.inputPrompt =
         add("inputPromptFontStyles", textFormat(24, 0xD0D0D0, HAlign::Left, VAlign::Centre));
     _formats.smallDarkSky =
-        add("smallDarkSkyFontStyles", textFormat(22, 0x75A6AA, HAlign::Left, VAlign::Top));
+        add("smallDarkSkyFontStyles", textFormat(22, text_colours::DARK_SKY, HAlign::Left, VAlign::Top));
     _formats.searchInput =
-        add("searchInputFontStyles", textFormat(26, 0x82D2DD, HAlign::Left, VAlign::Bottom));
+        add("searchInputFontStyles", textFormat(26, text_colours::SKY, HAlign::Left, VAlign::Bottom));
     _formats.searchInputPrompt =
         add("searchInputPromptFontStyles", textFormat(26, 0xD0D0D0, HAlign::Left, VAlign::Centre));
     _formats.normalInput = add("normalInputFontStyles", textFormat(28, 0x000000, HAlign::Left, VAlign::Top));

@@ -21,6 +21,7 @@
 #include "src/component/ProfileBar.h"
 #include "src/component/TitleBar.h"
 #include "src/net/NetManager.h"
+#include "src/utils/TextColours.h"
 #include "src/view/comm/BoardListContainer.h"
 #include "src/view/comm/ContentDetailContainer.h"
 #include "src/view/comm/PostText.h"
@@ -45,7 +46,7 @@ const engine::Color BACKDROP = engine::Color::fromRgb(0xEEF3F5);
 const engine::Color SEARCH_BAR = engine::Color::fromRgb(0xFFFFFF);
 const engine::Color SEARCH_BAR_LINE = engine::Color::fromRgb(0xE6E0D6);
 const engine::Color VEIL = engine::Color::fromRgb(0x000000);
-const engine::Color FILTER_TEXT = engine::Color::fromRgb(0x00A8B3);
+const engine::Color FILTER_TEXT = engine::Color::fromRgb(text_colours::TEAL);
 
 std::vector<engine::TreeEntry> filterEntries() {
     std::vector<engine::TreeEntry> entries;

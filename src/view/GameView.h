@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/ui/Screen.h"
 #include "src/content/GameContent.h"
+#include "src/utils/TextColours.h"
 #include "src/view/study/GrammarSheet.h"
 
 #include <functional>
@@ -37,7 +38,7 @@ public:
     static constexpr const char* HEADING = "O<font color=\"#E87A00\">X</font> 퀴즈";
     static constexpr const char* GAME_OVER_PICTURE = "gm_gameOver";
     static constexpr const char* WELCOME = "환영합니다!";
-    static constexpr std::uint32_t PLACE_COLOR = 0x00A8B3;
+    static constexpr std::uint32_t PLACE_COLOR = text_colours::TEAL;
     // The timer: "normal", then "grade1" to "grade5", each played once.
     static constexpr int TIMER_STEPS = 6;
     // The tunnel moves this far every 1/60 s of frame time, whatever the frame rate.

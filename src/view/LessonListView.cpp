@@ -14,6 +14,7 @@
 #include "src/app/ViewID.h"
 #include "src/component/ProfileBar.h"
 #include "src/component/TitleBar.h"
+#include "src/utils/TextColours.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ constexpr float PROGRESS_PLATE_Y = 34.0f;
 constexpr float PLATE_TEXT_SIZE = 24.0f;
 constexpr float PLATE_PADDING = 8.0f;
 constexpr std::uint32_t NAME_COLOUR = 0x1A7F8C;
-constexpr std::uint32_t PROGRESS_COLOUR = 0xE2841F;
+constexpr std::uint32_t PROGRESS_COLOUR = text_colours::PROGRESS;
 constexpr float REVIEW_MARGIN = 10.0f; // from the title bar's right edge
 
 // A picture with a text centred on it, standing centred on (centreX, top).

@@ -33,6 +33,7 @@
 #include "src/net/NetManager.h"
 #include "src/utils/DateUtils.h"
 #include "src/utils/NationCode.h"
+#include "src/utils/TextColours.h"
 
 #include <algorithm>
 
@@ -61,8 +62,8 @@ constexpr float CARD_X = 20.0f;
 constexpr float CARD_Y = 4.0f;
 constexpr float CARD_HEIGHT = 230.0f;
 constexpr float PAGE_TEXT_SIZE = 24.0f;
-constexpr std::uint32_t MUTED_COLOUR = 0x998B75;
-constexpr std::uint32_t LINK_COLOUR = 0x00A8B3;
+constexpr std::uint32_t MUTED_COLOUR = text_colours::MUTED;
+constexpr std::uint32_t LINK_COLOUR = text_colours::TEAL;
 constexpr float LINK_SIZE = 22.0f;
 constexpr float LINK_WIDTH = 150.0f;
 constexpr float LINK_HEIGHT = 44.0f;

@@ -21,6 +21,7 @@
 #include "src/component/SignInContainer.h"
 #include "src/component/TitleBar.h"
 #include "src/net/NetManager.h"
+#include "src/utils/TextColours.h"
 
 namespace app {
 
@@ -41,7 +42,7 @@ constexpr float NAME_GAP = 20.0f;
 constexpr float PICKER_WIDTH = 380.0f;
 constexpr float PICKER_HEIGHT = 70.0f;
 constexpr std::uint32_t LABEL_COLOUR = 0x1B3A5C;
-constexpr std::uint32_t VERSION_COLOUR = 0x998B75;
+constexpr std::uint32_t VERSION_COLOUR = text_colours::MUTED;
 
 void styleRowLabel(engine::Label& label, float height) {
     label.setColor(engine::Color::fromRgb(LABEL_COLOUR));

@@ -23,6 +23,7 @@
 #include "src/utils/DateUtils.h"
 #include "src/utils/DottedLine.h"
 #include "src/utils/GraphUtil.h"
+#include "src/utils/TextColours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,10 +46,10 @@ constexpr float SMALL_TEXT_SIZE = 18.0f;
 constexpr float ROW_HEIGHT = 46.0f;
 constexpr float ICON_SIZE = 45.0f;
 constexpr std::uint32_t DARK = 0x333333;
-constexpr std::uint32_t MUTED = 0x998B75;
-constexpr std::uint32_t TEAL_TEXT = 0x00A8B3;
-constexpr std::uint32_t ORANGE = 0xF19143;
-constexpr std::uint32_t PERFECT = 0xE87A00;
+constexpr std::uint32_t MUTED = text_colours::MUTED;
+constexpr std::uint32_t TEAL_TEXT = text_colours::TEAL;
+constexpr std::uint32_t ORANGE = text_colours::ORANGE;
+constexpr std::uint32_t PERFECT = text_colours::PERFECT;
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 constexpr std::uint32_t LINE = 0xE6E0D6;
 // The week's chart inside its card: the scale's labels at the left, the dates below.

@@ -132,7 +132,7 @@ TEST(ConversationNames, RecordingsFollowTheLearnersGenderAndTheLinesSpeaker) {
 
 TEST(ConversationNames, TextsInfoAndPicturesOfALine) {
     EXPECT_EQ(SpeechBalloon::koreanText("다니엘 씨<b>처럼</f>", "안나 씨<b>처럼</f>", LearnerGender::Female),
-              "안나 씨<font color=\"#1E888C\">처럼</font>");
+              "안나 씨<font color=\"#1C8084\">처럼</font>");
     EXPECT_EQ(SpeechBalloon::koreanText("다니엘 씨", "안나 씨", LearnerGender::Male), "다니엘 씨");
     EXPECT_EQ(SpeechBalloon::koreanText("네.", "응", LearnerGender::Female), "네.")
         << "one character is no variant";

@@ -487,7 +487,7 @@ TEST_F(GameFlow, ExplanationsOfAWrongAndARightSentence) {
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].ref, (ReviewRef{ReviewRef::SENTENCES, 1, 2, 0}));
     EXPECT_EQ(wrong.rfind(texts["WRONG_SENTENCE"] + "\n\n", 0), 0u) << wrong;
-    EXPECT_NE(wrong.find(" → 방이 <font color='#54a6bb'>호텔 같아요</font>."), std::string::npos) << wrong;
+    EXPECT_NE(wrong.find(" → 방이 <font color='#397d8f'>호텔 같아요</font>."), std::string::npos) << wrong;
     EXPECT_EQ(textOf(ui().find("explainHeading")),
               GameContent::grammarPage(
                   StudyContent::readGrammar(*Services::assets()->json("grammar_1"), "").value(),
@@ -497,7 +497,7 @@ TEST_F(GameFlow, ExplanationsOfAWrongAndARightSentence) {
     tapAndSettle("retryButton", 0.6);
     waitOutCountdown();
     const std::string right = loseOn("밥을 먹{기로 했어요}.");
-    EXPECT_EQ(right, texts["RIGHT_SENTENCE"] + "\n\n밥을 먹<font color=\"#54a6bb\">기로 했어요</font>." +
+    EXPECT_EQ(right, texts["RIGHT_SENTENCE"] + "\n\n밥을 먹<font color=\"#397d8f\">기로 했어요</font>." +
                          GameContent::RIGHT_MARK);
 }
 

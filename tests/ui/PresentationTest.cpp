@@ -15,6 +15,7 @@
 #include "src/component/LoadingContainer.h"
 #include "src/component/PopUpDialog.h"
 #include "src/component/ToastManager.h"
+#include "src/utils/TextColours.h"
 #include "tests/ui/AppFixture.h"
 
 namespace app::testing {
@@ -279,8 +280,8 @@ TEST_F(Presentation, TreeHeadersAndEntriesTakeTheirLooksByDepth) {
     auto* header = labelOf("제1과");
     auto* entry = labelOf("이유 말하기");
     ASSERT_TRUE(header && entry);
-    EXPECT_EQ(header->format().color, engine::Color::fromRgb(0x82D2DD));
-    EXPECT_EQ(entry->format().color, engine::Color::fromRgb(0xA0A0A0));
+    EXPECT_EQ(header->format().color, engine::Color::fromRgb(text_colours::SKY));
+    EXPECT_EQ(entry->format().color, engine::Color::fromRgb(text_colours::GREY));
 }
 
 } // namespace

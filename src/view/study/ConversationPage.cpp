@@ -18,6 +18,7 @@
 #include "src/component/AvatarDock.h"
 #include "src/component/ImageBallon.h"
 #include "src/utils/SoundManager.h"
+#include "src/utils/TextColours.h"
 
 #include <algorithm>
 #include <array>
@@ -61,7 +62,7 @@ constexpr float CARD_BOTTOM_PADDING = 36.0f;
 constexpr float TITLE_SIZE = 30.0f;
 constexpr float DESCRIPTION_SIZE = 26.0f;
 constexpr float SOURCE_SIZE = 24.0f;
-constexpr std::uint32_t SOURCE_COLOR = 0xA0A0A0;
+constexpr std::uint32_t SOURCE_COLOR = text_colours::GREY;
 
 using Mode = SpeechBalloon::Mode;
 

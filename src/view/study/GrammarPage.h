@@ -6,6 +6,7 @@
 
 #include "engine/ui/ScrollContainer.h"
 #include "src/content/StudyContent.h"
+#include "src/utils/TextColours.h"
 
 #include <optional>
 #include <string>
@@ -35,8 +36,8 @@ public:
     static constexpr float EXAMPLE_INSET_X = 20.0f;
     static constexpr float EXAMPLE_INSET_Y = 10.0f;
     static constexpr float MARK_X = 500.0f;
-    static constexpr std::uint32_t KEY_COLOR = 0x54A6BB;
-    static constexpr std::uint32_t FOCUS_COLOR = 0xF19143;
+    static constexpr std::uint32_t KEY_COLOR = text_colours::KEY_BLUE;
+    static constexpr std::uint32_t FOCUS_COLOR = text_colours::ORANGE;
     // The comparison card's background: strips every 35 from 25 down, then the bottom piece.
     static constexpr float STRIP_START = 25.0f;
     static constexpr float STRIP_STEP = 35.0f;

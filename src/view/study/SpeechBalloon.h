@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/display/Node.h"
+#include "src/utils/TextColours.h"
 
 #include <cstdint>
 #include <string>
@@ -42,7 +43,7 @@ public:
         bool unfolded = false;
     };
 
-    static constexpr std::uint32_t KEY_COLOR = 0x1E888C;
+    static constexpr std::uint32_t KEY_COLOR = text_colours::BALLOON_KEY;
     static constexpr float TEXT_WIDTH = 480.0f; // the Korean text wraps here
     static constexpr float TEXT_TOP = 20.0f;
     static constexpr float TEXT_SIDE = 20.0f;     // right of a learner's text, left of a partner's

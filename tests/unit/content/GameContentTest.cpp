@@ -50,7 +50,7 @@ TEST(GameQuestions, ReadItemFields) {
                                             item(3, "a<b", "y", "2"), item(1, "c", "y", 0)})}};
     auto questions = GameContent::questions(file, 2);
     ASSERT_EQ(questions.size(), 3u);
-    EXPECT_EQ(questions[0].text, "방이 <font color=\"#f19143\">호텔 같아요</font>.");
+    EXPECT_EQ(questions[0].text, "방이 <font color=\"#b95a0e\">호텔 같아요</font>.");
     EXPECT_EQ(questions[0].ans, "n");
     EXPECT_EQ(questions[0].ch, 2);
     EXPECT_EQ(questions[0].code, std::nullopt) << "code x";
@@ -83,17 +83,17 @@ TEST(GameExplanation, CorrectionRightSentenceAndRemark) {
         std::string cor;
         std::string want;
     };
-    const std::string focus = "<font color=\"#f19143\">여름 같은</font>";
-    const std::string key = "<font color=\"#54a6bb\">여름 같은</font>";
+    const std::string focus = "<font color=\"#b95a0e\">여름 같은</font>";
+    const std::string key = "<font color=\"#397d8f\">여름 같은</font>";
     const Case cases[] = {
         {"a correction", "오늘은 {여름처럼} 더워요.",
-         "틀림\n\n오늘은 " + focus + " 더워요. (<font color='#f19143'>X</font>)\n → 오늘은 " +
-             "<font color='#54a6bb'>여름처럼</font> 더워요. (<font color='#54a6bb'>O</font>)"},
-        {"no correction", "", "맞음\n\n오늘은 " + key + " 더워요. (<font color='#54a6bb'>O</font>)"},
+         "틀림\n\n오늘은 " + focus + " 더워요. (<font color='#b95a0e'>X</font>)\n → 오늘은 " +
+             "<font color='#397d8f'>여름처럼</font> 더워요. (<font color='#397d8f'>O</font>)"},
+        {"no correction", "", "맞음\n\n오늘은 " + key + " 더워요. (<font color='#397d8f'>O</font>)"},
         {"one character is no correction", "x",
-         "맞음\n\n오늘은 " + key + " 더워요. (<font color='#54a6bb'>O</font>)"},
+         "맞음\n\n오늘은 " + key + " 더워요. (<font color='#397d8f'>O</font>)"},
         {"a remark leaves the mark out", "정문이나 어색해요.",
-         "틀림\n\n오늘은 " + focus + " 더워요. (<font color='#f19143'>X</font>)\n → 정문이나 어색해요."},
+         "틀림\n\n오늘은 " + focus + " 더워요. (<font color='#b95a0e'>X</font>)\n → 정문이나 어색해요."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
