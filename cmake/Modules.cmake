@@ -59,7 +59,7 @@ function(ov_add_test)
         set(T_TIMEOUT 300)
     endif()
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "OV_PACKAGE_DIR=${OV_PACKAGE_DIR};OV_BUILD_DIR=${CMAKE_BINARY_DIR};ASAN_OPTIONS=detect_leaks=0")
+        ENVIRONMENT "OV_PACKAGE_DIR=${OV_PACKAGE_DIR};OV_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
 # ov_add_bench(NAME display SOURCES a.cpp LIBS engine_display): builds <NAME>_bench into

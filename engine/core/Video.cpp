@@ -1,8 +1,14 @@
 #include "engine/core/Video.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace engine {
 
@@ -16,6 +22,25 @@ void fitWindowToMonitor(int& width, int& height) {
     double scale = std::min({1.0, usable.w * 0.95 / width, usable.h * 0.95 / height});
     width = std::max(1, static_cast<int>(width * scale));
     height = std::max(1, static_cast<int>(height * scale));
+}
+
+// SDL and the GL driver unload their libraries when video stops, and what the driver allocated is
+// then held by nothing: every start and stop in one process (tests, tours) leaves it behind, and
+// LeakSanitizer reports it without names. The libraries loaded by now stay loaded instead.
+void keepLoadedLibraries() {
+#if defined(__linux__)
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) -> int {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0')
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    // Opened outside the walk, which holds the loader's lock; the handles are never closed.
+    for (const std::string& name : names)
+        (void)dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 } // namespace
@@ -36,6 +61,13 @@ Result<std::unique_ptr<Video>> Video::open(const VideoOptions& options) {
         return Error{std::string("video: cannot start SDL video: ") + SDL_GetError()};
 
     Uint32 flags = (software ? 0 : SDL_WINDOW_OPENGL) | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!software) {
+        // The window is made for the GLES2 renderer at once; otherwise SDL makes it twice, loading
+        // and unloading a desktop GL driver on the way.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
     // A profile without a size is the device itself (phones, tablets): its whole screen.
     if (video->_profile.width <= 0 || video->_profile.height <= 0) {
         SDL_DisplayMode mode;
@@ -72,6 +104,8 @@ Result<std::unique_ptr<Video>> Video::open(const VideoOptions& options) {
             SDL_CreateRenderer(video->_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!video->_renderer)
         return Error{std::string("video: cannot create a renderer: ") + SDL_GetError()};
+
+    keepLoadedLibraries();
 
     SDL_RendererInfo info;
     SDL_GetRendererInfo(video->_renderer, &info);
