@@ -179,10 +179,13 @@ void AppFixture::boot(bool wait, engine::DeviceProfile profile) {
             services.random = randomSource;
             services.http = &*http;
             if (server) {
-                curl.emplace(application.tasks());
-                services.http = &*curl;
-                application.loop().pumpNetwork = [this] {
-                    curl->pump();
+                curl.emplace(application.tasks(), curlOptions);
+                engine::HttpClient* client = &*curl;
+                if (wrapHttp)
+                    client = &wrapHttp(*curl, application);
+                services.http = client;
+                application.loop().pumpNetwork = [client] {
+                    client->pump();
                 };
             }
             if (_desktopSignIn) {

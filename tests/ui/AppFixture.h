@@ -16,6 +16,7 @@
 #include "src/net/DesktopSignInService.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,6 +70,11 @@ struct AppFixture : ::testing::Test {
     std::optional<DesktopSignInService> facebook;
     std::optional<DesktopSignInService> google;
     OV_Grammar_M* entry = nullptr;
+    // With the stand-in server: the real client's time-outs (the application's own by default),
+    // and, when set, the client the application talks to in front of it, made at boot (a network
+    // that delays or fails); the main loop then pumps what it returns.
+    engine::CurlHttpClient::Options curlOptions;
+    std::function<engine::HttpClient&(engine::HttpClient& real, engine::Application& application)> wrapHttp;
     // Last, so the tree goes before the services it uses.
     std::unique_ptr<engine::testing::UiDriver> driver;
 
