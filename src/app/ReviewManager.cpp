@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <tuple>
 
 namespace app {
 
@@ -78,6 +80,8 @@ ReviewManager::Reading ReviewManager::read(const ContentLookup& content) {
     Reading reading;
     const engine::Calendar& calendar = Services::calendar();
     const std::int64_t today = calendar.today();
+    // Each chapter's questions are built once, however many of them are kept.
+    std::map<std::tuple<std::string, int, int>, std::vector<ReviewQuestion>> chapters;
     for (ReviewItem& item : LocalSaveData::reviewItems().value_or(std::vector<ReviewItem>{})) {
         const std::string asset = ReviewContent::assetOf(item.ref.file);
         const nlohmann::json* file = asset.empty() || !content ? nullptr : content(asset);
@@ -86,7 +90,10 @@ ReviewManager::Reading ReviewManager::read(const ContentLookup& content) {
             reading.kept.push_back(std::move(item));
             continue;
         }
-        auto question = ReviewContent::find(*file, item.ref, item.hash);
+        auto [chapter, fresh] = chapters.try_emplace({item.ref.file, item.ref.lesson, item.ref.chapter});
+        if (fresh)
+            chapter->second = ReviewContent::chapterOf(*file, item.ref);
+        auto question = ReviewContent::find(chapter->second, item.ref, item.hash);
         const bool twice =
             question && std::any_of(reading.kept.begin(), reading.kept.end(), sameRef(question->ref));
         if (!question || twice) {

@@ -122,12 +122,18 @@ std::optional<ReviewKind> ReviewContent::kindOf(std::string_view file) {
     return std::nullopt;
 }
 
+std::vector<ReviewQuestion> ReviewContent::chapterOf(const json& asset, const ReviewRef& ref) {
+    const auto kind = kindOf(ref.file);
+    return kind ? questionsOf(asset, ref, *kind) : std::vector<ReviewQuestion>{};
+}
+
 std::optional<ReviewQuestion> ReviewContent::find(const json& asset, const ReviewRef& ref,
                                                   std::string_view hash) {
-    const auto kind = kindOf(ref.file);
-    if (!kind)
-        return std::nullopt;
-    const auto questions = questionsOf(asset, ref, *kind);
+    return find(chapterOf(asset, ref), ref, hash);
+}
+
+std::optional<ReviewQuestion> ReviewContent::find(const std::vector<ReviewQuestion>& questions,
+                                                  const ReviewRef& ref, std::string_view hash) {
     auto at = std::find_if(questions.begin(), questions.end(),
                            [&](const ReviewQuestion& q) { return q.ref.index == ref.index; });
     if (at != questions.end() && (hash.empty() || at->hash == hash))

@@ -60,6 +60,14 @@ public:
     // question at the reference as it is.
     [[nodiscard]] static std::optional<ReviewQuestion> find(const nlohmann::json& asset, const ReviewRef& ref,
                                                             std::string_view hash = {});
+    // The same among the questions of the reference's chapter (or test part), as chapterOf gives
+    // them: for finding many references of one chapter without building its questions each time.
+    [[nodiscard]] static std::optional<ReviewQuestion> find(const std::vector<ReviewQuestion>& chapter,
+                                                            const ReviewRef& ref, std::string_view hash = {});
+    // Every question of the reference's chapter (or test part) in `asset`, in order; none for a
+    // file this version does not know.
+    [[nodiscard]] static std::vector<ReviewQuestion> chapterOf(const nlohmann::json& asset,
+                                                               const ReviewRef& ref);
     // The sentence-choice question that holds the chapter's item `item` (from 0), as the practice
     // builds its questions: the game asks single items.
     [[nodiscard]] static std::optional<ReviewQuestion> sentenceQuestionOf(const nlohmann::json& practice0,

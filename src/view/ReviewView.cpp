@@ -17,6 +17,7 @@
 #include "src/component/PracticeHeader.h"
 #include "src/component/PracticeKit.h"
 #include "src/component/ProfileBar.h"
+#include "src/component/QuestionColumn.h"
 #include "src/content/PracticeContent.h"
 #include "src/content/StudyContent.h"
 #include "src/view/comm/BoardCard.h"
@@ -235,6 +236,8 @@ void ReviewView::showAnswer(bool right) {
     face.setSize(CARD_WIDTH, height);
     const float bottom = _height - _check->size().y - CheckButton::BOTTOM_GAP - CARD_GAP;
     _card->setPosition((_width - CARD_WIDTH) / 2, bottom - height);
+    // A long question scrolls clear of the card as it did of the check button.
+    _page->setContentSize(engine::Vec2{_width, _page->column().length() + CARD_GAP + height});
 }
 
 std::vector<int> ReviewView::grammarPagesOf(const ReviewManager::DueQuestion& due) const {
