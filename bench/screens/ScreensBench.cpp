@@ -2,13 +2,15 @@
 // (parts that run on their own device, the tablet, at its size, listed but not in the figure): at
 // each shot, drawing the stage as it stands until its pixels are done, against one full-screen
 // textured blit, in alternating rounds. Each screen's ratio is the median of its rounds' ratios;
-// the figure is the costliest screen at 1080x2400.
+// the figure is the costliest screen at 1080x2400. The boards come from a stand-in server the bench
+// starts on loopback.
 #include "bench/Figures.h"
 #include "bench/FrameTiming.h"
 #include "engine/core/Clock.h"
 #include "engine/input/Application.h"
 #include "engine/testing/UiDriver.h"
 #include "src/shell/tour/Tour.h"
+#include "tests/server/ServerProcess.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,14 @@ int main() {
         std::filesystem::temp_directory_path() / ("ov-screens-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(shots);
 
+    server::testing::TempDir serverData;
+    std::string why;
+    auto server = server::testing::ServerProcess::start({"--data", serverData.path().string()}, &why);
+    if (!server) {
+        std::fprintf(stderr, "screens bench: no stand-in server: %s\n", why.c_str());
+        return 1;
+    }
+
     RealClock clock;
     std::vector<ScreenFigure> figures;
     auto measure = [&](const std::string& name, testing::UiDriver& ui) {
@@ -72,7 +82,8 @@ int main() {
         figure.atTourSize = app.video().screenWidth() == WIDTH && app.video().screenHeight() == HEIGHT;
         figures.push_back(std::move(figure));
     };
-    auto toured = app::runTour(shots, {"tall", WIDTH, HEIGHT}, install, {}, measure);
+    auto toured = app::runTour(shots, {"tall", WIDTH, HEIGHT}, install,
+                               "http://127.0.0.1:" + std::to_string(server->port()), measure);
     std::error_code ignored;
     std::filesystem::remove_all(shots, ignored);
     if (!toured) {

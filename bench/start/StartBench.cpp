@@ -2,12 +2,15 @@
 // - start to the first frame, against a bare SDL2 program opening the same hidden GL window;
 // - start to the intro title (start assets loaded), against the same PNG files decoded on four
 //   threads, and against the 0.4 s goal;
-// - peak memory over the screenshot tour, against the bare program's.
+// - peak memory over the screenshot tour, against the bare program's; the tour's boards need the
+//   stand-in server, which the bench starts on loopback with a data folder of its own, as
+//   scripts/run does.
 // Every figure is a median of runs of the release executables, the reference and the application
 // taking turns, all pinned to the same cores (OV_BENCH_CPUS, default the first four this process
 // may use).
 #include "bench/ChildProcess.h"
 #include "bench/Figures.h"
+#include "tests/server/ServerProcess.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,12 +111,20 @@ int main() {
     bench::printFigure("start to intro title", title, "s", "start PNGs decoded on 4 threads",
                        "at most 1.5 x, and at most 0.4 s");
 
+    server::testing::TempDir serverData;
+    std::string why;
+    auto server = server::testing::ServerProcess::start({"--data", serverData.path().string()}, &why);
+    if (!server)
+        std::fprintf(stderr, "start bench: no stand-in server for the tour: %s\n", why.c_str());
+    const std::string serverUrl = server ? "http://127.0.0.1:" + std::to_string(server->port()) : "";
     auto tour = bench::alternate(
         TOUR_RUNS,
         [&] {
+            if (!server)
+                return -1.0;
             fs::path shots = paths.scratch / "shots";
-            return mebibytesOf(
-                bench::runChild({paths.app, "--shots", shots.string(), "--data", paths.package}));
+            return mebibytesOf(bench::runChild(
+                {paths.app, "--shots", shots.string(), "--data", paths.package, "--server", serverUrl}));
         },
         [&] { return mebibytesOf(bench::runChild(bare)); });
     bench::printFigure("peak memory over the --shots tour", tour, "MiB", "bare SDL2 window",

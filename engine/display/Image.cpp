@@ -94,9 +94,8 @@ bool Image::isOpaque() const {
 void Image::draw(RenderContext& context) const {
     if (!_region.isValid())
         return;
-    TextureRegion region = _region;
-    if (_desaturated && context.renderer())
-        region.texture = context.renderer()->desaturated(_region.texture);
+    TextureRegion region =
+        _desaturated && context.renderer() ? context.renderer()->desaturated(_region) : _region;
     if (_circleMask) {
         drawCircle(context, region);
         return;
@@ -169,13 +168,12 @@ void NineSlice::setSize(float width, float height) {
 void NineSlice::draw(RenderContext& context) const {
     if (!_region.isValid())
         return;
-    TexturePtr texture = _region.texture;
-    if (_desaturated && context.renderer())
-        texture = context.renderer()->desaturated(texture);
-    float scale = _region.scale();
+    const TextureRegion region =
+        _desaturated && context.renderer() ? context.renderer()->desaturated(_region) : _region;
+    float scale = region.scale();
     // Column and row edges in picture pixels (of the trimmed region) and in local units.
-    float pictureW = _region.source.width, pictureH = _region.source.height;
-    float offsetX = _region.frame.x, offsetY = _region.frame.y; // zero unless trimmed
+    float pictureW = region.source.width, pictureH = region.source.height;
+    float offsetX = region.frame.x, offsetY = region.frame.y; // zero unless trimmed
     float px[4] = {0, _centre.x * scale + offsetX, _centre.right() * scale + offsetX, pictureW};
     float py[4] = {0, _centre.y * scale + offsetY, _centre.bottom() * scale + offsetY, pictureH};
     for (float& v : px)
@@ -203,13 +201,13 @@ void NineSlice::draw(RenderContext& context) const {
             if (cell.isEmpty() || dest.isEmpty())
                 continue;
             TextureRegion part;
-            part.texture = texture;
-            part.rotated = _region.rotated;
-            if (_region.rotated) // see TextureRegion: page position of a shown sub-rectangle
-                part.source = {_region.source.x + _region.source.height - cell.y - cell.height,
-                               _region.source.y + cell.x, cell.width, cell.height};
+            part.texture = region.texture;
+            part.rotated = region.rotated;
+            if (region.rotated) // see TextureRegion: page position of a shown sub-rectangle
+                part.source = {region.source.x + region.source.height - cell.y - cell.height,
+                               region.source.y + cell.x, cell.width, cell.height};
             else
-                part.source = {_region.source.x + cell.x, _region.source.y + cell.y, cell.width, cell.height};
+                part.source = {region.source.x + cell.x, region.source.y + cell.y, cell.width, cell.height};
             part.frame = {0, 0, cell.width, cell.height};
             context.drawRegion(part, dest);
         }

@@ -45,4 +45,8 @@ Status writePng(const Pixels& pixels, const std::string& path) {
     return {};
 }
 
+Status writePng(int width, int height, int bandRows, const PngRows& rows, const std::string& path) {
+    return writePngFile(path, width, height, bandRows, rows, PngCompression::Small);
+}
+
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,5 +17,11 @@ namespace engine {
 [[nodiscard]] Result<Pixels> readPngFile(const std::string& path);
 [[nodiscard]] Result<std::vector<std::uint8_t>> encodePng(const Pixels& pixels);
 [[nodiscard]] Status writePng(const Pixels& pixels, const std::string& path);
+// Fills `rowCount` rows of straight RGBA from `firstRow` down into `rgba` (width * 4 bytes a row).
+using PngRows = std::function<Status(int firstRow, int rowCount, std::uint8_t* rgba)>;
+// The file writePng writes, its rows asked for `bandRows` at a time: a picture read back from the
+// GPU is never held whole.
+[[nodiscard]] Status writePng(int width, int height, int bandRows, const PngRows& rows,
+                              const std::string& path);
 
 } // namespace engine

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -121,15 +122,18 @@ private:
     SDL_Rect _clip{};
 };
 
-void unpremultiply(Pixels& pixels) {
-    for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4) {
-        unsigned a = pixels.rgba[i + 3];
+void unpremultiply(std::span<std::uint8_t> rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
         if (a == 0 || a == 255)
             continue;
         for (int c = 0; c < 3; ++c)
-            pixels.rgba[i + c] =
-                static_cast<std::uint8_t>(std::min(255u, (pixels.rgba[i + c] * 255u + a / 2) / a));
+            rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
     }
+}
+
+void unpremultiply(Pixels& pixels) {
+    unpremultiply(std::span<std::uint8_t>(pixels.rgba));
 }
 
 } // namespace
@@ -251,16 +255,35 @@ Result<TexturePtr> Renderer::makeTarget(int pixelWidth, int pixelHeight, float s
                                                 Texture::Alpha::Premultiplied));
 }
 
-TexturePtr Renderer::desaturated(const TexturePtr& texture) {
-    if (!texture)
-        return nullptr;
+TextureRegion Renderer::desaturated(const TextureRegion& region) {
+    if (!region.isValid())
+        return region;
+    const TexturePtr& texture = region.texture;
+    // The page rectangle the region covers: a rotated region lies turned on the page.
+    const float pageWidth = region.rotated ? region.source.height : region.source.width;
+    const float pageHeight = region.rotated ? region.source.width : region.source.height;
+    const int x = std::clamp(static_cast<int>(std::floor(region.source.x)), 0, texture->pixelWidth());
+    const int y = std::clamp(static_cast<int>(std::floor(region.source.y)), 0, texture->pixelHeight());
+    const int right =
+        std::clamp(static_cast<int>(std::ceil(region.source.x + pageWidth)), x, texture->pixelWidth());
+    const int bottom =
+        std::clamp(static_cast<int>(std::ceil(region.source.y + pageHeight)), y, texture->pixelHeight());
+    if (right <= x || bottom <= y)
+        return region;
+    TextureRegion grey = region;
+    grey.source.x -= static_cast<float>(x);
+    grey.source.y -= static_cast<float>(y);
+
     std::erase_if(_greyCache, [](const auto& entry) { return entry.second.source.expired(); });
-    if (auto it = _greyCache.find(texture.get()); it != _greyCache.end())
-        return it->second.grey;
+    const auto key = std::make_tuple(texture.get(), x, y, right - x, bottom - y);
+    if (auto it = _greyCache.find(key); it != _greyCache.end()) {
+        grey.texture = it->second.grey;
+        return grey;
+    }
     // Copy through a render target: textures keep no pixels of their own.
-    auto target = makeTarget(texture->pixelWidth(), texture->pixelHeight(), texture->scale());
+    auto target = makeTarget(right - x, bottom - y, texture->scale());
     if (!target)
-        return texture;
+        return region;
     {
         TargetScope scope(_renderer, (*target)->sdl());
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
@@ -268,20 +291,22 @@ TexturePtr Renderer::desaturated(const TexturePtr& texture) {
         SDL_BlendMode mode;
         SDL_GetTextureBlendMode(texture->sdl(), &mode);
         SDL_SetTextureBlendMode(texture->sdl(), SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(_renderer, texture->sdl(), nullptr, nullptr);
+        const SDL_Rect from{x, y, right - x, bottom - y};
+        SDL_RenderCopy(_renderer, texture->sdl(), &from, nullptr);
         SDL_SetTextureBlendMode(texture->sdl(), mode);
     }
     auto pixels = readPixels(**target);
     if (!pixels)
-        return texture;
+        return region;
     if (texture->alpha() == Texture::Alpha::Premultiplied)
         unpremultiply(*pixels);
     desaturatePixels(*pixels);
-    auto grey = makeTexture(*pixels, texture->scale());
-    if (!grey)
-        return texture;
-    _greyCache[texture.get()] = {texture, *grey};
-    return *grey;
+    auto made = makeTexture(*pixels, texture->scale());
+    if (!made)
+        return region;
+    _greyCache[key] = {texture, *made};
+    grey.texture = *made;
+    return grey;
 }
 
 namespace {
@@ -548,14 +573,19 @@ FrameStats Renderer::renderStage(const Stage& stage, const StageLayout& layout) 
     return stats;
 }
 
-Result<Pixels> Renderer::captureStage(const Stage& stage, const StageLayout& layout) {
+Result<TexturePtr> Renderer::renderStageOffscreen(const Stage& stage, const StageLayout& layout) {
     auto target = makeTarget(layout.screenWidth, layout.screenHeight + 2 * layout.posY, 1.0f);
     if (!target)
         return target.error();
-    {
-        TargetScope scope(_renderer, (*target)->sdl());
-        renderStage(stage, layout);
-    }
+    TargetScope scope(_renderer, (*target)->sdl());
+    renderStage(stage, layout);
+    return target;
+}
+
+Result<Pixels> Renderer::captureStage(const Stage& stage, const StageLayout& layout) {
+    auto target = renderStageOffscreen(stage, layout);
+    if (!target)
+        return target.error();
     return readPixels(**target);
 }
 
@@ -579,17 +609,26 @@ Result<TexturePtr> Renderer::renderToTexture(const Node& node, const Rect& area,
     return target;
 }
 
+Status Renderer::readRows(const Texture& texture, int firstRow, int rowCount, std::uint8_t* rgba) {
+    const int width = texture.pixelWidth();
+    if (firstRow < 0 || rowCount <= 0 || firstRow + rowCount > texture.pixelHeight())
+        return Error{"read back: rows outside the texture"};
+    TargetScope scope(_renderer, texture.sdl());
+    const SDL_Rect rows{0, firstRow, width, rowCount};
+    if (SDL_RenderReadPixels(_renderer, &rows, SDL_PIXELFORMAT_ABGR8888, rgba, width * 4) != 0)
+        return Error{std::string("read back: ") + SDL_GetError()};
+    if (texture.alpha() == Texture::Alpha::Premultiplied)
+        unpremultiply({rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(rowCount) * 4});
+    return {};
+}
+
 Result<Pixels> Renderer::readPixels(const Texture& texture) {
     Pixels pixels;
     pixels.width = texture.pixelWidth();
     pixels.height = texture.pixelHeight();
     pixels.rgba.resize(static_cast<std::size_t>(pixels.width) * pixels.height * 4);
-    TargetScope scope(_renderer, texture.sdl());
-    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.rgba.data(),
-                             pixels.width * 4) != 0)
-        return Error{std::string("read back: ") + SDL_GetError()};
-    if (texture.alpha() == Texture::Alpha::Premultiplied)
-        unpremultiply(pixels);
+    if (auto status = readRows(texture, 0, pixels.height, pixels.rgba.data()); !status)
+        return status.error();
     return pixels;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 struct SDL_Renderer;
@@ -48,8 +49,10 @@ public:
     [[nodiscard]] bool supports(BlockFormat format) const;
     // A texture holding the blocks as they are (a quarter of the memory of RGBA for DXT5).
     [[nodiscard]] Result<TexturePtr> makeTexture(const CompressedPixels& pixels, float scale) const;
-    // A grey copy for locked buttons; made once per texture and kept while the texture lives.
-    [[nodiscard]] TexturePtr desaturated(const TexturePtr& texture);
+    // A grey copy of the region's pixels alone (locked buttons), as a region of a texture of its
+    // own: a button greyed on an atlas page costs its own size, not the page's. Made once per
+    // region and kept while the source texture lives.
+    [[nodiscard]] TextureRegion desaturated(const TextureRegion& region);
 
     // Draws the stage into the current target (the window): black bands, then the stage with its
     // background colour in the view port. Whatever lies beneath opaque nodes that together cover
@@ -58,6 +61,8 @@ public:
     FrameStats renderStage(const Stage& stage, const StageLayout& layout);
     // Renders the stage offscreen at the screen's size and reads it back.
     [[nodiscard]] Result<Pixels> captureStage(const Stage& stage, const StageLayout& layout);
+    // The same drawing left in a render target, for reading back a band of rows at a time.
+    [[nodiscard]] Result<TexturePtr> renderStageOffscreen(const Stage& stage, const StageLayout& layout);
 
     // Renders `node` and its subtree (ignoring the node's own position, scale and rotation) so that
     // `area` of its local space fills a transparent pixelWidth x pixelHeight texture.
@@ -65,6 +70,8 @@ public:
                                                      int pixelHeight);
     // Straight-alpha pixels of a texture made by renderToTexture().
     [[nodiscard]] Result<Pixels> readPixels(const Texture& texture);
+    // Straight-alpha rows firstRow.. of such a texture into `rgba` (pixelWidth * 4 bytes a row).
+    [[nodiscard]] Status readRows(const Texture& texture, int firstRow, int rowCount, std::uint8_t* rgba);
     [[nodiscard]] Result<Pixels> capture(const Node& node, const Rect& area, int pixelWidth, int pixelHeight);
 
     // Draws a subtree whose root's own transform to the target is `toTarget`. Subtrees whose
@@ -103,7 +110,8 @@ private:
         std::weak_ptr<const Texture> source;
         TexturePtr grey;
     };
-    std::map<const Texture*, GreyEntry> _greyCache;
+    // By source texture and the page rectangle copied (x, y, width, height in pixels).
+    std::map<std::tuple<const Texture*, int, int, int, int>, GreyEntry> _greyCache;
     // Masks draw through offscreen targets; they are kept for a while, since a masked node is
     // usually drawn again the next frame at the same size.
     struct PooledTarget {

@@ -140,7 +140,9 @@ void TextLabel::draw(RenderContext& context) const {
     // Each raster has a one-pixel margin all round.
     float margin = 1.0f / _texturePixelScale;
     for (const Band& band : _bands) {
-        TexturePtr texture = _desaturated ? context.renderer()->desaturated(band.texture) : band.texture;
+        TexturePtr texture = _desaturated
+                                 ? context.renderer()->desaturated(TextureRegion::whole(band.texture)).texture
+                                 : band.texture;
         const Texture& t = *texture;
         Rect dest{-margin, top + band.top - margin, t.width(), t.height()};
         context.drawTexture(

@@ -2,6 +2,7 @@
 
 #include "engine/display/PngFile.h"
 #include "engine/input/SdlInput.h"
+#include "engine/text/Fonts.h"
 
 #include <SDL.h>
 
@@ -51,6 +52,9 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationOption
     // Removals queued during the frame's callbacks are applied before drawing.
     app->_loop->onFrameEnd = [self] {
         self->_stage->flushPendingRemovals();
+        // A screen's labels use a handful of sizes; the rest would stay open for the session.
+        constexpr std::size_t FONT_SIZES_KEPT = 12;
+        Fonts::closeUnused(FONT_SIZES_KEPT);
     };
     return app;
 }
@@ -146,10 +150,20 @@ Result<Pixels> Application::screenshot() {
 }
 
 Status Application::saveScreenshot(const std::string& path) {
-    auto pixels = screenshot();
-    if (!pixels)
-        return pixels.error();
-    return writePng(*pixels, path);
+    _stage->flushPendingRemovals();
+    auto target = _renderer->renderStageOffscreen(*_stage, _layout);
+    if (!target)
+        return target.error();
+    // Read back and encoded a band at a time: a whole tablet screen read back is 12 MiB, and the
+    // driver's own copy of it as much again.
+    constexpr int BAND_ROWS = 64;
+    const Texture& picture = **target;
+    return writePng(
+        picture.pixelWidth(), picture.pixelHeight(), BAND_ROWS,
+        [&](int firstRow, int rowCount, std::uint8_t* rgba) {
+            return _renderer->readRows(picture, firstRow, rowCount, rgba);
+        },
+        path);
 }
 
 } // namespace engine

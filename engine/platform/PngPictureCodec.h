@@ -3,6 +3,9 @@
 
 #include "engine/platform/PictureCodec.h"
 
+#include <functional>
+#include <string>
+
 namespace engine {
 
 // Fast suits captures made while the learner waits; Small suits files kept or shipped.
@@ -22,6 +25,16 @@ public:
 private:
     PngCompression _compression = PngCompression::Fast;
 };
+
+// Fills `rowCount` rows of 8-bit straight RGBA, from `firstRow` down, into `rgba` (width * 4 bytes
+// a row).
+using PngRowSource = std::function<Status(int firstRow, int rowCount, std::uint8_t* rgba)>;
+
+// Writes an RGBA PNG file whose rows are asked for `bandRows` at a time, so that a picture
+// read back from the GPU (a screenshot) is never held whole. Decodes to the same pixels as
+// encodePng's files.
+[[nodiscard]] Status writePngFile(const std::string& path, int width, int height, int bandRows,
+                                  const PngRowSource& rows, PngCompression compression);
 
 // Largest picture decodePng accepts, in pixels per side; larger headers are refused before any
 // memory is taken for them.

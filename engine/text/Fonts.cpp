@@ -1,5 +1,7 @@
 #include "engine/text/Fonts.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -32,9 +34,15 @@ struct Family {
     int faceIndex = 0;
 };
 
+struct OpenedFont {
+    std::unique_ptr<TTF_Font, FontDeleter> font;
+    std::uint64_t lastUse = 0;
+};
+
 struct FontState {
     std::map<std::string, Family, std::less<>> families;
-    std::map<std::tuple<std::string, int, bool>, std::unique_ptr<TTF_Font, FontDeleter>> opened;
+    std::map<std::tuple<std::string, int, bool>, OpenedFont> opened;
+    std::uint64_t uses = 0;
     std::string fallbackPath;
     std::vector<unsigned char> fallbackBytes; // read once; the opened sizes point into it
     bool fallbackTried = false;
@@ -147,14 +155,30 @@ TTF_Font* Fonts::font(std::string_view family, int pixelSize, bool bold) {
     auto known = s.families.find(family);
     std::string key = known != s.families.end() ? std::string(family) : std::string(EMBEDDED_FAMILY);
     auto id = std::make_tuple(key, pixelSize, bold);
-    if (auto it = s.opened.find(id); it != s.opened.end())
-        return it->second.get();
+    if (auto it = s.opened.find(id); it != s.opened.end()) {
+        it->second.lastUse = ++s.uses;
+        return it->second.font.get();
+    }
     Family chosen = known != s.families.end() ? known->second : Family{embeddedFontBytes(), 0};
     TTF_Font* font = open(chosen, pixelSize, bold);
     if (!font)
         return nullptr;
-    s.opened.emplace(id, std::unique_ptr<TTF_Font, FontDeleter>(font));
+    s.opened.emplace(id, OpenedFont{std::unique_ptr<TTF_Font, FontDeleter>(font), ++s.uses});
     return font;
+}
+
+void Fonts::closeUnused(std::size_t keep) {
+    auto& s = state();
+    if (s.opened.size() <= keep)
+        return;
+    std::vector<std::uint64_t> uses;
+    uses.reserve(s.opened.size());
+    for (const auto& entry : s.opened)
+        uses.push_back(entry.second.lastUse);
+    auto oldestKept = uses.end() - static_cast<std::ptrdiff_t>(keep);
+    std::nth_element(uses.begin(), oldestKept, uses.end());
+    const std::uint64_t cut = keep == 0 ? UINT64_MAX : *oldestKept;
+    std::erase_if(s.opened, [cut](const auto& entry) { return entry.second.lastUse < cut; });
 }
 
 void Fonts::resetForTests() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Result.h"
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,8 +25,12 @@ public:
     static void registerFamily(std::string family, std::span<const unsigned char> bytes, int faceIndex);
     [[nodiscard]] static bool hasFamily(std::string_view family);
     // The font at a whole pixel size; unknown families fall back to the embedded one. Null only
-    // when no font can be opened at all.
+    // when no font can be opened at all. Valid until the next closeUnused().
     [[nodiscard]] static TTF_Font* font(std::string_view family, int pixelSize, bool bold);
+    // Closes all but the `keep` most recently used sizes. Each open size holds its face and its
+    // rendered glyphs (about half a MiB); labels shrunk to fit and drawn at several scales open
+    // dozens over a session. Called between frames, when no one holds a font.
+    static void closeUnused(std::size_t keep);
     [[nodiscard]] static std::span<const unsigned char> embeddedFontBytes();
 
     // The full face, relative to the installation folder.

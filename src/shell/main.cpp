@@ -180,6 +180,12 @@ int main(int argc, char** argv) {
     // thread glibc keeps each helper's freed pictures to itself, tens of MiB that the next
     // decode on another thread cannot reuse. One arena lets every picture reuse the last one's room.
     mallopt(M_ARENA_MAX, 1);
+    // A fixed threshold keeps every large block (pictures, texture storage, read-backs) in pages of
+    // its own that go back to the system when freed. glibc's default threshold rises to the size
+    // of the largest block freed, after which a 16 MiB page lives in the heap and leaves a hole
+    // there that the next, differently sized one does not fit: the heap grew by a whole start set
+    // per application booted.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     auto parsed =
         app::parseShellOptions({argv + 1, static_cast<std::size_t>(argc - 1)}, std::getenv("OV_SERVER_URL"));

@@ -118,6 +118,33 @@ TEST_F(RenderTest, AtlasRegionsHonourRotationAndTrim) {
     expectColor(at(*pixels, 12, 20), {0, 0, 255, 255});
 }
 
+TEST_F(RenderTest, GreyCopiesHoldOnlyTheirRegion) {
+    // A 2x1 picture (red left, green right) stored turned on the right column of a 2x2 page whose
+    // left column is blue: the grey copy is of that column alone, once, and draws turned as before.
+    Pixels page{2, 2, {0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 255, 0, 255}};
+    TextureRegion region{texture(page), {1, 0, 2, 1}, {0, 0, 2, 1}, true};
+    TextureRegion grey = renderer->desaturated(region);
+    ASSERT_TRUE(grey.isValid());
+    EXPECT_EQ(grey.texture->pixelWidth(), 1);
+    EXPECT_EQ(grey.texture->pixelHeight(), 2);
+    EXPECT_EQ(renderer->desaturated(region).texture, grey.texture);
+
+    Node scene;
+    auto& image = scene.emplaceChild<Image>(region);
+    image.setSize(16, 8);
+    image.setDesaturated(true);
+    auto& panel = scene.emplaceChild<NineSlice>(region, Rect{0, 0, 2, 1});
+    panel.setSize(16, 8);
+    panel.setY(8);
+    panel.setDesaturated(true);
+    auto pixels = renderer->capture(scene, {0, 0, 16, 16}, 16, 16);
+    ASSERT_TRUE(pixels);
+    for (int y : {4, 12}) {
+        expectColor(at(*pixels, 2, y), {76, 76, 76, 255});
+        expectColor(at(*pixels, 13, y), {150, 150, 150, 255});
+    }
+}
+
 TEST_F(RenderTest, NineSliceKeepsCornersAndClipCutsChildren) {
     // 12x12 picture at scale 1: a white frame 4 wide around a black centre.
     Pixels p = solid(12, 12, {255, 255, 255, 255});

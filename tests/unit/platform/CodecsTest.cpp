@@ -1,6 +1,10 @@
 #include "engine/platform/PngPictureCodec.h"
 #include "engine/platform/Random.h"
+#include "tests/unit/platform/TempFolder.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +29,46 @@ TEST(PngPictureCodec, RgbaSurvivesARoundTripExactly) {
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->height, 2);
     EXPECT_EQ(back->rgba, pixels.rgba) << "straight alpha, no premultiplication";
+}
+
+TEST(PngPictureCodec, FileWrittenInBandsHoldsEveryRow) {
+    // 3 x 7 with bands of 3 rows: the last band is short, and every row must land once, in order.
+    engine::testing::TempFolder folder;
+    const std::string path = (folder.path() / "bands.png").string();
+    Pixels pixels{3, 7, {}};
+    for (int i = 0; i < 3 * 7; ++i)
+        pixels.rgba.insert(pixels.rgba.end(),
+                           {static_cast<std::uint8_t>(i * 12), 9, static_cast<std::uint8_t>(i),
+                            static_cast<std::uint8_t>(255 - i)});
+    std::vector<int> asked;
+    auto rows = [&](int first, int count, std::uint8_t* rgba) -> engine::Status {
+        asked.push_back(first);
+        std::copy_n(pixels.rgba.begin() + first * 3 * 4, count * 3 * 4, rgba);
+        return {};
+    };
+    for (auto compression : {engine::PngCompression::Fast, engine::PngCompression::Small}) {
+        asked.clear();
+        ASSERT_TRUE(engine::writePngFile(path, 3, 7, 3, rows, compression).ok());
+        EXPECT_EQ(asked, (std::vector<int>{0, 3, 6}));
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        auto back = PngPictureCodec{}.decodePng(bytes);
+        ASSERT_TRUE(back.ok()) << back.error().message;
+        EXPECT_EQ(back->width, 3);
+        EXPECT_EQ(back->rgba, pixels.rgba);
+    }
+
+    // A band that cannot be read fails the write with its own message.
+    auto failing = [](int first, int, std::uint8_t*) -> engine::Status {
+        return first == 0 ? engine::Status{} : engine::Error{"read back: lost"};
+    };
+    auto status = engine::writePngFile(path, 3, 7, 3, failing, engine::PngCompression::Fast);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().message, "read back: lost");
+    EXPECT_FALSE(engine::writePngFile((folder.path() / "none" / "x.png").string(), 3, 7, 3, rows,
+                                      engine::PngCompression::Fast)
+                     .ok());
 }
 
 TEST(PngPictureCodec, GreyPngBecomesRgba) {
