@@ -60,6 +60,10 @@ Result<std::unique_ptr<Video>> Video::open(const VideoOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string("video: cannot start SDL video: ") + SDL_GetError()};
 
+    // The 2D renderer draws in painter's order and masks through targets: a depth buffer (16 bits
+    // a pixel by default, 4 MiB on a phone screen) would never be read.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = (software ? 0 : SDL_WINDOW_OPENGL) | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!software) {
         // The window is made for the GLES2 renderer at once; otherwise SDL makes it twice, loading
