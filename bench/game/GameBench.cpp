@@ -91,7 +91,9 @@ int main() {
         return fail(tour.error().message);
     auto& ui = (*tour)->ui();
     // A learner who has just signed up, by taps, on the main menu once its notice has gone.
-    app::TourContext context(ui, (*tour)->entry(), {}, {});
+    app::TourOptions quiet;
+    quiet.checks = app::ShotChecks::Off;
+    app::TourContext context(ui, (*tour)->entry(), {}, {}, quiet);
     if (auto signedUp = app::signUpOffline(context); !signedUp)
         return fail(signedUp.error().message);
     ui.advance(5.0);
