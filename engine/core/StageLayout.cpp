@@ -33,6 +33,25 @@ StageLayout fitStage(int screenWidth, int screenHeight) {
     return layout;
 }
 
+StageLayout fitToWindow(const StageLayout& device, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const double fullHeight = device.screenHeight + 2.0 * device.posY;
+    const double scale = std::min(width / static_cast<double>(device.screenWidth), height / fullHeight);
+    const double left = (width - device.screenWidth * scale) / 2;
+    const double top = (height - fullHeight * scale) / 2;
+    StageLayout window = device;
+    window.screenWidth = width;
+    window.screenHeight = height;
+    window.posY = 0;
+    window.ratio = device.ratio * scale;
+    window.revRatio = 1.0 / window.ratio;
+    const Rect& v = device.viewPort;
+    window.viewPort = Rect{static_cast<float>(left + v.x * scale), static_cast<float>(top + v.y * scale),
+                           static_cast<float>(v.width * scale), static_cast<float>(v.height * scale)};
+    return window;
+}
+
 Vec2 StageLayout::toDevice(Vec2 logical) const {
     float scale = viewPort.width / static_cast<float>(width);
     return {viewPort.x + logical.x * scale, viewPort.y + logical.y * scale};

@@ -27,4 +27,9 @@ struct StageLayout {
 // The native screen size in device pixels (the full-screen size on platforms that ask for it).
 [[nodiscard]] StageLayout fitStage(int screenWidth, int screenHeight);
 
+// `device` shown in a desktop window of `width` x `height` (pixels to draw in, or points for the
+// mouse): the device's whole screen scaled evenly to fit and centred, the logical stage unchanged,
+// so the stage is drawn at the window's own pixel density whatever its size.
+[[nodiscard]] StageLayout fitToWindow(const StageLayout& device, int width, int height);
+
 } // namespace engine

@@ -83,10 +83,12 @@ Result<std::unique_ptr<Video>> Video::open(const VideoOptions& options) {
     }
     int width = video->_profile.width;
     int height = video->_profile.height;
-    if (headless)
+    if (headless) {
         flags |= SDL_WINDOW_HIDDEN;
-    else if (!(flags & SDL_WINDOW_FULLSCREEN))
+    } else if (!(flags & SDL_WINDOW_FULLSCREEN)) {
         fitWindowToMonitor(width, height);
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
     video->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       width, height, flags);
     if (!video->_window) // No EGL/GL: a plain window for the software renderer.
@@ -114,10 +116,31 @@ Result<std::unique_ptr<Video>> Video::open(const VideoOptions& options) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(video->_renderer, &info);
     video->_rendererName = info.name ? info.name : "";
-    // The stage always draws at the device's pixel size; a smaller desktop window scales the result.
-    SDL_RenderSetLogicalSize(video->_renderer, video->_profile.width, video->_profile.height);
+    // Headless frames are the device's pixels; a desktop window draws the stage at its own size
+    // (fitToWindow), so texts are rasterised for the pixels they land on.
+    if (headless)
+        SDL_RenderSetLogicalSize(video->_renderer, video->_profile.width, video->_profile.height);
     video->_framesInFlight = std::make_unique<FramesInFlight>(video->_renderer);
     return video;
+}
+
+std::pair<int, int> Video::drawableSize() const {
+    if (isHeadless())
+        return {_profile.width, _profile.height};
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0)
+        return {_profile.width, _profile.height};
+    return {width, height};
+}
+
+std::pair<int, int> Video::windowSize() const {
+    if (isHeadless())
+        return {_profile.width, _profile.height};
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    return {width, height};
 }
 
 void Video::present() {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -43,6 +44,10 @@ public:
     [[nodiscard]] int screenWidth() const { return _profile.width; }
     [[nodiscard]] int screenHeight() const { return _profile.height; }
     [[nodiscard]] const DeviceProfile& profile() const { return _profile; }
+    // The desktop window's drawing surface in pixels and its size in points (the mouse's units);
+    // they differ by the monitor's device-pixel scale. Headless: the device screen for both.
+    [[nodiscard]] std::pair<int, int> drawableSize() const;
+    [[nodiscard]] std::pair<int, int> windowSize() const;
 
     // Shows the frame drawn into the window, then waits while the GPU is more than
     // FramesInFlight::MAX_FRAMES behind.

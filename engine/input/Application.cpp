@@ -29,7 +29,7 @@ Result<std::unique_ptr<Application>> Application::create(const ApplicationOption
 
     Application* self = app.get();
     app->_loop->onEvent = [self](const SDL_Event& event) {
-        auto input = translateSdlEvent(event, self->_layout);
+        auto input = translateSdlEvent(event, self->inputLayout());
         if (!input)
             return false;
         self->handleInput(*input);
@@ -89,6 +89,8 @@ void Application::handleInput(const InputEvent& input) {
                     _stage->dispatchEvent(Event{BACK_KEY, {}, Bubbles::No});
                 else if (Node* focus = textFocus())
                     focus->dispatchEvent(Event{KEY_DOWN, KeyEvent{e.key}, Bubbles::No});
+                else if (e.key == Key::Enter)
+                    _stage->dispatchEvent(Event{CONFIRM_KEY, {}, Bubbles::No});
             } else if constexpr (std::is_same_v<T, TextTyped>) {
                 if (Node* focus = textFocus())
                     focus->dispatchEvent(Event{TEXT_INPUT, TextEvent{e.text}, Bubbles::No});
@@ -128,8 +130,9 @@ void Application::setTextFocus(Node* node) {
 }
 
 void Application::setTextInputArea(const Rect& area) {
-    Vec2 topLeft = _layout.toDevice({area.x, area.y});
-    Vec2 bottomRight = _layout.toDevice({area.right(), area.bottom()});
+    const StageLayout window = inputLayout();
+    Vec2 topLeft = window.toDevice({area.x, area.y});
+    Vec2 bottomRight = window.toDevice({area.right(), area.bottom()});
     SDL_Rect rect{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
                   static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
     SDL_SetTextInputRect(&rect);
@@ -139,8 +142,20 @@ Node* Application::textFocus() const {
     return _focusAlive.isAlive() ? _focus : nullptr;
 }
 
+StageLayout Application::inputLayout() const {
+    if (isHeadless())
+        return _layout;
+    const auto [width, height] = _video->windowSize();
+    return fitToWindow(_layout, width, height);
+}
+
 void Application::renderFrame() {
-    _renderer->renderStage(*_stage, _layout);
+    if (isHeadless()) {
+        _renderer->renderStage(*_stage, _layout);
+    } else {
+        const auto [width, height] = _video->drawableSize();
+        _renderer->renderStage(*_stage, fitToWindow(_layout, width, height));
+    }
     _video->present();
 }
 

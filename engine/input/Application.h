@@ -39,6 +39,8 @@ public:
 
     [[nodiscard]] Stage& stage() { return *_stage; }
     [[nodiscard]] const StageLayout& layout() const { return _layout; }
+    // The layout in the desktop window's points (mouse, text-input area); headless: layout().
+    [[nodiscard]] StageLayout inputLayout() const;
     [[nodiscard]] Renderer& renderer() { return *_renderer; }
     [[nodiscard]] MainLoop& loop() { return *_loop; }
     [[nodiscard]] UiTaskQueue& tasks() { return _tasks; }

@@ -26,6 +26,9 @@ inline constexpr const char* FOCUS_IN = "focusIn";
 inline constexpr const char* FOCUS_OUT = "focusOut";
 // The back key (Android back, Escape on the desktop), sent to the stage without bubbling.
 inline constexpr const char* BACK_KEY = "backKey";
+// Enter with no text field focused (it confirms the pop-up on top), sent to the stage without
+// bubbling.
+inline constexpr const char* CONFIRM_KEY = "confirmKey";
 
 // Distance in logical units a touch may travel and still be a tap.
 inline constexpr float TAP_SLOP_UNITS = 12.0f;

@@ -65,11 +65,8 @@ std::optional<InputEvent> translateSdlEvent(const SDL_Event& event, const StageL
     case SDL_MOUSEWHEEL: {
         int wx = 0, wy = 0;
         SDL_GetMouseState(&wx, &wy);
-        // Window coordinates to the renderer's (device) coordinates, as SDL does for motion events.
-        float x = static_cast<float>(wx), y = static_cast<float>(wy);
-        if (SDL_Window* window = SDL_GetMouseFocus())
-            if (SDL_Renderer* renderer = SDL_GetRenderer(window))
-                SDL_RenderWindowToLogical(renderer, wx, wy, &x, &y);
+        // In window points, as the button and motion events are (the layout is the window's).
+        const float x = static_cast<float>(wx), y = static_cast<float>(wy);
         // One wheel notch scrolls by about two lines of text.
         float delta = -event.wheel.preciseY * 60.0f;
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)

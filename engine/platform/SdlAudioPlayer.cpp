@@ -4,6 +4,9 @@
 #include "engine/core/UiTaskQueue.h"
 #include "engine/platform/SharedLibrary.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -79,6 +82,28 @@ void SdlAudioPlayer::MusicFree::operator()(Mix_Music* music) const {
     api->Mix_FreeMusic(music);
 }
 
+namespace {
+
+// Whether the machine may play sound: a sound server's socket or an ALSA playback device. Without
+// either, opening the real drivers only makes the ALSA library print its errors.
+bool mayHaveSound() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER"))
+        return true;
+    std::error_code ignored;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path dir(runtime);
+        if (std::filesystem::exists(dir / "pulse" / "native", ignored) ||
+            std::filesystem::exists(dir / "pipewire-0", ignored))
+            return true;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ignored))
+        if (entry.path().filename().string().starts_with("pcmC"))
+            return true;
+    return false;
+}
+
+} // namespace
+
 SdlAudioPlayer::SdlAudioPlayer(UiTaskQueue& queue)
     : _queue(queue) {}
 
@@ -94,11 +119,18 @@ Status SdlAudioPlayer::open() {
         return api.error();
     }
     _api = std::make_unique<Api>(*api);
+    const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    _isSilent = driver && std::string_view(driver) == "dummy";
+    if (!_isSilent && !mayHaveSound()) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        _isSilent = true;
+    }
     bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && openMixer(*_api);
-    if (!ready) {
+    if (!ready && !_isSilent) {
         _lastError = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        _isSilent = true;
         ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && openMixer(*_api);
     }
     if (!ready) {

@@ -45,6 +45,8 @@ public:
     // silent one: then nothing plays and no clip completes. Tried once.
     Status open();
     [[nodiscard]] bool isOpen() const { return _isOpen; }
+    // Open on the silent driver: the machine has no sound device, or none could be opened.
+    [[nodiscard]] bool isSilent() const { return _isSilent; }
 
     // The SDL_mixer functions the player calls (see the .cpp).
     struct Api;
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<Api> _api;
     bool _isOpen = false;
     bool _openFailed = false;
+    bool _isSilent = false;
     std::unique_ptr<Mix_Chunk, ChunkFree> _clip;
     std::function<void()> _onComplete;
     std::unique_ptr<Mix_Music, MusicFree> _music;

@@ -14,7 +14,20 @@ PopUpManager::PopUpManager(UiContext& ui, float stageWidth, float stageHeight)
     : Node("popUps")
     , _ui(ui)
     , _width(stageWidth)
-    , _height(stageHeight) {}
+    , _height(stageHeight) {
+    Stage& stage = ui.app.stage();
+    _stage = &stage;
+    _stageAlive = stage.lifetime().weak();
+    _confirmListener = stage.addEventListener(CONFIRM_KEY, [this](Event&) {
+        if (Node* top = topPopUp())
+            top->dispatchEvent(Event{CONFIRM_KEY, {}, Bubbles::No});
+    });
+}
+
+PopUpManager::~PopUpManager() {
+    if (_stageAlive.isAlive())
+        _stage->removeEventListener(_confirmListener);
+}
 
 Node& PopUpManager::addPopUp(std::unique_ptr<Node> popUp, PopUpOptions options) {
     ENGINE_ASSERT(popUp, "addPopUp with a null pop-up");

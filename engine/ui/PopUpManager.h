@@ -35,7 +35,10 @@ struct OverlayLook {
 
 class PopUpManager final : public Node {
 public:
+    // The pop-up on top hears CONFIRM_KEY (Enter on the desktop), not bubbling; a dialog
+    // listening for it confirms.
     PopUpManager(UiContext& ui, float stageWidth, float stageHeight);
+    ~PopUpManager() override;
 
     void setOverlayLook(OverlayLook look) { _overlayLook = look; }
     [[nodiscard]] const OverlayLook& overlayLook() const { return _overlayLook; }
@@ -71,6 +74,9 @@ private:
     float _height;
     OverlayLook _overlayLook;
     std::vector<Entry> _entries;
+    Node* _stage = nullptr;
+    WeakLifetime _stageAlive;
+    ListenerId _confirmListener = 0;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/input/Application.h"
+#include "engine/input/InputEvent.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -51,6 +52,11 @@ PopUpDialog::PopUpDialog(engine::UiContext& ui, std::string title, std::string c
         };
     }
     layout();
+    // Enter on the desktop, while this dialog is on top.
+    addEventListener(engine::CONFIRM_KEY, [this](engine::Event&) {
+        if (_confirm->isEnabled() && _confirm->isVisible())
+            pressed(_confirmCallback);
+    });
 }
 
 PopUpDialog* PopUpDialog::show(engine::UiContext& ui, std::string title, std::string content,

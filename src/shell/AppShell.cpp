@@ -55,7 +55,9 @@ public:
                 application.loop().removeFrameCallback(_prepareCallback);
                 if (auto prepared = _http.prepare(); !prepared)
                     std::fprintf(stderr, "ov-grammar: %s\n", prepared.error().message.c_str());
-                (void)_audio.open(); // without a device the app runs silent, as before
+                // Without a device the app runs silent, and says so once.
+                if (_audio.open() && _audio.isSilent() && !application.isHeadless())
+                    std::fprintf(stderr, "ov-grammar: no sound device; running without sound\n");
             });
         // A mobile build's device hears of these from the system; a desktop one ignores them.
         application.onBackground = [this] {

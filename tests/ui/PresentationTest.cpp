@@ -75,6 +75,23 @@ TEST_F(Presentation, DialogButtonsRunTheirCallbackOnceAndClose) {
     }
 }
 
+TEST_F(Presentation, EnterConfirmsTheDialogOnTopOnly) {
+    int lower = 0;
+    int upper = 0;
+    showDialog(PopUpDialog::ForConfirm::No).setConfirmCallback([&] { ++lower; });
+    showDialog(PopUpDialog::ForConfirm::Yes).setConfirmCallback([&] { ++upper; });
+    ui().key(engine::Key::Enter);
+    ui().advance(0.1);
+    EXPECT_EQ(upper, 1);
+    EXPECT_EQ(lower, 0) << "the dialog beneath waits for its own turn";
+    ui().key(engine::Key::Enter);
+    ui().advance(0.1);
+    EXPECT_EQ(lower, 1);
+    EXPECT_FALSE(Services::popUps()->isAnyOpen());
+    ui().key(engine::Key::Enter); // nothing open: nothing happens
+    EXPECT_EQ(upper + lower, 2);
+}
+
 TEST_F(Presentation, DialogLayoutWithOneAndTwoButtons) {
     auto& both = showDialog(PopUpDialog::ForConfirm::No);
     EXPECT_FLOAT_EQ(both.confirmButton().x(), 30.0f);

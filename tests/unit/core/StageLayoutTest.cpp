@@ -62,6 +62,36 @@ TEST(StageLayout, DeviceAndLogicalPointsRoundTrip) {
     EXPECT_NEAR(back.y, 777.25f, 1e-3);
 }
 
+TEST(StageLayout, AWindowOfAnySizeShowsTheWholeDeviceScreenAtItsOwnPixels) {
+    const StageLayout tall = fitStage(1080, 2400);
+    struct Case {
+        const char* what;
+        int width, height;
+        Rect viewPort; // where the stage lands in the window
+    };
+    const Case cases[] = {
+        {"half size", 540, 1200, {0, 60, 540, 1080}},
+        {"wider than the device: bands left and right", 1000, 1200, {230, 60, 540, 1080}},
+        {"a 2x monitor's pixels", 2160, 4800, {0, 240, 2160, 4320}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StageLayout window = fitToWindow(tall, c.width, c.height);
+        EXPECT_EQ(window.width, tall.width) << "the logical stage stays";
+        EXPECT_DOUBLE_EQ(window.exactHeight, tall.exactHeight);
+        EXPECT_NEAR(window.viewPort.x, c.viewPort.x, 0.01);
+        EXPECT_NEAR(window.viewPort.y, c.viewPort.y, 0.01);
+        EXPECT_NEAR(window.viewPort.width, c.viewPort.width, 0.01);
+        EXPECT_NEAR(window.viewPort.height, c.viewPort.height, 0.01);
+        EXPECT_NEAR(window.ratio, c.viewPort.width / 640.0, 1e-6) << "texts are drawn for these pixels";
+        // A click in the window lands on the same stage point as the device's touch there.
+        const Vec2 logical{123.5f, 777.25f};
+        const Vec2 there = window.toLogical(window.toDevice(logical));
+        EXPECT_NEAR(there.x, logical.x, 1e-3);
+        EXPECT_NEAR(there.y, logical.y, 1e-3);
+    }
+}
+
 TEST(DeviceProfile, NamedProfilesAndPhoneDefault) {
     EXPECT_EQ(defaultDeviceProfile().name, "phone");
     auto tall = findDeviceProfile("tall");
