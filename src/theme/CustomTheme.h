@@ -3,6 +3,7 @@
 // the asset folders have loaded, since skins come from the atlases.
 #pragma once
 
+#include "engine/core/Geometry.h"
 #include "engine/text/TextFormat.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ namespace app {
 class CustomTheme {
 public:
     static constexpr const char* FONT_FAMILY = "NotoSansCJK";
+    // The touch area of an icon button drawn smaller: 44 points a side on a 360-point phone.
+    static constexpr engine::Vec2 ICON_TOUCH_SIZE{78.0f, 78.0f};
 
     // Fills `styles`; with a pop-up manager also sets its overlay.
     CustomTheme(engine::StyleRegistry& styles, engine::PopUpManager* popUps);

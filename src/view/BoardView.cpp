@@ -21,6 +21,7 @@
 #include "src/component/ProfileBar.h"
 #include "src/component/TitleBar.h"
 #include "src/net/NetManager.h"
+#include "src/theme/CustomTheme.h"
 #include "src/utils/TextColours.h"
 #include "src/view/comm/BoardListContainer.h"
 #include "src/view/comm/ContentDetailContainer.h"
@@ -155,6 +156,7 @@ void BoardView::addSearchBar() {
     _searchButton = &bar.emplaceChild<engine::Button>(_ui);
     _searchButton->setName("btn_search");
     _searchButton->setSkins("btn_search");
+    _searchButton->setMinTouchSize(CustomTheme::ICON_TOUCH_SIZE);
     const float searchX = FILTER_X + _filterButton->size().x + SEARCH_GAP;
     _searchButton->setPosition(searchX, (SEARCH_BAR_HEIGHT - _searchButton->size().y) / 2);
     _searchButton->onTriggered = [this] {

@@ -12,6 +12,7 @@
 #include "src/component/BackGroundManager.h"
 #include "src/component/NationFlag.h"
 #include "src/component/ProfileBar.h"
+#include "src/theme/CustomTheme.h"
 #include "src/view/BoardView.h"
 
 namespace app {
@@ -99,6 +100,7 @@ void CommunicationView::addTopButtons() {
         auto& button = emplaceChild<engine::Button>(_ui);
         button.setName(name);
         button.setSkins(name);
+        button.setMinTouchSize(CustomTheme::ICON_TOUCH_SIZE);
         x -= TOP_BUTTON_MARGIN + button.size().x;
         button.setPosition(x, TOP_BUTTON_Y);
     }

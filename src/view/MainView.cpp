@@ -19,6 +19,7 @@
 #include "src/component/BackGroundManager.h"
 #include "src/component/PopUpDialog.h"
 #include "src/component/ProfileBar.h"
+#include "src/theme/CustomTheme.h"
 
 #include <algorithm>
 
@@ -79,6 +80,7 @@ void MainView::addSettingButton() {
     auto& setting = emplaceChild<engine::Button>(_ui);
     setting.setName(ViewEvent::SHOW_SETTING_VIEW);
     setting.setSkins("btn_setting");
+    setting.setMinTouchSize(CustomTheme::ICON_TOUCH_SIZE);
     setting.setPosition(static_cast<float>(AppSettings::width) - setting.size().x - SETTING_MARGIN,
                         SETTING_MARGIN);
     setting.onTriggered = [this] {

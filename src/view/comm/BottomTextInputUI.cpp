@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/StyleRegistry.h"
 #include "engine/ui/TextInput.h"
+#include "src/theme/CustomTheme.h"
 #include "src/view/comm/PostText.h"
 
 #include <algorithm>
@@ -50,6 +51,7 @@ BottomTextInputUI::BottomTextInputUI(engine::UiContext& ui, float width)
     _send = &emplaceChild<engine::Button>(ui);
     _send->setName("btn_send");
     _send->setSkins("btn_send");
+    _send->setMinTouchSize(CustomTheme::ICON_TOUCH_SIZE);
     _send->setScale(SEND_SCALE);
     const float sendWidth = _send->size().x * SEND_SCALE;
     const float sendHeight = _send->size().y * SEND_SCALE;
