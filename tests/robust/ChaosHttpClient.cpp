@@ -42,7 +42,8 @@ engine::HttpRequestId ChaosHttpClient::send(engine::HttpRequest request, engine:
         std::uniform_int_distribution<int>(0, static_cast<int>(BadReplyKind::Count) - 1)(_random));
     exchange.fails = failDraw < _weather.failRate;
     exchange.stalls = !exchange.fails && stallDraw < _weather.stallRate;
-    if (!exchange.fails && !exchange.stalls && badDraw < _weather.badRate)
+    const bool chosen = _weather.badOnly.empty() || exchange.url.find(_weather.badOnly) != std::string::npos;
+    if (!exchange.fails && !exchange.stalls && chosen && badDraw < _weather.badRate)
         exchange.bad = _weather.badKind == BadReplyKind::Count ? anyKind : _weather.badKind;
     exchange.due = _clock.now() + engine::Seconds{exchange.stalls ? STALL_SECONDS : delay};
     // The real request goes out even when its reply is to be lost: the server may well apply it.

@@ -34,6 +34,8 @@ public:
         // Of the requests, answered with a malformed reply of the given kind (Count: any kind).
         double badRate = 0.0;
         BadReplyKind badKind = BadReplyKind::Count;
+        // When set, only requests whose address holds it get malformed replies.
+        std::string badOnly;
     };
     // How long a stalled request waits before it fails, as the real client's idle time-out.
     static constexpr double STALL_SECONDS = 30.0;
