@@ -45,13 +45,20 @@ struct BadNetwork {
     // Every request to an address holding `path` gets a malformed reply of `kind` from now on;
     // the others are answered as the server answered them.
     void garble(const std::string& path, BadReplyKind kind) {
-        ChaosHttpClient::Weather weather{0.0, 0.0, 0.0};
+        ChaosHttpClient::Weather weather = atOnce();
         weather.badRate = 1.0;
         weather.badKind = kind;
         weather.badOnly = path;
         chaos->setWeather(weather);
     }
-    void answerWell() { chaos->setWeather({0.0, 0.0, 0.0}); }
+    void answerWell() { chaos->setWeather(atOnce()); }
+
+    [[nodiscard]] static ChaosHttpClient::Weather atOnce() {
+        ChaosHttpClient::Weather weather;
+        weather.minDelay = 0.0;
+        weather.maxDelay = 0.0;
+        return weather;
+    }
 
     [[nodiscard]] int garbled(const std::string& path) const {
         auto it = chaos->badRepliesByPath().find(path);

@@ -276,8 +276,9 @@ TEST(KillDuringPractice, TheRecordOpensHoldingEveryAcknowledgedBatchAndNoHalfBat
             << "round " << round << ": " << applied << " of the " << changing << " writes of a batch applied";
         for (const auto& [key, digest] : journal.acknowledged) {
             const bool inFlight = journal.inFlight && journal.inFlight->contains(key);
-            if (!(inFlight && applied > 0))
+            if (!(inFlight && applied > 0)) {
                 EXPECT_EQ(holds(key), digest) << "round " << round << ": key " << key;
+            }
         }
         for (const auto& [key, digest] : stored)
             EXPECT_TRUE(journal.acknowledged.contains(key) ||
