@@ -388,8 +388,9 @@ struct Monkey : AppFixture, ::testing::WithParamInterface<std::string> {
         summary += "; malformed replies by operation:";
         for (const auto& [path, count] : chaos->badRepliesByPath())
             summary += " " + path + ":" + std::to_string(count);
-        std::printf("monkey %s%s: %llu requests, %d malformed replies; events by screen:%s\n",
-                    GetParam().c_str(), badServer ? " (bad server)" : "",
+        std::printf("monkey %s%s: %.0f s of simulated time, %llu requests, %d malformed replies; events by "
+                    "screen:%s\n",
+                    GetParam().c_str(), badServer ? " (bad server)" : "", now(),
                     static_cast<unsigned long long>(chaos->sentCount()), badReplyCount(), summary.c_str());
         expectTheRecordOpensAgain(*profile);
         if (HasFatalFailure())
