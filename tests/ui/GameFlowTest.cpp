@@ -82,16 +82,10 @@ struct GameFlow : AppFixture {
         _rewardsAtMenu = LocalSaveData::rewardStatus().value_or(std::vector<RewardRecord>{}).size();
     }
 
-    // The server's count of a stage once it says `want` (what the app sent without waiting may
-    // still be on its way), else what it says last.
-    int serverClearCount(int stage, int want) {
-        int count = -1;
-        for (int attempt = 0; attempt < 50 && count != want; ++attempt)
-            count = serverClearCounts()[static_cast<std::size_t>(stage)];
-        return count;
-    }
-
+    // What the server holds once every request the app sent has been answered: a win's score is
+    // sent without waiting, and how many other exchanges overtake it depends on the machine.
     std::array<int, 10> serverClearCounts() {
+        EXPECT_TRUE(ui().pumpUntil([&] { return curl->pendingCount() == 0; }));
         std::optional<GameData> data;
         Services::net().getUserGameData([&](engine::Result<GameData> reply) {
             EXPECT_TRUE(reply) << reply.error().message;
@@ -375,7 +369,7 @@ TEST_F(GameFlow, FirstWinGives200GoldKindNineAndNoBonus) {
     ui().advance(0.6);
     EXPECT_EQ(toasts(), (std::vector<ToastEntry>{{"historyGold", "Stage 1 미션 성공 (200G)"}}))
         << "shown once the title panel is in";
-    EXPECT_EQ(serverClearCount(0, 1), 1);
+    EXPECT_EQ(serverClearCounts()[0], 1);
 
     // The saved avatar is untouched by the win scene's costume and pose.
     EXPECT_EQ(Services::avatar()->cloth(), 8);
