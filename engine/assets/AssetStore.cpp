@@ -47,7 +47,7 @@ struct AssetStore::LoadJob {
 // A load under way. The helper threads share only the gate; the rest is the UI thread's.
 struct AssetStore::LoadRun {
     LoadJob job;
-    std::shared_ptr<DecodeGate> gate = std::make_shared<DecodeGate>(DECODED_BYTES_AHEAD);
+    std::shared_ptr<DecodeGate> gate;
     bool planned = false;
     bool completed = false;
     std::size_t total = 0;
@@ -133,6 +133,8 @@ void AssetStore::startNext() {
     auto run = std::make_shared<LoadRun>();
     run->job = std::move(*_waiting.front());
     _waiting.erase(_waiting.begin());
+    run->gate = std::make_shared<DecodeGate>(
+        run->job.pace == UploadPace::AsDecoded ? DECODED_BYTES_AHEAD_AS_DECODED : DECODED_BYTES_AHEAD);
     _running = run;
     _loading = true;
     _worker = std::thread([this, run, alive = _lifetime.weak()] { runLoad(run, alive); });

@@ -43,9 +43,11 @@ public:
     // Textures made in one frame: one full 2048 x 2048 page, or several smaller pictures (counted
     // as RGBA), so that a load never stalls the frames that animate meanwhile.
     static constexpr std::size_t UPLOAD_BYTES_PER_FRAME = 16u << 20;
-    // Decoded pictures waiting for their upload are held to this much (two compressed pages);
-    // helpers wait for room. More ahead only raises the peak: uploads pace the load anyway.
+    // Decoded pictures waiting for their upload are held to this much; helpers wait for room. A
+    // load behind a moving screen uploads a page a frame, so more room ahead would only raise the
+    // peak (two compressed pages); a load behind a still screen uploads as fast as it decodes.
     static constexpr std::size_t DECODED_BYTES_AHEAD = 8u << 20;
+    static constexpr std::size_t DECODED_BYTES_AHEAD_AS_DECODED = 24u << 20;
 
     // `root` is the installation folder; folders are queued relative to it.
     AssetStore(Renderer& renderer, UiTaskQueue& tasks, std::string root);
