@@ -100,9 +100,12 @@ std::string ContentMarkup::blockWithBraces(std::string_view text) {
 }
 
 std::string ContentMarkup::blockText(std::string_view text) {
-    std::string block = blockWithBraces(text);
+    return withoutBraces(blockWithBraces(text));
+}
+
+std::string ContentMarkup::withoutBraces(std::string_view text) {
     std::string result;
-    for (char c : block)
+    for (char c : text)
         if (c != '{' && c != '}')
             result += c;
     return result;

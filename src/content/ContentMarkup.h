@@ -41,6 +41,8 @@ public:
     static std::string blockWithBraces(std::string_view text);
     // The same without its braces.
     static std::string blockText(std::string_view text);
+    // The text with every "{" and "}" dropped (the sentence as the learner reads it).
+    static std::string withoutBraces(std::string_view text);
     static std::string fontOpenTag(std::uint32_t color);
     // Content text made safe to hand to the rich-text renderer as plain words: "<", ">" and "&"
     // become entities.

@@ -52,14 +52,6 @@ int intOf(const json& item, const char* field) {
     return value && std::abs(*value) < 1e6 ? static_cast<int>(*value) : 0;
 }
 
-std::string withoutBraces(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (c != '{' && c != '}')
-            out += c;
-    return out;
-}
-
 bool eraseFirst(std::string& text, std::string_view what) {
     auto at = text.find(what);
     if (at == std::string::npos)
@@ -99,10 +91,10 @@ std::vector<std::string> cutBlocks(std::string_view text) {
     while (start < text.size()) {
         auto close = text.find('}', start);
         if (close == std::string_view::npos) {
-            blocks.push_back(withoutBraces(text.substr(start)));
+            blocks.push_back(ContentMarkup::withoutBraces(text.substr(start)));
             break;
         }
-        blocks.push_back(withoutBraces(text.substr(start, close - start + 1)));
+        blocks.push_back(ContentMarkup::withoutBraces(text.substr(start, close - start + 1)));
         start = close + 1;
     }
     return blocks;
@@ -126,7 +118,8 @@ std::vector<std::string> splitLines(std::string_view text) {
 ChoiceQuestion::Option optionOf(int kind, const json& item) {
     const std::string ex = textOf(item, "ex");
     const bool wantsRight = kind != ChoiceQuestion::NOT_FITTING && kind != ChoiceQuestion::PICK_WRONG;
-    return {ChoiceQuestion::offersBlocks(kind) ? ContentMarkup::blockText(ex) : withoutBraces(ex),
+    return {ChoiceQuestion::offersBlocks(kind) ? ContentMarkup::blockText(ex)
+                                               : ContentMarkup::withoutBraces(ex),
             textOf(item, "ans") == (wantsRight ? "y" : "n")};
 }
 
@@ -134,7 +127,7 @@ std::string blankSentenceOf(const json& item) {
     std::string ex = textOf(item, "ex");
     const std::string block = ContentMarkup::blockWithBraces(ex);
     if (block.empty())
-        return withoutBraces(ex);
+        return ContentMarkup::withoutBraces(ex);
     ex.replace(ex.find(block), block.size(), ChoiceQuestion::BLANK);
     return ex;
 }
@@ -243,10 +236,10 @@ BlockItem PracticeContent::blockItem(const json& item) {
         block.suffix = line.substr(last + 1);
         middle = line.substr(first, last - first + 1);
     }
-    block.answer = withoutBraces(middle);
+    block.answer = ContentMarkup::withoutBraces(middle);
     block.accepted.push_back(withoutWhitespace(block.answer));
     if (const std::string alt = textOf(item, "alt"); !alt.empty())
-        block.accepted.push_back(withoutWhitespace(withoutBraces(alt)));
+        block.accepted.push_back(withoutWhitespace(ContentMarkup::withoutBraces(alt)));
     block.blocks = cutBlocks(middle + textOf(item, "opt"));
     block.hasPicture = !textOf(item, "img").empty();
     return block;

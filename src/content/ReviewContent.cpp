@@ -94,14 +94,6 @@ std::string highlighted(std::string_view text) {
     return ContentMarkup::fontOpenTag(ANSWER_COLOR) + ContentMarkup::escapeHtml(text) + "</font>";
 }
 
-std::string withoutBraces(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (c != '{' && c != '}')
-            out += c;
-    return out;
-}
-
 } // namespace
 
 std::string ReviewContent::assetOf(std::string_view file) {
@@ -223,7 +215,8 @@ std::string ReviewContent::answerOf(const FillInItem& item) {
         }
         answer += ContentMarkup::escapeHtml(line.before);
         if (line.blank >= 0 && line.blank < item.blankCount())
-            answer += highlighted(withoutBraces(item.correctAns[static_cast<std::size_t>(line.blank)]));
+            answer += highlighted(
+                ContentMarkup::withoutBraces(item.correctAns[static_cast<std::size_t>(line.blank)]));
         answer += ContentMarkup::escapeHtml(line.after);
     }
     return answer;

@@ -57,9 +57,10 @@ TEST(AppTour, WritesEveryShotUnderItsStableName) {
     for (const auto& row : ViewControl::TABLE()) {
         EXPECT_TRUE(seen.contains(row.screen)) << row.screen << " is not in the tour";
         for (const auto& [event, route] : row.events)
-            if (!route.screen.empty())
+            if (!route.screen.empty()) {
                 EXPECT_TRUE(seen.contains(route.screen))
                     << route.screen << " (" << event << ") is not in the tour";
+            }
     }
     const auto known = knownFindings();
     for (const auto& finding : record->findings)

@@ -150,8 +150,9 @@ struct Practice : AppFixture {
                 continue;
             auto* button = ui().find(event);
             EXPECT_NE(button, nullptr) << event;
-            if (button)
+            if (button) {
                 EXPECT_TRUE(ui().tap(*button)) << event;
+            }
             ui().advance(0.6);
         }
         EXPECT_EQ(activeScreen(), ViewID::PRACTICE_VIEW);

@@ -157,8 +157,9 @@ TEST_F(StartUp, TheStoredLanguageHoldsUnlessTestModeForcesTheTestLanguage) {
         SetUp();
         useMemorySaveRecord();
         AppSettings::testMode = c.testMode;
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(LocalSaveData::setLanguage(*c.stored));
+        }
         boot();
         EXPECT_EQ(AppSettings::sysLanguage, c.language);
         EXPECT_EQ(LocalSaveData::language(), c.language);

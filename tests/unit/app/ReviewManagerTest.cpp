@@ -71,8 +71,9 @@ TEST(ReviewSchedule, BoxMovesAndIntervalsByCalendarDays) {
         ASSERT_TRUE(next);
         EXPECT_EQ(next->box, c.boxAfter);
         EXPECT_EQ(next->due, midnight(calendar, c.due));
-        if (!c.right)
+        if (!c.right) {
             EXPECT_EQ(next->missed, at(calendar, c.answered));
+        }
     }
 }
 

@@ -325,8 +325,9 @@ TEST_F(HttpClientTest, RepliesBeyondTheirBoundsAreFailures) {
         SCOPED_TRACE(cases[i].name);
         ASSERT_TRUE(results[i]);
         EXPECT_EQ(results[i]->ok(), cases[i].ok) << (results[i]->ok() ? "" : results[i]->error().message);
-        if (results[i]->ok())
+        if (results[i]->ok()) {
             EXPECT_EQ(results[i]->value().body.size(), cases[i].limit);
+        }
     }
     EXPECT_EQ(server.seen().headers.count("Accept-Encoding"), 0u) << "no encoding is asked for";
 }
