@@ -59,7 +59,9 @@ void addFlagPictures(Registry& r, const std::string& flagDir, const std::string&
         bytes << in.rdbuf();
         auto svg = std::make_shared<std::string>(bytes.str());
         if (svg->empty()) {
-            std::fprintf(stderr, "art: no flag picture for %s (%s)\n", eng.c_str(), iso.c_str());
+            // A package without a nation's flag shows an empty picker row; the SVGs come from
+            // scripts/setup (npm), so say where to get them rather than pack a short atlas.
+            r.fail("no flag picture for " + eng + " (" + flagDir + "/" + iso + ".svg): run scripts/setup");
             continue;
         }
         Picture& p = addPicture(
