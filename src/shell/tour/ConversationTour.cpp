@@ -9,6 +9,7 @@
 #include "src/app/LocalSaveData.h"
 #include "src/app/Services.h"
 #include "src/app/ViewID.h"
+#include "src/shell/tour/PracticeHand.h"
 #include "src/shell/tour/Tour.h"
 #include "src/view/StudyView.h"
 #include "src/view/study/ConversationPage.h"
@@ -48,13 +49,16 @@ engine::Status playFirstLine(TourContext& tour) {
     return tour.tap("btn_play", 1.2);
 }
 
+// The lower list of a tablet shows little more than one unfolded line, so a later balloon is
+// dragged into view first, as a learner would while the lines play.
 engine::Status tapInBalloon(TourContext& tour, int line, const char* part) {
-    auto* balloon = activeConversation()->balloons().at(static_cast<std::size_t>(line));
+    auto* page = activeConversation();
+    auto* balloon = page->balloons().at(static_cast<std::size_t>(line));
     auto* node = balloon->findByName(part);
     if (!node)
         return engine::Error{std::string("conversationTour: balloon ") + std::to_string(line) + " has no " +
                              part};
-    if (auto s = tour.ui().tap(*node); !s)
+    if (auto s = hand::tapInList(tour.ui(), page->list(), *node); !s)
         return s;
     tour.ui().advance(0.6);
     return {};
