@@ -5,6 +5,7 @@
 // new rows is printed beside it), each against one full-screen blit measured in the same run.
 #include "bench/Figures.h"
 #include "bench/FrameTiming.h"
+#include "bench/PackageDir.h"
 #include "bench/SignedInApp.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Clock.h"
@@ -79,8 +80,7 @@ std::optional<HttpRequestId> boardRequest(FakeHttpClient& http) {
 } // namespace
 
 int main() {
-    const char* fromEnvironment = std::getenv("OV_PACKAGE_DIR");
-    const std::string install = fromEnvironment ? fromEnvironment : OV_PACKAGE_DIR;
+    const std::string install = bench::packageDir();
     const DeviceProfile profile{"tall", 1080, 2400};
 
     auto booted = bench::SignedInApp::boot(profile, install);

@@ -6,6 +6,7 @@
 // and the draw, until its pixels are done.
 #include "bench/Figures.h"
 #include "bench/FrameTiming.h"
+#include "bench/PackageDir.h"
 #include "bench/SignedInApp.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Clock.h"
@@ -60,8 +61,7 @@ Status tapAndWait(testing::UiDriver& ui, std::string_view name, double seconds) 
 } // namespace
 
 int main() {
-    const char* fromEnvironment = std::getenv("OV_PACKAGE_DIR");
-    const std::string install = fromEnvironment ? fromEnvironment : OV_PACKAGE_DIR;
+    const std::string install = bench::packageDir();
     const DeviceProfile profile{"tall", 1080, 2400};
     auto booted = bench::SignedInApp::boot(profile, install);
     if (!booted)

@@ -6,6 +6,7 @@
 // median of the rounds.
 #include "bench/Figures.h"
 #include "bench/FrameTiming.h"
+#include "bench/PackageDir.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Video.h"
@@ -66,8 +67,7 @@ readFigure(const AssetStore& store, const app::AvatarContainer& avatar, const st
 int main(int argc, char** argv) {
     // --shot FILE: also writes one frame of the figures, to see what is measured.
     const std::string shot = argc == 3 && std::string(argv[1]) == "--shot" ? argv[2] : "";
-    const char* fromEnvironment = std::getenv("OV_PACKAGE_DIR");
-    const std::string install = fromEnvironment ? fromEnvironment : OV_PACKAGE_DIR;
+    const std::string install = bench::packageDir();
     auto video = Video::open({{"tall", WIDTH, HEIGHT}, VideoMode::Headless});
     if (!video)
         return fail(video.error().message);

@@ -5,6 +5,7 @@
 // step and the draw until its pixels are done) against one full-screen blit in the same run.
 #include "bench/Figures.h"
 #include "bench/FrameTiming.h"
+#include "bench/PackageDir.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Clock.h"
 #include "engine/testing/UiDriver.h"
@@ -82,8 +83,7 @@ Status openFirstQuestion(testing::UiDriver& ui) {
 } // namespace
 
 int main() {
-    const char* fromEnvironment = std::getenv("OV_PACKAGE_DIR");
-    const std::string install = fromEnvironment ? fromEnvironment : OV_PACKAGE_DIR;
+    const std::string install = bench::packageDir();
     const DeviceProfile profile{"tall", 1080, 2400};
     const engine::testing::TempFolder saves; // a fresh device's save record
     auto tour = app::TourApp::boot(profile, install, saves.path());

@@ -4,6 +4,7 @@
 // are done.
 #include "bench/Figures.h"
 #include "bench/FrameTiming.h"
+#include "bench/PackageDir.h"
 #include "bench/SignedInApp.h"
 #include "engine/core/Clock.h"
 #include "engine/testing/UiDriver.h"
@@ -32,8 +33,7 @@ int fail(const std::string& message) {
 } // namespace
 
 int main() {
-    const char* fromEnvironment = std::getenv("OV_PACKAGE_DIR");
-    const std::string install = fromEnvironment ? fromEnvironment : OV_PACKAGE_DIR;
+    const std::string install = bench::packageDir();
     const DeviceProfile profile{"tall", 1080, 2400};
 
     auto booted = bench::SignedInApp::boot(profile, install);

@@ -6,6 +6,7 @@
 // starts on loopback.
 #include "bench/Figures.h"
 #include "bench/FrameTiming.h"
+#include "bench/PackageDir.h"
 #include "engine/core/Clock.h"
 #include "engine/input/Application.h"
 #include "engine/testing/UiDriver.h"
@@ -42,8 +43,7 @@ struct ScreenFigure {
 } // namespace
 
 int main() {
-    const char* fromEnvironment = std::getenv("OV_PACKAGE_DIR");
-    const std::string install = fromEnvironment ? fromEnvironment : OV_PACKAGE_DIR;
+    const std::string install = bench::packageDir();
     const std::filesystem::path shots =
         std::filesystem::temp_directory_path() / ("ov-screens-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(shots);
