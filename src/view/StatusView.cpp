@@ -120,6 +120,22 @@ float innerWidth(const CardPanel& card) {
     return card.panelWidth() - 2 * CardPanel::INSET;
 }
 
+// A titled panel across the status page at `top`; its rows go from contentTop() down.
+CardPanel& addPanel(engine::UiContext& ui, engine::Node& page, float top, const char* title,
+                    const char* name) {
+    auto& card =
+        page.emplaceChild<CardPanel>(ui, static_cast<float>(AppSettings::width) - 2 * CARD_X, 0, title);
+    card.setName(name);
+    card.setPosition(CARD_X, top);
+    return card;
+}
+
+// Closes the panel below its rows (they end at `rowsBottom`) and returns its bottom on the page.
+float fitPanel(CardPanel& card, float top, float rowsBottom) {
+    card.setSize(card.panelWidth(), rowsBottom + CardPanel::INSET);
+    return top + card.panelHeight();
+}
+
 } // namespace
 
 StatusView::StatusView(engine::UiContext& ui)
@@ -351,10 +367,7 @@ void StatusView::buildTotal(engine::ScrollContainer& page) {
 
 // Each panel returns its bottom.
 float StatusView::addBalances(engine::Node& page, float top) {
-    const float cardWidth = static_cast<float>(AppSettings::width) - 2 * CARD_X;
-    auto& card = page.emplaceChild<CardPanel>(_ui, cardWidth, 0, "보상");
-    card.setName("rewardPanel");
-    card.setPosition(CARD_X, top);
+    auto& card = addPanel(_ui, page, top, "보상", "rewardPanel");
     const float inner = innerWidth(card);
     const float x = CardPanel::INSET + 16;
     const struct {
@@ -372,15 +385,11 @@ float StatusView::addBalances(engine::Node& page, float top) {
             .bold = true;
         y += ROW_HEIGHT;
     }
-    card.setSize(cardWidth, y + CardPanel::INSET + 8);
-    return top + card.panelHeight();
+    return fitPanel(card, top, y + 8);
 }
 
 float StatusView::addAttendance(engine::Node& page, float top) {
-    const float cardWidth = static_cast<float>(AppSettings::width) - 2 * CARD_X;
-    auto& card = page.emplaceChild<CardPanel>(_ui, cardWidth, 0, "출석");
-    card.setName("attendancePanel");
-    card.setPosition(CARD_X, top);
+    auto& card = addPanel(_ui, page, top, "출석", "attendancePanel");
     const float right = CardPanel::INSET + innerWidth(card) - 16;
     const auto& totals = _status.totals;
     const struct {
@@ -406,15 +415,11 @@ float StatusView::addAttendance(engine::Node& page, float top) {
                      ORANGE, engine::HAlign::Right);
         y += ROW_HEIGHT;
     }
-    card.setSize(cardWidth, y + CardPanel::INSET + 8);
-    return top + card.panelHeight();
+    return fitPanel(card, top, y + 8);
 }
 
 float StatusView::addProgress(engine::Node& page, float top) {
-    const float cardWidth = static_cast<float>(AppSettings::width) - 2 * CARD_X;
-    auto& card = page.emplaceChild<CardPanel>(_ui, cardWidth, 0, "학습 진도");
-    card.setName("progressPanel");
-    card.setPosition(CARD_X, top);
+    auto& card = addPanel(_ui, page, top, "학습 진도", "progressPanel");
     const float right = CardPanel::INSET + innerWidth(card) - 16;
     float y = card.contentTop();
     const auto& lessons = _status.totals.lessons;
@@ -433,15 +438,11 @@ float StatusView::addProgress(engine::Node& page, float top) {
                    {right - row.x() - GIFT_SIZE, (ROW_HEIGHT - GIFT_SIZE) / 2, GIFT_SIZE, GIFT_SIZE});
         y += ROW_HEIGHT;
     }
-    card.setSize(cardWidth, y + CardPanel::INSET + 8);
-    return top + card.panelHeight();
+    return fitPanel(card, top, y + 8);
 }
 
 float StatusView::addScores(engine::Node& page, float top) {
-    const float cardWidth = static_cast<float>(AppSettings::width) - 2 * CARD_X;
-    auto& card = page.emplaceChild<CardPanel>(_ui, cardWidth, 0, "연습 문제");
-    card.setName("scorePanel");
-    card.setPosition(CARD_X, top);
+    auto& card = addPanel(_ui, page, top, "연습 문제", "scorePanel");
     const float left = CardPanel::INSET + (innerWidth(card) - 8 * SCORE_CELL) / 2;
     float y = card.contentTop();
     const auto& lessons = _status.totals.lessons;
@@ -468,8 +469,7 @@ float StatusView::addScores(engine::Node& page, float top) {
         }
         y += SCORE_ROW;
     }
-    card.setSize(cardWidth, y + CardPanel::INSET);
-    return top + card.panelHeight();
+    return fitPanel(card, top, y);
 }
 
 void StatusView::tabChosen(int index, engine::ChangeCause cause) {
